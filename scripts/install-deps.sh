@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kinnoli needs to build, test and benchmark, only when some are missing.
+set -euo pipefail
+
+# The one list of required packages. Add new ones here (the window backend's SDL packages go at the end).
+KINNOLI_PACKAGES=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+)
+
+missing=()
+for pkg in "${KINNOLI_PACKAGES[@]}"; do
+  status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+  # A multi-arch package installed for several architectures repeats the status, once per arch.
+  if [[ -z "$status" || -n "${status//install ok installed/}" ]]; then
+    missing+=("$pkg")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#KINNOLI_PACKAGES[@]} packages present."
+  exit 0
+fi
+
+echo "install-deps: missing: ${missing[*]}"
+
+sudo_cmd=()
+if ((EUID != 0)); then
+  # Never prompt: CI has no terminal, and a hung password prompt is worse than a clear message.
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo_cmd=(sudo -n)
+  else
+    echo "install-deps: not root and no password-less sudo; run as root:" >&2
+    echo "  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+# env carries DEBIAN_FRONTEND past sudo, which would otherwise drop it.
+${sudo_cmd[@]+"${sudo_cmd[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get update
+${sudo_cmd[@]+"${sudo_cmd[@]}"} env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${missing[@]}"
+echo "install-deps: installed ${missing[*]}"
