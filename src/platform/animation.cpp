@@ -1,0 +1,25 @@
+#include "platform/animation.h"
+
+#include "platform/engine.h"
+#include "platform/trace.h"
+
+namespace Kinnoli {
+
+void Animator::SetTrigger(const std::string& trigger) {
+  Trace::Trigger(gameObject().name, trigger);
+  fired_.push_back(trigger);
+  if (fired_.size() > 64) fired_.erase(fired_.begin());
+  if (motions.count(trigger)) {
+    current_ = trigger;
+    startedAt_ = Engine::Current().time();
+  }
+}
+
+const Motion* Animator::current() const {
+  auto it = motions.find(current_);
+  if (it == motions.end()) return nullptr;
+  if (Engine::Current().time() > startedAt_ + it->second.duration) return nullptr;
+  return &it->second;
+}
+
+}  // namespace Kinnoli

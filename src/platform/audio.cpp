@@ -1,0 +1,73 @@
+#include "platform/audio.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/trace.h"
+
+namespace Kinnoli {
+namespace {
+struct ClipState {
+  std::mutex mutex;
+  std::map<std::string, ClipRef> clips;
+};
+ClipState& Clips() {
+  static ClipState s;
+  return s;
+}
+}  // namespace
+
+void AudioClips::Register(const std::string& name, float length) {
+  auto& c = Clips();
+  std::lock_guard lock(c.mutex);
+  c.clips[name] = std::make_shared<const AudioClip>(AudioClip{name, length});
+}
+
+ClipRef AudioClips::Get(const std::string& name) {
+  {
+    auto& c = Clips();
+    std::lock_guard lock(c.mutex);
+    auto it = c.clips.find(name);
+    if (it != c.clips.end()) return it->second;
+  }
+  Debug::LogWarning("Audio clip not found: " + name);
+  return nullptr;
+}
+
+bool AudioClips::Has(const std::string& name) {
+  auto& c = Clips();
+  std::lock_guard lock(c.mutex);
+  return c.clips.count(name) > 0;
+}
+
+void AudioClips::Clear() {
+  auto& c = Clips();
+  std::lock_guard lock(c.mutex);
+  c.clips.clear();
+}
+
+void AudioSource::Play() {
+  if (!clip || !isActiveAndEnabled()) return;
+  Engine& e = Engine::Current();
+  playingUntil_ = loop ? 1e300 : e.time() + clip->length;
+  Trace::Sound(gameObject().name, clip->name);
+  if (e.audio()) e.audio()->Play(*this, *clip, false, volume);
+}
+
+void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
+  if (!c || !isActiveAndEnabled()) return;
+  Engine& e = Engine::Current();
+  Trace::Sound(gameObject().name, c->name);
+  if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);
+}
+
+void AudioSource::Stop() {
+  playingUntil_ = -1;
+  if (Engine::Current().audio()) Engine::Current().audio()->Stop(*this);
+}
+
+bool AudioSource::isPlaying() const { return Engine::Current().time() < playingUntil_; }
+
+}  // namespace Kinnoli

@@ -1,0 +1,52 @@
+// Audio clips and sources. The backend makes them heard; the headless one records what was played.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/object.h"
+
+namespace Kinnoli {
+
+/// A sound. `name` is also the asset it is loaded from ("sfx/pop", "voice/en/praise_0").
+struct AudioClip {
+  std::string name;
+  float length = 0;  ///< seconds
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+/// Known clips by name. A backend registers real files with their lengths; scenes look clips up here.
+class AudioClips {
+ public:
+  static void Register(const std::string& name, float length);
+  /// The clip, or nullptr with a warning naming it.
+  static ClipRef Get(const std::string& name);
+  static bool Has(const std::string& name);
+  static void Clear();
+};
+
+class AudioSource : public Component {
+ public:
+  ClipRef clip;
+  float volume = 1;
+  bool loop = false;
+  /// Plays `clip` from its start; a second Play restarts it. No clip, disabled or inactive: nothing sounds.
+  void Play();
+  /// Plays `c` over whatever is playing; one-shots overlap and do not change `clip`.
+  void PlayOneShot(const ClipRef& c, float volumeScale = 1);
+  void Stop();
+  bool isPlaying() const;
+
+ private:
+  double playingUntil_ = -1;
+};
+
+/// Where played sounds go. The headless backend traces them; a window backend mixes them.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) = 0;
+  virtual void Stop(AudioSource& source) = 0;
+  virtual void SetVolume(AudioSource& source, float volume) = 0;
+};
+
+}  // namespace Kinnoli

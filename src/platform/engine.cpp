@@ -1,0 +1,623 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+#include "platform/tween_rec.h"
+#include "platform/ui.h"
+
+namespace Kinnoli {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+constexpr double kFixedStep = 0.02;
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr double kAsyncLoadSeconds = 0.25;
+
+bool IsInside(const GameObject* o, const GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+int SortingOrderOf(const GameObject& o) {
+  if (auto* r = o.GetComponentInChildren<Renderer>()) return r->sortingOrder;
+  return 0;
+}
+}  // namespace
+
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+  Trace::SetClock([this] { return time_; });
+}
+
+Engine::~Engine() {
+  // Tear down without running game callbacks of a half-dead world more than once.
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  tweens_.clear();
+  for (auto& root : roots_) CallDestroy(*root);
+  components_.clear();
+  roots_.clear();
+  g_current = previous_;
+  if (g_current) {
+    Engine* e = g_current;
+    Trace::SetClock([e] { return e->time_; });
+  } else {
+    Trace::SetClock({});
+  }
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    std::fputs("kinnoli: no engine is running\n", stderr);
+    std::terminate();
+  }
+  return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::RegisterScene(SceneInfo info) { scenes_.push_back(std::move(info)); }
+void Engine::SetScreenSize(int width, int height) {
+  screenW_ = std::max(1, width);
+  screenH_ = std::max(1, height);
+}
+void Engine::SetAudioBackend(AudioBackend* backend) { audio_ = backend; }
+
+const SceneInfo* Engine::FindScene(int buildIndex) const {
+  for (auto& s : scenes_)
+    if (s.buildIndex == buildIndex && buildIndex >= 0) return &s;
+  return nullptr;
+}
+const SceneInfo* Engine::FindScene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+bool Engine::SceneExists(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
+bool Engine::SceneExists(const std::string& name) const { return FindScene(name) != nullptr; }
+
+void Engine::Boot(int buildIndex) {
+  if (auto* s = FindScene(buildIndex)) LoadNow(*s);
+  else Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
+}
+void Engine::BootNamed(const std::string& name) {
+  if (auto* s = FindScene(name)) LoadNow(*s);
+  else Debug::LogError("Scene '" + name + "' is not in the build.");
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = o.get();
+  raw->serial_ = ++serial_;
+  raw->transform.owner_ = raw;
+  if (parent) {
+    raw->parent_ = parent;
+    raw->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(o));
+  } else {
+    raw->scene_ = currentSceneId_;
+    roots_.push_back(std::move(o));
+  }
+  return *raw;
+}
+
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  if (building_ == 0 && c->owner_->activeInHierarchy() && !c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+}
+
+void Engine::Reparent(GameObject* child, GameObject* parent) {
+  if (!child || child->parent_ == parent) return;
+  if (parent && IsInside(parent, child)) {
+    Debug::LogError("Cannot parent '" + child->name + "' under its own descendant '" + parent->name + "'.");
+    return;
+  }
+  auto& from = child->parent_ ? child->parent_->children_ : roots_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == child; });
+  if (it == from.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  from.erase(it);
+  child->parent_ = parent;
+  if (parent) {
+    child->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    roots_.push_back(std::move(owned));
+  }
+}
+
+void Engine::Visit(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!includeInactive && !o.activeSelf()) return;
+    visit(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+void Engine::WakeFrom(size_t first) {
+  for (size_t i = first; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+}
+
+void Engine::WakeSubtree(GameObject& o) {
+  if (!o.activeSelf()) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (!c->awoken_ && !c->destroyed_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) WakeSubtree(*o.children_[i]);
+}
+
+void Engine::OnActivated(GameObject& o) {
+  if (building_ == 0 && o.activeInHierarchy()) WakeSubtree(o);
+}
+
+void Engine::OnDeactivated(GameObject& o) {
+  for (auto& r : routines_)
+    if (!r->dead && !r->hostLife.expired() && IsInside(r->hostObject, &o)) r->dead = true;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, GameObject* parent) {
+  if (!prefab) {
+    Debug::LogError("Instantiate: the template is not set.");
+    return nullptr;
+  }
+  size_t first = components_.size();
+  ++building_;
+  GameObject& o = CreateObject(prefab.name + "(Clone)", parent);
+  o.transform.localPosition = position;
+  prefab.build(o);
+  --building_;
+  if (building_ == 0) WakeFrom(first);
+  return &o;
+}
+
+void Engine::RequestDestroy(GameObject* o, float delay) {
+  if (!o) return;
+  if (delay > 0) {
+    timedDestroys_.push_back({time_ + delay, Ref<GameObject>(o)});
+    return;
+  }
+  if (o->destroyPending_) return;
+  o->destroyPending_ = true;
+  destroyQueue_.push_back(o);
+}
+
+void Engine::RequestDestroy(Component* c) {
+  if (c && !c->destroyed_) componentDestroyQueue_.push_back(c);
+}
+
+void Engine::MarkPersistent(GameObject* o) {
+  if (!o) return;
+  GameObject& r = o->root();
+  std::function<void(GameObject&)> mark = [&](GameObject& x) {
+    x.scene_ = GameObject::kPersistentScene;
+    for (auto& ch : x.children_) mark(*ch);
+  };
+  mark(r);
+}
+
+void Engine::CallDestroy(GameObject& o) {
+  for (auto& ch : o.children_) CallDestroy(*ch);
+  for (auto& c : o.components_) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+  }
+}
+
+void Engine::Compact() {
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) {
+    if (r->dead || r->hostLife.expired() || r->host->destroyed_) {
+      if (r->handle) r->handle.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void Engine::DestroyNow(GameObject* o) {
+  CallDestroy(*o);
+  for (auto& r : routines_)
+    if (IsInside(r->hostObject, o)) r->dead = true;
+  Compact();
+  auto& from = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == o; });
+  if (it != from.end()) from.erase(it);
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::StartRoutine(Component* host, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  if (!host || host->destroyed_ || !host->owner_->activeInHierarchy()) {
+    Debug::LogWarning("Routine not started: its host '" + (host ? host->owner_->name : std::string("none")) +
+                      "' is inactive.");
+    h.destroy();
+    return;
+  }
+  auto rec = std::make_unique<RoutineRec>();
+  rec->handle = h;
+  rec->host = host;
+  rec->hostLife = host->Life();
+  rec->hostObject = host->owner_;
+  RoutineRec* raw = rec.get();
+  routines_.push_back(std::move(rec));
+  Resume(*raw);
+}
+
+bool Engine::Resume(RoutineRec& r) {
+  Routine::Handle h = r.handle;
+  h.resume();  // may start other routines: `r` stays valid, it is heap-allocated
+  if (h.done()) r.dead = true;
+  return !r.dead;
+}
+
+void Engine::RoutineStep() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRec* r = routines_[i].get();
+    if (r->dead || r->hostLife.expired()) continue;
+    const WaitCondition& w = r->handle.promise().wait;
+    bool due = false;
+    switch (w.kind) {
+      case WaitCondition::Kind::GameTime: due = time_ >= w.until - kTimeEpsilon; break;
+      case WaitCondition::Kind::RealTime: due = realtime_ >= w.until - kTimeEpsilon; break;
+      case WaitCondition::Kind::NextFrame: due = frame_ > w.frame; break;
+      case WaitCondition::Kind::Until: due = !w.predicate || w.predicate(); break;
+    }
+    if (due) Resume(*r);
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) {
+    if (r->dead || r->hostLife.expired()) {
+      if (r->handle) r->handle.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+// ---------------------------------------------------------------- tweens
+
+void Engine::AddTween(std::unique_ptr<TweenRec> t) { tweens_.push_back(std::move(t)); }
+
+int Engine::CountTweens(const GameObject* o) const {
+  int n = 0;
+  for (auto& t : tweens_)
+    if (t->target.Get() == o) ++n;
+  return n;
+}
+
+void Engine::TweenStep() {
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    TweenRec& t = *tweens_[i];
+    if (t.finished) continue;
+    if (!t.target) {
+      t.finished = true;
+      continue;
+    }
+    t.elapsed += dt_;
+    float p = t.duration > 0 ? static_cast<float>(std::min(1.0, t.elapsed / t.duration)) : 1.0f;
+    t.Apply(Evaluate(t.ease, p));
+    if (p >= 1.0f) {
+      t.finished = true;
+      if (t.done) t.done();
+    }
+  }
+  std::erase_if(tweens_, [](const std::unique_ptr<TweenRec>& t) { return t->finished; });
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::ForLive(F f) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void Engine::StartPending() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && !c->destroyed_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::QueuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+void Engine::QueueKey(Key key) { keyQueue_.push_back(key); }
+void Engine::AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+void Engine::AddFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+void Engine::AddPhysicsStepHook(std::function<void(float)> hook) { physicsHooks_.push_back(std::move(hook)); }
+
+GameObject* Engine::HitTest(Vec2 world) const {
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  Visit(
+      [&](GameObject& o) {
+        auto* col = o.GetComponent<BoxCollider2D>();
+        if (!col || !col->enabled || !col->OverlapPoint(world)) return;
+        int order = SortingOrderOf(o);
+        if (!best || order >= bestOrder) {
+          best = &o;
+          bestOrder = order;
+        }
+      },
+      false);
+  return best;
+}
+
+namespace {
+Button* ButtonAt(const Engine& e, Vec2 world) {
+  Button* best = nullptr;
+  int bestOrder = 0;
+  e.Visit(
+      [&](GameObject& o) {
+        auto* b = o.GetComponent<Button>();
+        if (!b || !b->clickable() || !b->OverlapPoint(world)) return;
+        int order = SortingOrderOf(o);
+        if (!best || order >= bestOrder) {
+          best = b;
+          bestOrder = order;
+        }
+      },
+      false);
+  return best;
+}
+
+Vec2 ScreenToWorld(Vec2 screen) {
+  if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+  Camera fallback;  // no camera: a default view centred on the origin
+  const Engine& e = Engine::Current();
+  float s = fallback.orthographicSize;
+  return {(screen.x - e.screenWidth() / 2.0f) / e.screenHeight() * 2 * s,
+          (screen.y - e.screenHeight() / 2.0f) / e.screenHeight() * 2 * s};
+}
+}  // namespace
+
+void Engine::InputPhase() {
+  for (Key k : keyQueue_)
+    if (k == Key::Back) backDown = true;
+  keyQueue_.clear();
+  while (!pointerQueue_.empty()) {
+    PointerEvent e = pointerQueue_.front();
+    pointerQueue_.pop_front();
+    mousePos = {e.screen.x, e.screen.y, 0};
+    Vec2 world = ScreenToWorld(e.screen);
+    switch (e.phase) {
+      case PointerEvent::Phase::Press: {
+        mouseDown = true;
+        mouseHeld = true;
+        if (Button* b = ButtonAt(*this, world)) {
+          pressedButton_ = Ref<Component>(b);
+          pressed_ = nullptr;
+          break;
+        }
+        pressedButton_ = nullptr;
+        GameObject* hit = HitTest(world);
+        pressed_ = Ref<GameObject>(hit);
+        if (hit)
+          for (size_t i = 0; i < hit->components_.size(); ++i) {
+            Component* c = hit->components_[i].get();
+            if (!c->destroyed_ && c->isActiveAndEnabled()) c->OnMouseDown();
+          }
+        break;
+      }
+      case PointerEvent::Phase::Move: break;
+      case PointerEvent::Phase::Release: {
+        mouseUp = true;
+        mouseHeld = false;
+        if (auto* b = dynamic_cast<Button*>(pressedButton_.Get())) {
+          pressedButton_ = nullptr;
+          if (b->OverlapPoint(world)) b->Click();
+        }
+        if (GameObject* hit = pressed_.Get()) {
+          pressed_ = nullptr;
+          for (size_t i = 0; i < hit->components_.size(); ++i) {
+            Component* c = hit->components_[i].get();
+            if (!c->destroyed_ && c->isActiveAndEnabled()) c->OnMouseUp();
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+void Engine::RequestLoad(int buildIndex) { loads_.push_back({buildIndex, {}}); }
+void Engine::RequestLoad(const std::string& name) { loads_.push_back({-1, name}); }
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex_ = buildIndex;
+  op->loadedAt_ = time_ + kAsyncLoadSeconds;
+  if (!FindScene(buildIndex)) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
+    op->done_ = true;
+    return op;
+  }
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+void Engine::LoadNow(const SceneInfo& info) {
+  // Unload the scene: every root object not marked to survive.
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (r->scene_ != GameObject::kPersistentScene) doomed.push_back(r.get());
+  for (GameObject* o : doomed) CallDestroy(*o);
+  for (auto& r : routines_)
+    if (r->hostObject->root().scene_ != GameObject::kPersistentScene) r->dead = true;
+  Compact();
+  std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->scene_ != GameObject::kPersistentScene; });
+  std::erase_if(destroyQueue_, [](GameObject*) { return true; });
+
+  currentSceneId_ = ++sceneCounter_;
+  active_ = {info.buildIndex, info.name};
+  size_t first = components_.size();
+  ++building_;
+  if (info.build) info.build();
+  --building_;
+  Trace::Scene(info.buildIndex, info.name);
+  WakeFrom(first);
+  auto listeners = sceneLoaded_;
+  for (auto& f : listeners) f(active_);
+}
+
+void Engine::EndOfFrame() {
+  // Timed destroys that are due join this frame's destroys.
+  for (auto& td : timedDestroys_)
+    if (td.target && time_ >= td.at - kTimeEpsilon) RequestDestroy(td.target.Get(), 0);
+  std::erase_if(timedDestroys_, [&](const TimedDestroy& td) { return !td.target || td.target->destroyPending_; });
+
+  for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+      Compact();
+      auto& list = c->owner_->components_;
+      std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<Ref<GameObject>> refs(queue.begin(), queue.end());
+    for (auto& ref : refs)
+      if (GameObject* o = ref.Get()) DestroyNow(o);
+  }
+
+  for (auto& op : asyncLoads_) {
+    if (op->done_) continue;
+    if (time_ >= op->loadedAt_ - kTimeEpsilon) {
+      op->progress_ = 0.9f;
+      if (op->allowSceneActivation) {
+        loads_.push_back({op->buildIndex_, {}});
+        op->done_ = true;
+        op->progress_ = 1.0f;
+      }
+    } else {
+      op->progress_ = static_cast<float>(0.9 * (1.0 - (op->loadedAt_ - time_) / kAsyncLoadSeconds));
+    }
+  }
+  std::erase_if(asyncLoads_, [](const std::shared_ptr<AsyncOperation>& op) { return op->done_; });
+
+  // Loads in request order; a load's own start-up may request more, handled next frame.
+  auto loads = std::move(loads_);
+  loads_.clear();
+  for (auto& req : loads) {
+    const SceneInfo* info = req.buildIndex >= 0 ? FindScene(req.buildIndex) : FindScene(req.name);
+    if (!info) {
+      Debug::LogError(req.buildIndex >= 0
+                          ? "Scene with build index " + std::to_string(req.buildIndex) + " is not in the build."
+                          : "Scene '" + req.name + "' is not in the build.");
+      continue;
+    }
+    LoadNow(*info);
+  }
+}
+
+void Engine::Step(double dt) {
+  ++frame_;
+  dt_ = static_cast<float>(dt);
+  time_ += dt;
+  realtime_ += dt;
+  mouseDown = mouseUp = backDown = false;
+  for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
+
+  StartPending();
+
+  fixedAccumulator_ += dt;
+  int steps = 0;
+  while (fixedAccumulator_ >= kFixedStep - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
+    ForLive([](Component* c) { c->FixedUpdate(); });
+    for (auto& h : physicsHooks_) h(static_cast<float>(kFixedStep));
+    fixedAccumulator_ -= kFixedStep;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too far behind: drop the backlog
+
+  InputPhase();
+  ForLive([](Component* c) { c->Update(); });
+  RoutineStep();
+  ForLive([](Component* c) { c->LateUpdate(); });
+  TweenStep();
+  EndOfFrame();
+  for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
+}
+
+void Engine::RunUntil(double seconds, double dt) {
+  while (time_ < seconds - kTimeEpsilon && !quitRequested) Step(dt);
+}
+
+// ---------------------------------------------------------------- dump
+
+void Engine::DumpTree(std::ostream& out) const {
+  auto v3 = [](Vec3 v) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(3) << "(" << v.x << "," << v.y << "," << v.z << ")";
+    return s.str();
+  };
+  std::function<void(const GameObject&, int)> walk = [&](const GameObject& o, int depth) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.name << " tag=" << o.tag
+        << " active=" << (o.activeSelf() ? 1 : 0) << " local=" << v3(o.transform.localPosition)
+        << " world=" << v3(o.transform.position()) << " scale=" << v3(o.transform.localScale);
+    Color c{};
+    bool hasColor = false;
+    if (auto* r = o.GetComponent<SpriteRenderer>()) {
+      out << " order=" << r->sortingOrder;
+      c = r->color;
+      hasColor = true;
+    } else if (auto* img = o.GetComponent<Image>()) {
+      out << " order=" << img->sortingOrder;
+      c = img->color;
+      hasColor = true;
+    } else if (auto* rr = o.GetComponent<Renderer>()) {
+      out << " order=" << rr->sortingOrder;
+    }
+    if (hasColor) {
+      std::ostringstream s;
+      s << std::fixed << std::setprecision(3) << " color=(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+      out << s.str();
+    }
+    out << "\n";
+    for (auto& ch : o.children_) walk(*ch, depth + 1);
+  };
+  out << "# t=" << std::fixed << std::setprecision(4) << time_ << " scene=" << active_.buildIndex << " \""
+      << active_.name << "\"\n";
+  for (auto& r : roots_) walk(*r, 0);
+}
+
+}  // namespace Kinnoli

@@ -1,0 +1,179 @@
+// The main loop and everything it owns: objects, scenes, routines, tweens, input and the clock.
+//
+// One frame, in this order (every timing of the games leans on it):
+//   1. the clock advances by the frame's delta (game and real time alike);
+//   2. Start for components woken since the last frame;
+//   3. fixed steps (0.02 s, at most 8 per frame): FixedUpdate, then physics contacts;
+//   4. input: queued pointer and key events in order (buttons, OnMouseDown, OnMouseUp);
+//   5. Update;
+//   6. routine step: routines whose wait is over resume (also ones started earlier this frame);
+//   7. LateUpdate;
+//   8. tweens advance;
+//   9. end of frame: timed and requested destroys (children before parents), then scene loads in
+//      request order (each unloads the scene objects, builds and wakes the new scene);
+//  10. the backend draws.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace Kinnoli {
+
+struct PointerEvent {
+  enum class Phase { Press, Move, Release } phase = Phase::Press;
+  Vec2 screen;  ///< pixels, origin bottom-left
+};
+
+class Engine {
+ public:
+  /// Makes this engine the current one; the static facades (Time, Input, GameObject::Find...) reach it.
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // --- set-up
+  void RegisterScene(SceneInfo info);
+  void SetScreenSize(int width, int height);
+  void SetAudioBackend(AudioBackend* backend);  ///< nullptr = record only
+  /// Loads the first scene (build index 0 unless told otherwise) at once, before the first frame.
+  void Boot(int buildIndex = 0);
+  void BootNamed(const std::string& name);
+
+  // --- running
+  /// Runs one frame of `dt` seconds.
+  void Step(double dt);
+  /// Runs frames of `dt` until game time reaches `seconds` or a quit was requested.
+  void RunUntil(double seconds, double dt = 1.0 / 60.0);
+  void QueuePointer(PointerEvent e);
+  void QueueKey(Key key);
+  /// Hooks run at fixed points of each frame (the headless runner's script, the analytics pump).
+  void AddFrameStartHook(std::function<void()> hook);
+  void AddFrameEndHook(std::function<void()> hook);
+  void AddPhysicsStepHook(std::function<void(float)> hook);
+
+  // --- clock
+  double time() const { return time_; }
+  double realtime() const { return realtime_; }
+  float deltaTime() const { return dt_; }
+  long long frame() const { return frame_; }
+
+  // --- objects and scenes
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void Visit(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  ActiveScene activeScene() const { return active_; }
+  void DumpTree(std::ostream& out) const;
+  /// Pointer press at a world point, as the input step would deliver it (the object that would get it).
+  GameObject* HitTest(Vec2 world) const;
+
+  // --- used by the platform facades
+  void RequestDestroy(GameObject* o, float delay);
+  void RequestDestroy(Component* c);
+  void MarkPersistent(GameObject* o);
+  void RequestLoad(int buildIndex);
+  void RequestLoad(const std::string& name);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  void AddSceneLoaded(std::function<void(const ActiveScene&)> f) { sceneLoaded_.push_back(std::move(f)); }
+  bool SceneExists(int buildIndex) const;
+  bool SceneExists(const std::string& name) const;
+  void StartRoutine(Component* host, Routine routine);
+  void OnDeactivated(GameObject& o);
+  void OnActivated(GameObject& o);
+  void Register(Component* c);
+  void Reparent(GameObject* child, GameObject* parent);
+  GameObject* Instantiate(const struct Prefab& prefab, Vec3 position, GameObject* parent);
+  AudioBackend* audio() const { return audio_; }
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+  int routineCount() const { return static_cast<int>(routines_.size()); }
+
+  // input state of the frame
+  bool mouseDown = false, mouseHeld = false, mouseUp = false, backDown = false;
+  Vec3 mousePos{};
+  int targetFrameRate = 60;
+  bool quitRequested = false;
+  int orientation = 0;
+
+  struct TweenRec;
+  void AddTween(std::unique_ptr<TweenRec> t);
+  int CountTweens(const GameObject* o) const;
+
+ private:
+  struct RoutineRec {
+    Routine::Handle handle;
+    Component* host;
+    std::weak_ptr<const bool> hostLife;
+    GameObject* hostObject;
+    bool dead = false;
+  };
+  struct SceneRequest {
+    int buildIndex = -1;
+    std::string name;
+  };
+  struct TimedDestroy {
+    double at;
+    Ref<GameObject> target;
+  };
+
+  void WakeSubtree(GameObject& o);
+  void WakeFrom(size_t first);
+  template <class F>
+  void ForLive(F f);
+  void StartPending();
+  void InputPhase();
+  void RoutineStep();
+  void TweenStep();
+  void EndOfFrame();
+  void DestroyNow(GameObject* o);
+  void CallDestroy(GameObject& o);
+  void LoadNow(const SceneInfo& info);
+  const SceneInfo* FindScene(int buildIndex) const;
+  const SceneInfo* FindScene(const std::string& name) const;
+  bool Resume(RoutineRec& r);
+  void Compact();
+
+  std::vector<SceneInfo> scenes_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> components_;  // creation order; compacted after destroys
+  std::vector<std::unique_ptr<RoutineRec>> routines_;
+  std::vector<std::unique_ptr<TweenRec>> tweens_;
+  std::vector<SceneRequest> loads_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::function<void(const ActiveScene&)>> sceneLoaded_;
+  std::vector<std::function<void()>> frameStartHooks_, frameEndHooks_;
+  std::vector<std::function<void(float)>> physicsHooks_;
+  std::deque<PointerEvent> pointerQueue_;
+  std::vector<Key> keyQueue_;
+  Ref<GameObject> pressed_;
+  Ref<Component> pressedButton_;
+  ActiveScene active_;
+  int currentSceneId_ = 0;
+  int sceneCounter_ = 0;
+  int building_ = 0;  // >0 while a scene or template is being built: waking waits until it is whole
+  size_t buildStart_ = 0;
+  double time_ = 0, realtime_ = 0, fixedAccumulator_ = 0;
+  float dt_ = 0;
+  long long frame_ = 0;
+  std::uint64_t serial_ = 0;
+  int screenW_ = 1280, screenH_ = 720;
+  AudioBackend* audio_ = nullptr;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace Kinnoli

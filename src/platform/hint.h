@@ -1,0 +1,19 @@
+// How a child would play with an object, so the autoplayer can act without knowing any game's rules.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/object.h"
+
+namespace Kinnoli {
+
+class PlayHint : public Component {
+ public:
+  enum class Kind { MenuEntry, Drag, Tap };
+  Kind kind = Kind::Tap;
+  std::string entry;           ///< MenuEntry: the entry's operation ("PlayDuckBoat")
+  Ref<GameObject> target;      ///< Drag: where the piece belongs
+  std::function<bool()> done;  ///< true once there is nothing left to do with it (placed, cracked)
+};
+
+}  // namespace Kinnoli

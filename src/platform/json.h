@@ -1,0 +1,14 @@
+// Minimal JSON text helpers for trace lines and the small files we write.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace Kinnoli::Json {
+
+/// Returns `text` as a quoted JSON string (UTF-8 passed through, control characters escaped).
+std::string Quote(std::string_view text);
+
+/// Formats a number the way trace lines carry it: integers without a fraction, others with up to 6 digits.
+std::string Number(double value);
+
+}  // namespace Kinnoli::Json

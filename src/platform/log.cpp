@@ -1,0 +1,41 @@
+#include "platform/log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "platform/trace.h"
+
+namespace Kinnoli {
+namespace {
+std::atomic<int> g_consoleLevel{static_cast<int>(LogLevel::Warning)};
+std::atomic<bool> g_consoleOn{true};
+std::mutex g_consoleMutex;
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+}  // namespace
+
+void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Debug::Write(LogLevel level, std::string_view text) {
+  Trace::Log(LevelName(level), text);
+  if (g_consoleOn && static_cast<int>(level) >= g_consoleLevel) {
+    std::lock_guard lock(g_consoleMutex);
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  }
+}
+
+void Debug::SetConsoleLevel(LogLevel level) { g_consoleLevel = static_cast<int>(level); }
+void Debug::SetConsoleEnabled(bool on) { g_consoleOn = on; }
+
+}  // namespace Kinnoli

@@ -1,0 +1,77 @@
+// Saved preferences: typed int/float/text values under text keys, persisted to one file with an explicit save.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Kinnoli {
+
+/// One preference file. Values live in memory; Save() writes them atomically when something changed.
+class PreferenceStore {
+ public:
+  /// `file` empty = in-memory only (Save() is then a no-op that returns true). Nothing is read until Load().
+  explicit PreferenceStore(std::filesystem::path file = {});
+
+  /// Replaces the values with the file's. Missing file = empty store, no log. A corrupt/unreadable file is
+  /// renamed aside (to "<file>.corrupt-<UTC yyyymmdd-hhmmss>[-N]"), reported with Debug::LogWarning naming
+  /// both paths, and the store starts empty. Never overwrites the corrupt file before it is set aside.
+  void Load();
+
+  bool HasKey(const std::string& key) const;
+  /// A key stored with another type yields the default.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  /// Replaces the key's value and type and traces it (Trace::Pref); an unchanged value leaves the store clean.
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  /// Writes only when something changed since the last load/save. Atomic: temp file in the same folder,
+  /// flush + fsync, rename over the old file, fsync the folder. Creates the folder if needed.
+  /// Returns false (and logs an error) when it could not write; the values stay in memory and dirty.
+  /// Also refuses to replace an existing file this store has not read (or could not set aside).
+  bool Save();
+  /// True when memory differs from what was last loaded or saved.
+  bool Dirty() const;
+  const std::filesystem::path& File() const;
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  /// What we know about the file on disk, i.e. whether Save() may replace it.
+  enum class DiskState { Unread, Safe, CorruptInPlace };
+
+  void Put(const std::string& key, Value value);
+  bool SetAside(std::string_view why);
+  bool WriteFile(const std::string& bytes);
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+  DiskState disk_ = DiskState::Unread;
+};
+
+/// Static access to the store the running app uses (game code calls these, as "PlayerPrefs.GetInt").
+class PlayerPrefs {
+ public:
+  /// Routes the calls below to `store` (not owned; must outlive its use). nullptr = a built-in in-memory store.
+  static void Use(PreferenceStore* store);
+  static PreferenceStore& Store();
+  static bool HasKey(const std::string& key);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void DeleteKey(const std::string& key);
+  /// Saves the current store; failures are logged by the store.
+  static void Save();
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,104 @@
+#include "platform/render.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/engine.h"
+#include "platform/trace.h"
+
+namespace Kinnoli {
+
+Bounds Renderer::bounds() const {
+  Vec3 s = transform().lossyScale();
+  return {transform().position(), {size.x * std::fabs(s.x), size.y * std::fabs(s.y), 0}};
+}
+
+void ParticleSystem::Play() {
+  startedAt_ = Engine::Current().time();
+  stopped_ = false;
+  Trace::Particles(gameObject().name);
+}
+void ParticleSystem::Stop() { stopped_ = true; }
+bool ParticleSystem::isPlaying() const {
+  return !stopped_ && startedAt_ >= 0 && Engine::Current().time() < startedAt_ + duration;
+}
+
+float Camera::aspect() const {
+  const Engine& e = Engine::Current();
+  return static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Engine& e = Engine::Current();
+  float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
+  Vec3 c = transform().position();
+  float unit = 2 * orthographicSize / h;
+  return {c.x + (screen.x - w / 2) * unit, c.y + (screen.y - h / 2) * unit, c.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Engine& e = Engine::Current();
+  float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
+  Vec3 c = transform().position();
+  float px = h / (2 * orthographicSize);
+  return {w / 2 + (world.x - c.x) * px, h / 2 + (world.y - c.y) * px, world.z - c.z};
+}
+
+Camera* Camera::main() {
+  Camera* found = nullptr;
+  VisitActiveObjects([&](GameObject& o) {
+    if (found || o.tag != "MainCamera") return;
+    if (auto* c = o.GetComponent<Camera>(); c && c->enabled) found = c;
+  });
+  return found;
+}
+
+namespace {
+struct ResourceState {
+  std::mutex mutex;
+  std::map<std::string, SpriteRef> sprites;
+  int unloads = 0;
+};
+ResourceState& Res() {
+  static ResourceState s;
+  return s;
+}
+}  // namespace
+
+void Resources::RegisterSprite(const std::string& path, Sprite sprite) {
+  auto& r = Res();
+  std::lock_guard lock(r.mutex);
+  if (sprite.name.empty()) sprite.name = path;
+  r.sprites[path] = std::make_shared<const Sprite>(std::move(sprite));
+}
+
+SpriteRef Resources::LoadSprite(const std::string& path) {
+  auto& r = Res();
+  std::lock_guard lock(r.mutex);
+  auto it = r.sprites.find(path);
+  return it == r.sprites.end() ? nullptr : it->second;
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& r = Res();
+  std::lock_guard lock(r.mutex);
+  ++r.unloads;
+}
+int Resources::unloadCount() { return Res().unloads; }
+
+void Resources::Clear() {
+  auto& r = Res();
+  std::lock_guard lock(r.mutex);
+  r.sprites.clear();
+  r.unloads = 0;
+}
+
+SpriteRef MakeSprite(std::string picture, Vec2 size, std::string name) {
+  Sprite s;
+  s.name = name.empty() ? picture : std::move(name);
+  s.picture = std::move(picture);
+  s.size = size;
+  return std::make_shared<const Sprite>(std::move(s));
+}
+
+}  // namespace Kinnoli

@@ -1,0 +1,118 @@
+// What is drawn: sprites, trails, particle effects, line drawings, cameras, and the sprite resources.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace Kinnoli {
+
+/// A picture. `picture` names what the renderer draws: an emoji ("🦆"), or a procedural shape ("shape:boat").
+struct Sprite {
+  std::string name;
+  std::string picture;
+  Vec2 size{1, 1};  ///< world units at scale 1
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+/// Axis-aligned world box.
+struct Bounds {
+  Vec3 center;
+  Vec3 size;
+  Vec3 extents() const { return size * 0.5f; }
+  bool Contains(Vec2 p) const {
+    return p.x >= center.x - size.x / 2 && p.x <= center.x + size.x / 2 && p.y >= center.y - size.y / 2 &&
+           p.y <= center.y + size.y / 2;
+  }
+};
+
+class Renderer : public Component {
+ public:
+  int sortingOrder = 0;
+  /// World bounds of what it draws.
+  virtual Bounds bounds() const;
+  Vec2 size{1, 1};  ///< drawn size at scale 1, world units
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  SpriteRef sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  void SetSprite(SpriteRef s) {
+    sprite = std::move(s);
+    if (sprite) size = sprite->size;
+  }
+};
+
+/// A fading ribbon behind a moving piece.
+class TrailRenderer : public Renderer {
+ public:
+  Color color{1, 1, 1, 0.6f};
+  float time = 0.4f;  ///< seconds a point of the ribbon lasts
+  float width = 0.3f;
+};
+
+/// A polyline in local coordinates.
+class LineRenderer : public Renderer {
+ public:
+  std::vector<Vec3> points;
+  Color color = Color::White();
+  float width = 0.1f;
+};
+
+/// A burst effect. Play() restarts it; it is visible for `duration` seconds.
+class ParticleSystem : public Component {
+ public:
+  enum class Style { Stars, Splash, Confetti, Sparkle, Smoke };
+  Style style = Style::Stars;
+  Color color = Color::White();
+  float duration = 1.0f;
+  int count = 24;
+  int sortingOrder = 50;
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  double startedAt() const { return startedAt_; }
+
+ private:
+  double startedAt_ = -1;
+  bool stopped_ = true;
+};
+
+/// Orthographic 2D camera (a perspective field of view is kept for the portrait fitter).
+class Camera : public Component {
+ public:
+  float orthographicSize = 5;  ///< half the view height, world units
+  Color backgroundColor{0.5f, 0.8f, 1, 1};
+  float fieldOfView = 60;  ///< degrees, vertical
+  bool orthographic = true;
+  /// Width / height of what the camera shows (the screen's).
+  float aspect() const;
+  /// Screen pixels (origin bottom-left, y up) to world; z of the result = the camera's z + screen.z.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  /// The first active, enabled camera whose object is tagged "MainCamera", or nullptr.
+  static Camera* main();
+};
+
+/// Sprite resources by path ("Stickers/sticker_7").
+class Resources {
+ public:
+  static void RegisterSprite(const std::string& path, Sprite sprite);
+  /// The sprite at `path`, or nullptr when there is none (callers log).
+  static SpriteRef LoadSprite(const std::string& path);
+  /// Drops cached resources no longer used anywhere.
+  static void UnloadUnusedAssets();
+  static void Clear();
+  static int unloadCount();
+};
+
+/// A flat or procedural sprite without a resource path.
+SpriteRef MakeSprite(std::string picture, Vec2 size = {1, 1}, std::string name = {});
+
+}  // namespace Kinnoli

@@ -1,0 +1,97 @@
+#include "platform/tween.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/object.h"
+#include "platform/tween_rec.h"
+
+namespace Kinnoli {
+
+float Evaluate(Ease ease, float t) {
+  t = Mathf::Clamp01(t);
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::Smooth: return t * t * (3 - 2 * t);
+    case Ease::Accelerate: return t * t;
+    case Ease::Bounce: {
+      // Falls onto the target and bounces three times, settling exactly on it.
+      const float n = 7.5625f, d = 2.75f;
+      if (t < 1 / d) return n * t * t;
+      if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+      }
+      if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+      }
+      if (t >= 1) return 1;
+      t -= 2.625f / d;
+      return n * t * t + 0.984375f;
+    }
+  }
+  return t;
+}
+
+namespace {
+void Add(GameObject* o, float duration, Ease ease, std::function<void(float)> apply,
+         std::function<void()> done = {}) {
+  if (!o) return;
+  auto rec = std::make_unique<Engine::TweenRec>();
+  rec->target = Ref<GameObject>(o);
+  rec->duration = duration;
+  rec->ease = ease;
+  rec->apply = std::move(apply);
+  rec->done = std::move(done);
+  Engine::Current().AddTween(std::move(rec));
+}
+float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : a == Axis::Y ? v.y : v.z; }
+}  // namespace
+
+void Tween::Move(GameObject* o, Vec3 target, float duration, Ease ease) {
+  if (!o) return;
+  Vec3 from = o->transform.position();
+  Add(o, duration, ease, [o, from, target](float t) { o->transform.SetPosition(Vec3::Lerp(from, target, t)); });
+}
+
+void Tween::LocalMove(GameObject* o, Vec3 target, float duration, Ease ease) {
+  if (!o) return;
+  Vec3 from = o->transform.localPosition;
+  Add(o, duration, ease, [o, from, target](float t) { o->transform.localPosition = Vec3::Lerp(from, target, t); });
+}
+
+void Tween::LocalMoveAxis(GameObject* o, Axis axis, float target, float duration, Ease ease) {
+  if (!o) return;
+  float from = AxisOf(o->transform.localPosition, axis);
+  Add(o, duration, ease,
+      [o, axis, from, target](float t) { AxisOf(o->transform.localPosition, axis) = Mathf::Lerp(from, target, t); });
+}
+
+void Tween::MoveAxis(GameObject* o, Axis axis, float target, float duration, Ease ease) {
+  if (!o) return;
+  Vec3 start = o->transform.position();
+  float from = AxisOf(start, axis);
+  Add(o, duration, ease, [o, axis, from, target](float t) {
+    Vec3 p = o->transform.position();
+    AxisOf(p, axis) = Mathf::Lerp(from, target, t);
+    o->transform.SetPosition(p);
+  });
+}
+
+void Tween::Scale(GameObject* o, Vec3 target, float duration, Ease ease) {
+  if (!o) return;
+  Vec3 from = o->transform.localScale;
+  Add(o, duration, ease, [o, from, target](float t) { o->transform.localScale = Vec3::Lerp(from, target, t); });
+}
+
+void Tween::Float(GameObject* owner, float from, float to, float duration, Ease ease, std::function<void(float)> set,
+                  std::function<void()> done) {
+  if (!owner || !set) return;
+  Add(owner, duration, ease, [from, to, set = std::move(set)](float t) { set(Mathf::Lerp(from, to, t)); },
+      std::move(done));
+}
+
+int Tween::CountOn(const GameObject* o) { return Engine::Current().CountTweens(o); }
+
+}  // namespace Kinnoli

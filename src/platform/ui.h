@@ -1,0 +1,48 @@
+// User-interface widgets in world space: buttons, images, text labels, sliders.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace Kinnoli {
+
+/// A clickable area. A press and a release on it click it; widgets are hit before scene colliders.
+class Button : public Component {
+ public:
+  Vec2 size{1, 1};  ///< world units at scale 1, centred on the object
+  bool interactable = true;
+  std::vector<std::function<void()>> onClick;
+  void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+  /// Runs the click listeners if the button can be clicked now; returns whether it did.
+  bool Click();
+  bool OverlapPoint(Vec2 world) const;
+  bool clickable() const;
+};
+
+class Image : public Renderer {
+ public:
+  SpriteRef sprite;
+  Color color = Color::White();
+  void SetSprite(SpriteRef s) {
+    sprite = std::move(s);
+    if (sprite) size = sprite->size;
+  }
+};
+
+class Text : public Renderer {
+ public:
+  std::string text;
+  Color color = Color::Black();
+  float fontSize = 0.6f;  ///< line height, world units
+};
+
+class Slider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value = 0;
+};
+
+}  // namespace Kinnoli
