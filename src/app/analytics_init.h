@@ -1,0 +1,32 @@
+// Analytics start-up: one dependency check per launch, a readiness flag, and a queue for early events.
+#pragma once
+#include <string>
+
+#include "platform/analytics.h"
+#include "platform/object.h"
+
+namespace Kinnoli {
+
+class AnalyticsInit : public Component {
+ public:
+  /// True once the service has passed its start-up check. Written by the check's worker, read by the main loop.
+  static bool IsReady();
+  /// Sends now when ready; otherwise queues the name (first in, first out) until readiness.
+  static void LogEvent(const std::string& eventName);
+  /// The check's completion step; runs on the service's worker thread.
+  static void OnDependencyCheck(DependencyStatus status);
+  /// Forgets readiness and queued events (a new run in the same process: tests).
+  static void ResetClassState();
+  static size_t PendingCount();
+
+  void Awake() override;
+  void Start() override;
+};
+
+/// Switches off the platform's own usage statistics and performance reporting before the first scene.
+class EngineAnalyticsDisabler {
+ public:
+  static void OnRuntimeMethodBeforeSceneLoad();
+};
+
+}  // namespace Kinnoli

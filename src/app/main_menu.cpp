@@ -1,0 +1,134 @@
+#include "app/main_menu.h"
+
+#include <map>
+
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+
+namespace Kinnoli {
+
+void MainMenu::Start() {
+  BGM = GameObject::Find("BGM");
+  if (BGM) DontDestroyOnLoad(BGM.Get());
+  else Debug::LogWarning("MainMenu: no \"BGM\" object in the menu scene.");
+
+  Application::SetTargetFrameRate(SystemInfo::systemMemorySize() <= 3000 ? 30 : 60);
+
+  if (PlayerPrefs::GetInt(FirstTimeKey, 1) != 1) {
+    Debug::Log("Selamat datang kembali!");
+    return;
+  }
+  if (LocaleSelectorPanel) LocaleSelectorPanel->SetActive(true);
+  else Debug::LogWarning("MainMenu: LocaleSelectorPanel is not set.");
+  PlayerPrefs::SetInt(FirstTimeKey, 0);
+  PlayerPrefs::Save();
+}
+
+void MainMenu::Update() {
+  if (Input::GetKeyDown(Key::Back)) Application::Quit();
+}
+
+void MainMenu::LogPlayEvent(const std::string& eventName) {
+  try {
+    Analytics::Service().LogEvent(eventName);
+  } catch (const std::exception& e) {
+    Debug::LogError("MainMenu: event '" + eventName + "' not sent: " + e.what());
+  }
+}
+
+void MainMenu::PlayRange(const char* event, int first, int last, const Prefab* handler, const char* handlerField) {
+  LogPlayEvent(event);
+  SceneManager::LoadScene(Random::Range(first, last + 1));
+  if (!handler) return;
+  if (!*handler) {
+    Debug::LogWarning(std::string("MainMenu: template ") + handlerField + " is not set.");
+    return;
+  }
+  // The load waits for the end of the frame, so the handler is made here and carried into the game.
+  if (GameObject* h = Instantiate(*handler)) DontDestroyOnLoad(h);
+}
+
+void MainMenu::PlayNamed(const char* event, const char* scene) {
+  LogPlayEvent(event);
+  SceneManager::LoadScene(std::string(scene));
+}
+
+void MainMenu::PlayDuckBoat() { PlayRange("PlayDuckBoat", 3, 11, &WinBoatHandler, "WinBoatHandler"); }
+void MainMenu::PlayDragAndDrop() { PlayRange("PlayDragAndDrop", 13, 17, &WinScriptHandler, "WinScriptHandler"); }
+void MainMenu::PlayJigsaw() { PlayRange("PlayJigsaw", 37, 55, &WinJigsawHandler, "WinJigsawHandler"); }
+void MainMenu::PlayJigsawTransport() {
+  PlayRange("PlayJigsawTransport", 134, 150, &WinJigsawHandler, "WinJigsawHandler");
+}
+void MainMenu::PlayFeeding() { PlayRange("PlayFeeding", 63, 65, &WinFeeding, "WinFeeding"); }
+void MainMenu::PlayMomAndBaby() { PlayRange("PlayMomAndBaby", 78, 81, nullptr, nullptr); }
+void MainMenu::PlayShape() { PlayRange("PlayShape", 83, 91, &WinShape, "WinShape"); }
+void MainMenu::PlayTractor() { PlayRange("PlayTractor", 94, 97, nullptr, nullptr); }
+void MainMenu::PlayFruit() { PlayRange("PlayFruit", 98, 101, nullptr, nullptr); }
+void MainMenu::PlayToysPick() { PlayRange("PlayToysPick", 102, 106, nullptr, nullptr); }
+void MainMenu::PlayNumber() { PlayRange("PlayNumber", 107, 110, nullptr, nullptr); }
+void MainMenu::PlayColoredToys() { PlayRange("PlayColoredToys", 111, 114, nullptr, nullptr); }
+void MainMenu::PlayCardMatchAnimal() { PlayRange("PlayCardMatchAnimal", 115, 117, nullptr, nullptr); }
+void MainMenu::PlayCardMatchTransport() { PlayRange("PlayCardMatchTransport", 118, 120, nullptr, nullptr); }
+void MainMenu::PlayCardMatchFruit() { PlayRange("PlayCardMatchFruit", 121, 123, nullptr, nullptr); }
+void MainMenu::PlayCooking() { PlayRange("PlayCooking", 124, 126, nullptr, nullptr); }
+void MainMenu::PlayPickUp() { PlayRange("PlayPickUp", 127, 129, nullptr, nullptr); }
+void MainMenu::PlayWatermelon() { PlayNamed("PlayWatermelon", "WatermelonGame"); }
+void MainMenu::CardCollection() { PlayNamed("CardCollection", "Card Galeri"); }
+void MainMenu::PlayPuzzle() { PlayNamed("PlayPuzzle", "Puzzle"); }
+
+void MainMenu::PlaySoundGallery() {
+  PlayNamed("PlaySoundGallery", "SoundGallery");
+  if (BGM) Destroy(BGM.Get(), 0.5f);
+}
+
+void MainMenu::PlayAnimalName() {
+  PlayNamed("PlayAnimalName", "AnimalName");
+  if (BGM)
+    if (auto* src = BGM->GetComponent<AudioSource>()) src->Stop();
+}
+
+void MainMenu::ShowPrivacyPanel() {
+  if (PrivacyPanel) PrivacyPanel->SetActive(true);
+  else Debug::LogWarning("MainMenu: the privacy panel is not set.");
+}
+
+bool MainMenu::Invoke(const std::string& entry) {
+  using Op = void (MainMenu::*)();
+  static const std::map<std::string, Op> ops = {
+      {"PlayDuckBoat", &MainMenu::PlayDuckBoat},
+      {"PlayDragAndDrop", &MainMenu::PlayDragAndDrop},
+      {"PlayJigsaw", &MainMenu::PlayJigsaw},
+      {"PlayJigsawTransport", &MainMenu::PlayJigsawTransport},
+      {"PlayFeeding", &MainMenu::PlayFeeding},
+      {"PlayMomAndBaby", &MainMenu::PlayMomAndBaby},
+      {"PlayShape", &MainMenu::PlayShape},
+      {"PlayTractor", &MainMenu::PlayTractor},
+      {"PlayFruit", &MainMenu::PlayFruit},
+      {"PlayToysPick", &MainMenu::PlayToysPick},
+      {"PlayNumber", &MainMenu::PlayNumber},
+      {"PlayColoredToys", &MainMenu::PlayColoredToys},
+      {"PlayCardMatchAnimal", &MainMenu::PlayCardMatchAnimal},
+      {"PlayCardMatchTransport", &MainMenu::PlayCardMatchTransport},
+      {"PlayCardMatchFruit", &MainMenu::PlayCardMatchFruit},
+      {"PlayWatermelon", &MainMenu::PlayWatermelon},
+      {"CardCollection", &MainMenu::CardCollection},
+      {"PlayCooking", &MainMenu::PlayCooking},
+      {"PlayPickUp", &MainMenu::PlayPickUp},
+      {"PlayPuzzle", &MainMenu::PlayPuzzle},
+      {"PlaySoundGallery", &MainMenu::PlaySoundGallery},
+      {"PlayAnimalName", &MainMenu::PlayAnimalName},
+      {"ShowPrivacyPanel", &MainMenu::ShowPrivacyPanel},
+  };
+  auto it = ops.find(entry);
+  if (it == ops.end()) return false;
+  (this->*(it->second))();
+  return true;
+}
+
+}  // namespace Kinnoli

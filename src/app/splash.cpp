@@ -1,0 +1,61 @@
+#include "app/splash.h"
+
+#include "app/analytics_init.h"
+#include "app/wait_system.h"
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace Kinnoli {
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+}  // namespace
+
+void Splash::Start() {
+  WaitSystem::Wait(this, 1, [this] { SpellIt(); });
+  async = SceneManager::LoadSceneAsync(1);
+  async->allowSceneActivation = false;
+}
+
+void Splash::SpellIt() { StartRoutine(SayKinnoli()); }
+
+Routine Splash::SayKinnoli() {
+  Say = gameObject().GetComponent<AudioSource>();
+  const Ref<GameObject>* pictures[] = {&SyllableOne, &SyllableTwo, &SyllableThree};
+  const Ref<GameObject>* before = &Smile;
+  for (size_t i = 0; i < 3; ++i) {
+    ClipRef clip = i < audioClipArray.size() ? audioClipArray[i] : nullptr;
+    if (!clip) Debug::LogWarning("Splash: syllable clip " + std::to_string(i) + " is missing.");
+    if (Say) {
+      Say->clip = clip;
+      Say->PlayOneShot(clip);
+    }
+    Show(*before, false);
+    Show(*pictures[i], true);
+    before = pictures[i];
+    co_await Wait(clip ? clip->length : 0.0);
+  }
+  Show(SyllableThree, false);
+  Show(Smile, true);
+  co_await Wait(0.4);
+  if (Head)
+    if (auto* anim = Head->GetComponentInChildren<Animator>()) anim->SetTrigger("HeadWink");
+  co_await Wait(0.1);
+  Show(RightEye, false);
+  Show(RightEyeWink, true);
+  co_await Wait(0.5);
+  Show(RightEye, true);
+  Show(RightEyeWink, false);
+  co_await Wait(0.5);
+
+  float timer = 0;
+  while (!AnalyticsInit::IsReady() && timer < analyticsTimeout) {
+    timer += Time::deltaTime();
+    co_await NextFrame();
+  }
+  if (async) async->allowSceneActivation = true;
+}
+
+}  // namespace Kinnoli

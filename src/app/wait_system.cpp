@@ -1,0 +1,22 @@
+#include "app/wait_system.h"
+
+#include "platform/log.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+namespace {
+Routine Delayed(double delay, std::function<void()> action) {
+  co_await WaitRealtime(delay);
+  if (action) action();
+}
+}  // namespace
+
+void WaitSystem::Wait(Component* host, float delay, std::function<void()> action) {
+  if (!host) {
+    Debug::LogWarning("WaitSystem: no host; the action is dropped.");
+    return;
+  }
+  host->StartRoutine(Delayed(delay, std::move(action)));
+}
+
+}  // namespace Kinnoli

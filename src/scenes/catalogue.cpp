@@ -1,0 +1,4 @@
+#include "scenes/catalogue.h"
+namespace Kinnoli::Scenes {
+void RegisterAll(Engine&) {}
+}

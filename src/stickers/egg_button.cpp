@@ -1,0 +1,183 @@
+#include "stickers/egg_button.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "app/closing_script.h"
+#include "app/wait_system.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace Kinnoli {
+namespace {
+
+std::vector<std::string> SplitKeepEmpty(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = s.find(',', start);
+    out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+// Accepts what a stored list may hold: optional spaces around, an optional sign, decimal digits, 32-bit range.
+bool ParseInt(std::string piece, int& out) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  piece.erase(piece.begin(), std::find_if(piece.begin(), piece.end(), notSpace));
+  piece.erase(std::find_if(piece.rbegin(), piece.rend(), notSpace).base(), piece.end());
+  const char* b = piece.data();
+  const char* e = b + piece.size();
+  if (b != e && *b == '+') ++b;
+  if (b == e) return false;
+  auto [end, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && end == e;
+}
+
+std::string Join(const std::vector<int>& v) {
+  std::string s;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) s += ",";
+    s += std::to_string(v[i]);
+  }
+  return s;
+}
+}  // namespace
+
+std::map<int, SpriteRef>& EggButton::spriteCache() {
+  static std::map<int, SpriteRef> cache;
+  return cache;
+}
+
+std::string EggButton::StickerPath(int n) { return "Stickers/sticker_" + std::to_string(n); }
+
+std::vector<int> EggButton::GetUnlockedStickers() {
+  std::vector<int> out;
+  std::string stored = PlayerPrefs::GetString(UnlockedStickersKey, "");
+  if (stored.empty()) return out;
+  for (const std::string& piece : SplitKeepEmpty(stored)) {
+    int n = 0;
+    if (ParseInt(piece, n)) out.push_back(n);
+  }
+  return out;
+}
+
+void EggButton::StoreSticker(int n) {
+  std::vector<int> list;
+  for (int v : GetUnlockedStickers())
+    if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+  if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
+  PlayerPrefs::SetString(UnlockedStickersKey, Join(list));
+  PlayerPrefs::Save();
+}
+
+int EggButton::ChooseSticker() {
+  std::vector<int> have = GetUnlockedStickers();
+  std::vector<int> missing;
+  for (int i = 0; i < kStickerCount; ++i)
+    if (std::find(have.begin(), have.end(), i) == have.end()) missing.push_back(i);
+  if (missing.empty()) return Random::Range(0, kStickerCount);
+  return missing[static_cast<size_t>(Random::Range(0, static_cast<int>(missing.size())))];
+}
+
+void EggButton::Start() {
+  ShowSticker = [this] { DoShowSticker(); };
+  GameObject* picture = Sticker ? Sticker->FindChild("Front/Picture") : nullptr;
+  stickerRenderer = picture ? picture->GetComponent<SpriteRenderer>() : nullptr;
+  if (!stickerRenderer) Debug::LogError("❌ Tidak ditemukan Sticker/Front/Picture — pastikan path benar.");
+  if (Sticker) Sticker->SetActive(false);
+  nextStickerID = ChooseSticker();
+  StartRoutine(Preload(nextStickerID));
+}
+
+Routine EggButton::Preload(int n) {
+  auto& cache = spriteCache();
+  if (auto it = cache.find(n); it != cache.end()) {
+    nextStickerSprite = it->second;
+    co_return;
+  }
+  co_await NextFrame();
+  if (SpriteRef s = Resources::LoadSprite(StickerPath(n))) {
+    cache[n] = s;
+    nextStickerSprite = s;
+  } else {
+    Debug::LogWarning("⚠️ Sticker preload gagal: " + StickerPath(n));
+  }
+}
+
+void EggButton::OnMouseDown() {
+  if (!Input::GetMouseButtonDown(0)) return;
+  if (auto* anim = gameObject().GetComponentInChildren<Animator>()) anim->SetTrigger("Pressed");
+}
+
+void EggButton::OnMouseUp() {
+  if (Utuh) Utuh->SetActive(false);
+  if (Pecah) Pecah->SetActive(true);
+  if (ShowSticker) ShowSticker();
+  if (Stars)
+    if (auto* ps = Stars->GetComponent<ParticleSystem>()) ps->Play();
+  if (auto* src = gameObject().GetComponent<AudioSource>()) src->Play();
+  try {
+    Analytics::Service().LogLevelEnd();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("EggButton: level end not sent: ") + e.what());
+  }
+  if (auto* col = gameObject().GetComponent<BoxCollider2D>()) col->enabled = false;
+}
+
+void EggButton::DoShowSticker() {
+  currentStickerID = nextStickerID;
+  if (!nextStickerSprite) {
+    Debug::LogWarning("⚠️ Preloaded sticker missing, fallback ke direct load");
+    auto& cache = spriteCache();
+    if (auto it = cache.find(currentStickerID); it != cache.end()) {
+      nextStickerSprite = it->second;
+    } else if (SpriteRef s = Resources::LoadSprite(StickerPath(currentStickerID))) {
+      cache[currentStickerID] = s;
+      nextStickerSprite = s;
+    }
+  }
+  if (stickerRenderer) stickerRenderer->SetSprite(nextStickerSprite);
+  if (Sticker) Sticker->SetActive(true);
+  StoreSticker(currentStickerID);
+  WaitSystem::Wait(this, 1, [this] { MoveUpStickers(); });
+  if (spriteCache().size() > 10) Resources::UnloadUnusedAssets();
+}
+
+void EggButton::MoveUpStickers() {
+  if (StickerPool) Tween::LocalMoveAxis(StickerPool.Get(), Axis::Y, 1.7f, 1, Ease::Smooth);
+  ShowSticker = [this] { DontShowSticker(); };
+  WaitSystem::Wait(this, 5, [this] { RunSceneTransition(); });
+}
+
+void EggButton::RunSceneTransition() {
+  NextSceneTransition* t = SceneTransition ? SceneTransition->GetComponent<NextSceneTransition>() : nullptr;
+  if (!t) {
+    Debug::LogWarning("EggButton: no NextSceneTransition on SceneTransition; staying in this scene.");
+    return;
+  }
+  t->LoadNextScene();
+}
+
+void GalleryManager::Start() {
+  std::vector<int> have = EggButton::GetUnlockedStickers();
+  for (size_t i = 0; i < StickerSlots.size(); ++i) {
+    GameObject* slot = StickerSlots[i].Get();
+    if (!slot) continue;
+    bool collected = std::find(have.begin(), have.end(), static_cast<int>(i)) != have.end();
+    if (slot->childCount() > 3) slot->GetChild(3)->SetActive(!collected);
+    if (auto* b = slot->GetComponent<Button>()) b->interactable = collected;
+  }
+}
+
+}  // namespace Kinnoli
