@@ -1,0 +1,438 @@
+// Start-up, menu, delayed actions, analytics readiness, close button and scene transition.
+#include <gtest/gtest.h>
+
+#include "app/analytics_init.h"
+#include "app/backsound.h"
+#include "app/closing_script.h"
+#include "app/main_menu.h"
+#include "app/splash.h"
+#include "app/text_fader.h"
+#include "app/wait_system.h"
+#include "platform/animation.h"
+#include "platform/device.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "test_world.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+// ---------------------------------------------------------------- WaitSystem
+
+class Host : public Component {};
+
+TEST(WaitSystemTest, ZeroDelayNeverRunsInsideTheCall) {
+  World w;
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<Host>(); });
+  w.engine.Boot(0);
+  auto* host = GameObject::Find("Host")->GetComponent<Host>();
+  int ran = 0;
+  WaitSystem::Wait(host, 0, [&] { ++ran; });
+  EXPECT_EQ(ran, 0);
+  w.Frames(1);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(WaitSystemTest, WaitsOnAPersistentHostFireInTheNextSceneAndDieWithTheirHost) {
+  World w;
+  w.AddScene(0, "A", [] {
+    auto& e = Engine::Current();
+    e.CreateObject("Keeper").AddComponent<Host>();
+    e.CreateObject("Local").AddComponent<Host>();
+  });
+  w.AddScene(1, "B", [] {});
+  w.engine.Boot(0);
+  DontDestroyOnLoad(GameObject::Find("Keeper"));
+  std::vector<std::string> fired;
+  WaitSystem::Wait(GameObject::Find("Keeper")->GetComponent<Host>(), 1,
+                   [&] { fired.push_back(SceneManager::GetActiveScene().name); });
+  WaitSystem::Wait(GameObject::Find("Local")->GetComponent<Host>(), 1, [&] { fired.push_back("local"); });
+  SceneManager::LoadScene(1);
+  w.Run(1.5);
+  EXPECT_EQ(fired, (std::vector<std::string>{"B"}));
+}
+
+// ---------------------------------------------------------------- TextFader and SliderBack
+
+TEST(TextFaderTest, EachFadeEndsOnItsColourAndTheCycleRepeats) {
+  World w;
+  Text* label = nullptr;
+  w.AddScene(0, "A", [&] {
+    auto& o = Engine::Current().CreateObject("Hint");
+    label = o.AddComponent<Text>();
+    label->color = {0, 0, 0, 1};
+    auto* f = o.AddComponent<TextFader>();
+    f->textComponent = label;
+    f->targetColor = {1, 0, 0, 1};
+  });
+  w.engine.Boot(0);
+  w.Run(1.1);  // first fade done, now holding
+  EXPECT_EQ(label->color, (Color{1, 0, 0, 1}));
+  w.Run(2.0);  // back fade done
+  EXPECT_EQ(label->color, (Color{0, 0, 0, 1}));
+  w.Run(1.5);  // cycling again
+  EXPECT_GT(label->color.r, 0.1f);
+}
+
+TEST(SliderBackTest, OnlyAFullSliderLeavesAndTheMenuWins) {
+  World w;
+  Slider* slider = nullptr;
+  w.AddScene(0, "Game", [&] {
+    auto& o = Engine::Current().CreateObject("Progress");
+    slider = o.AddComponent<Slider>();
+    slider->maxValue = 1;
+    slider->value = 0.9999f;
+    o.AddComponent<SliderBack>()->ProgressSlider = slider;
+  });
+  w.AddScene(1, "Menu", [] {});
+  w.AddScene(5, "Five", [] {});
+  w.engine.Boot(0);
+  w.Frames(5);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  slider->value = 1;
+  w.Frames(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+}
+
+// ---------------------------------------------------------------- analytics readiness
+
+TEST(AnalyticsInitTest, EarlyEventsFlushInOrderAtReadinessAndLaterOnesGoStraightOut) {
+  World w;
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.engine.Boot(0);
+  for (const char* e : {"one", "two", "three"}) AnalyticsInit::LogEvent(e);
+  EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: two"), 1);
+  w.Run(1);
+  ASSERT_TRUE(AnalyticsInit::IsReady());
+  EXPECT_TRUE(w.Logged("✅ Tallyo initialized successfully."));
+  AnalyticsInit::LogEvent("four");
+  EXPECT_EQ(Analytics::Service().SentEvents(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_TRUE(w.Logged("[Tallyo] Flushed queued event: three"));
+  EXPECT_TRUE(w.Logged("[Tallyo] Logged event: four"));
+  EXPECT_EQ(AnalyticsInit::PendingCount(), 0u);
+}
+
+TEST(AnalyticsInitTest, FailedCheckKeepsQueuingAndSurvivesSceneLoads) {
+  AnalyticsOptions opts;
+  opts.forcedStatus = DependencyStatus::UnavailableMissing;
+  World w(opts);
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.AddScene(1, "B", [] {});
+  w.engine.Boot(0);
+  SceneManager::LoadScene(1);
+  w.Run(1);
+  EXPECT_NE(GameObject::Find("Analytics"), nullptr);
+  EXPECT_FALSE(AnalyticsInit::IsReady());
+  EXPECT_TRUE(w.Logged("❌ Could not resolve all Tallyo dependencies: UnavailableMissing", "error"));
+  AnalyticsInit::LogEvent("a");
+  AnalyticsInit::LogEvent("b");
+  EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: b"), 1);
+  EXPECT_EQ(AnalyticsInit::PendingCount(), 2u);
+}
+
+TEST(AnalyticsInitTest, FailedSendsAreLoggedAndDropped) {
+  AnalyticsOptions opts;
+  opts.failSends = true;
+  World w(opts);
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.engine.Boot(0);
+  AnalyticsInit::LogEvent("early");
+  w.Run(1);
+  AnalyticsInit::LogEvent("late");
+  int errors = 0;
+  for (auto& e : w.Events("log"))
+    if (e.Text("level") == "error" && (e.Text("text").starts_with("[Tallyo] Failed to flush event 'early'") ||
+                                       e.Text("text").starts_with("[Tallyo] Error logging event 'late'")))
+      ++errors;
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(AnalyticsInit::PendingCount(), 0u);
+}
+
+TEST(EngineAnalyticsDisablerTest, SwitchesEverythingOff) {
+  EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
+  const PlatformStatistics& s = EnginePlatformStatistics();
+  EXPECT_FALSE(s.usageStatistics || s.deviceStatistics || s.initializeOnStartup || s.performanceReporting);
+  EXPECT_TRUE(s.limitUserTracking);
+}
+
+// ---------------------------------------------------------------- start-up screen
+
+struct SplashScene {
+  Splash* splash = nullptr;
+  void Build(bool withAnalytics) {
+    auto& e = Engine::Current();
+    if (withAnalytics) e.CreateObject("Analytics").AddComponent<AnalyticsInit>();
+    auto& s = e.CreateObject("Splash");
+    s.AddComponent<AudioSource>();
+    splash = s.AddComponent<Splash>();
+    auto part = [&](const char* name, bool on) {
+      auto& o = e.CreateObject(name);
+      o.SetActive(on);
+      return Ref<GameObject>(&o);
+    };
+    splash->Smile = part("Smile", true);
+    splash->SyllableOne = part("SyllableOne", false);
+    splash->SyllableTwo = part("SyllableTwo", false);
+    splash->SyllableThree = part("SyllableThree", false);
+    auto& head = e.CreateObject("Head");
+    head.AddComponent<Animator>();
+    splash->Head = &head;
+    splash->RightEye = part("RightEye", true);
+    splash->RightEyeWink = part("RightEyeWink", false);
+    for (int i = 0; i < 3; ++i) {
+      AudioClips::Register("jingle_" + std::to_string(i), 0.5f);
+      splash->audioClipArray.push_back(AudioClips::Get("jingle_" + std::to_string(i)));
+    }
+  }
+};
+
+double MenuTime(World& w) {
+  auto t = w.Times("scene", "name", "Menu");
+  return t.empty() ? -1 : t.front();
+}
+
+TEST(SplashTest, JingleThenWinkThenMenuWhenAnalyticsIsAlreadyReady) {
+  World w;
+  SplashScene s;
+  w.AddScene(0, "Splash", [&] { s.Build(true); });
+  w.AddScene(1, "Menu", [] {});
+  w.engine.Boot(0);
+  w.Run(6);
+  auto sounds = w.Events("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_NEAR(sounds[0].t, 1.0, 0.02);
+  EXPECT_NEAR(sounds[1].t, 1.5, 0.02);
+  EXPECT_NEAR(sounds[2].t, 2.0, 0.02);
+  auto wink = w.Times("trigger", "trigger", "HeadWink");
+  ASSERT_EQ(wink.size(), 1u);
+  EXPECT_NEAR(wink[0], 2.9, 0.02);
+  // 1 s + three 0.5 s clips + 1.5 s of smile and wink.
+  EXPECT_NEAR(MenuTime(w), 4.0, 0.04);
+}
+
+TEST(SplashTest, AnalyticsNeverReadyOpensTheMenuAfterTheTimeout) {
+  AnalyticsOptions opts;
+  opts.forcedStatus = DependencyStatus::UnavailableOther;
+  World w(opts);
+  SplashScene s;
+  w.AddScene(0, "Splash", [&] { s.Build(true); });
+  w.AddScene(1, "Menu", [] {});
+  w.engine.Boot(0);
+  w.Run(6.5);
+  EXPECT_EQ(MenuTime(w), -1);
+  w.Run(1);
+  EXPECT_NEAR(MenuTime(w), 7.0, 0.05);
+}
+
+TEST(SplashTest, ShowsOneSyllableAtATimeAndEndsOnTheSmile) {
+  World w;
+  SplashScene s;
+  w.AddScene(0, "Splash", [&] { s.Build(true); });
+  w.AddScene(1, "Menu", [] {});
+  w.engine.Boot(0);
+  w.Run(1.75);  // inside the second syllable
+  EXPECT_FALSE(s.splash->Smile->activeSelf());
+  EXPECT_FALSE(s.splash->SyllableOne->activeSelf());
+  EXPECT_TRUE(s.splash->SyllableTwo->activeSelf());
+  w.Run(1.3);  // at 3.05 s: winking
+  EXPECT_TRUE(s.splash->Smile->activeSelf());
+  EXPECT_FALSE(s.splash->SyllableThree->activeSelf());
+  EXPECT_TRUE(s.splash->RightEyeWink->activeSelf());
+  EXPECT_FALSE(s.splash->RightEye->activeSelf());
+}
+
+// ---------------------------------------------------------------- main menu
+
+struct MenuWorld {
+  World w;
+  MainMenu* menu = nullptr;
+  MenuWorld() {
+    w.AddScene(1, "Menu", [this] {
+      auto& e = Engine::Current();
+      e.CreateObject("BGM").AddComponent<Backsound>();
+      auto& panel = e.CreateObject("LocaleSelectorPanel");
+      panel.SetActive(false);
+      menu = e.CreateObject("Menu").AddComponent<MainMenu>();
+      menu->LocaleSelectorPanel = &panel;
+      menu->WinBoatHandler = Prefab{"WinBoatHandler", [](GameObject& o) { o.tag = "WinPrefab"; }};
+    });
+    for (int i = 2; i <= 150; ++i) w.AddScene(i, "Scene " + std::to_string(i), [] {});
+    for (const char* n : {"WatermelonGame", "Card Galeri", "Puzzle", "SoundGallery", "AnimalName"})
+      w.AddScene(-1, n, [] {});
+  }
+  ~MenuWorld() { SystemInfo::OverrideMemorySize(0); }
+};
+
+TEST(MainMenuTest, FirstStartOpensTheLanguagePanelOnceAndStoresTheFlag) {
+  MenuWorld m;
+  m.w.engine.Boot(1);
+  m.w.Frames(1);
+  EXPECT_TRUE(GameObject::Find("LocaleSelectorPanel"));
+  EXPECT_EQ(PlayerPrefs::GetInt("FirstTime", 1), 0);
+  SceneManager::LoadScene(1);
+  m.w.Frames(2);
+  EXPECT_FALSE(GameObject::Find("LocaleSelectorPanel"));
+  EXPECT_TRUE(m.w.Logged("Selamat datang kembali!", "info"));
+}
+
+TEST(MainMenuTest, AnyOtherFirstTimeValueCountsAsALaterRun) {
+  for (int stored : {0, 2, -1}) {
+    MenuWorld m;
+    PlayerPrefs::SetInt("FirstTime", stored);
+    m.w.engine.Boot(1);
+    m.w.Frames(1);
+    EXPECT_FALSE(GameObject::Find("LocaleSelectorPanel")) << stored;
+    EXPECT_EQ(PlayerPrefs::GetInt("FirstTime"), stored);
+  }
+}
+
+TEST(MainMenuTest, FrameRateFollowsSystemMemory) {
+  for (auto [mb, fps] : {std::pair{3000, 30}, std::pair{3001, 60}, std::pair{1024, 30}}) {
+    MenuWorld m;
+    SystemInfo::OverrideMemorySize(mb);
+    m.w.engine.Boot(1);
+    m.w.Frames(1);
+    EXPECT_EQ(Application::targetFrameRate(), fps) << mb;
+  }
+}
+
+TEST(MainMenuTest, DuckBoatEntrySendsItsEventLoadsFromItsRangeAndCarriesTheHandler) {
+  std::set<int> seen;
+  for (int round = 0; round < 60; ++round) {
+    MenuWorld m;
+    Random::Seed(static_cast<std::uint64_t>(round));
+    m.w.engine.Boot(1);
+    m.w.Frames(1);
+    m.menu->PlayDuckBoat();
+    m.w.Frames(1);
+    int index = SceneManager::GetActiveScene().buildIndex;
+    ASSERT_GE(index, 3);
+    ASSERT_LE(index, 11);
+    seen.insert(index);
+    GameObject* h = GameObject::Find("WinBoatHandler(Clone)");
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->persistent());
+    EXPECT_EQ(Analytics::Service().SentEvents(), (std::vector<std::string>{"PlayDuckBoat"}));
+  }
+  EXPECT_TRUE(seen.count(3) && seen.count(11));
+}
+
+TEST(MainMenuTest, NamedEntriesLoadTheirScenes) {
+  struct Case {
+    const char* entry;
+    const char* scene;
+  };
+  for (auto c : {Case{"PlayWatermelon", "WatermelonGame"}, Case{"CardCollection", "Card Galeri"},
+                 Case{"PlayPuzzle", "Puzzle"}, Case{"PlayAnimalName", "AnimalName"}}) {
+    MenuWorld m;
+    m.w.engine.Boot(1);
+    m.w.Frames(1);
+    ASSERT_TRUE(m.menu->Invoke(c.entry));
+    m.w.Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+    EXPECT_EQ(Analytics::Service().SentEvents().back(), c.entry);
+  }
+}
+
+TEST(MainMenuTest, SoundGalleryEndsTheMusicHalfASecondLater) {
+  MenuWorld m;
+  m.w.engine.Boot(1);
+  m.w.Frames(1);
+  Ref<GameObject> bgm = GameObject::Find("BGM");
+  m.menu->PlaySoundGallery();
+  m.w.Run(0.4);
+  EXPECT_TRUE(bgm);
+  m.w.Run(0.2);
+  EXPECT_FALSE(bgm);
+}
+
+TEST(MainMenuTest, BackKeyQuitsOnlyInTheMenu) {
+  MenuWorld m;
+  m.w.engine.Boot(1);
+  m.w.Frames(1);
+  m.menu->PlayPuzzle();
+  m.w.Frames(1);
+  m.w.engine.QueueKey(Key::Back);
+  m.w.Frames(2);
+  EXPECT_FALSE(Application::quitRequested());
+  SceneManager::LoadScene(1);
+  m.w.Frames(2);
+  m.w.engine.QueueKey(Key::Back);
+  m.w.Frames(1);
+  EXPECT_TRUE(Application::quitRequested());
+  EXPECT_EQ(m.w.Events("quit").size(), 1u);
+}
+
+// ---------------------------------------------------------------- close button and transition
+
+TEST(ClosingScriptTest, ReturnsToMenuAndDestroysPersistentGameObjectsByPrefix) {
+  World w;
+  w.AddScene(1, "Menu", [] {});
+  w.AddScene(4, "Boat", [] {
+    auto& e = Engine::Current();
+    auto& cam = e.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>()->orthographicSize = 7;
+    e.CreateObject("Close").AddComponent<ClosingScript>();
+  });
+  w.engine.Boot(4);
+  for (const char* n : {"BGM", "WinBoatHandler(Clone)", "WinShape(Clone)", "Great(Clone)", "winboathandler"})
+    DontDestroyOnLoad(&w.engine.CreateObject(n));
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 5);
+  EXPECT_TRUE(w.Logged("atas"));
+  Screen::SetOrientation(Screen::Orientation::Portrait);
+  GameObject::Find("Close")->GetComponent<ClosingScript>()->CloseButton();
+  w.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(GameObject::Find("BGM"), nullptr);
+  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
+  EXPECT_EQ(GameObject::Find("WinShape(Clone)"), nullptr);
+  EXPECT_NE(GameObject::Find("Great(Clone)"), nullptr);
+  EXPECT_NE(GameObject::Find("winboathandler"), nullptr);  // prefixes are case-sensitive
+  EXPECT_EQ(Screen::orientation(), Screen::Orientation::LandscapeLeft);
+}
+
+TEST(ClosingScriptTest, WithoutACameraLogsAnErrorAndStillCloses) {
+  World w;
+  w.AddScene(1, "Menu", [] {});
+  w.AddScene(4, "Boat", [] { Engine::Current().CreateObject("Close").AddComponent<ClosingScript>(); });
+  w.engine.Boot(4);
+  w.Frames(1);
+  EXPECT_TRUE(w.Logged("Neither 'Main Camera' nor 'Second Camera' were found!", "error"));
+  GameObject::Find("Close")->GetComponent<ClosingScript>()->CloseButton();
+  w.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+}
+
+TEST(NextSceneTransitionTest, DrawsOncePerSceneStartExcludingTheUpperBound) {
+  std::set<int> seen;
+  for (int seed = 0; seed < 40; ++seed) {
+    World w;
+    Random::Seed(static_cast<std::uint64_t>(seed));
+    NextSceneTransition* t = nullptr;
+    w.AddScene(0, "Game", [&] {
+      t = Engine::Current().CreateObject("Transition").AddComponent<NextSceneTransition>();
+      t->MinNextScene = 2;
+      t->MaxNextScene = 4;
+      auto& win = Engine::Current().CreateObject("WinBoatHandler(Clone)");
+      DontDestroyOnLoad(&win);
+      t->WinContainer = &win;
+    });
+    for (int i = 2; i <= 4; ++i) w.AddScene(i, "S" + std::to_string(i), [] {});
+    w.engine.Boot(0);
+    w.Frames(1);
+    int chosen = t->RandomScene;
+    seen.insert(chosen);
+    t->LoadNextScene();
+    t->LoadNextScene();  // same choice twice in one scene
+    w.Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, chosen);
+    EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
+  }
+  EXPECT_EQ(seen, (std::set<int>{2, 3}));
+}
+
+}  // namespace

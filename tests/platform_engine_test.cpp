@@ -1,0 +1,291 @@
+// The main loop's promises: lifecycle order, routines on both clocks, end-of-frame destroys and loads.
+#include <gtest/gtest.h>
+
+#include "platform/animation.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "test_world.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Probe : public Component {
+ public:
+  std::string id;
+  explicit Probe(std::string i = "p") : id(std::move(i)) {}
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    if (verbose) Note("Update");
+  }
+  void LateUpdate() override {
+    if (verbose) Note("LateUpdate");
+  }
+  void OnMouseDown() override { Note("Down"); }
+  void OnMouseUp() override { Note("Up"); }
+  void OnDestroy() override { Note("Destroy"); }
+  bool verbose = false;
+
+ private:
+  void Note(const char* what) {
+    if (g_calls) g_calls->push_back(id + "." + what);
+  }
+};
+
+class RoutineHost : public Component {
+ public:
+  std::vector<double>* marks = nullptr;
+  Routine Seconds(double s) {
+    co_await Wait(s);
+    marks->push_back(Engine::Current().time());
+  }
+  Routine Realtime(double s) {
+    co_await WaitRealtime(s);
+    marks->push_back(Engine::Current().time());
+  }
+  Routine Frames() {
+    marks->push_back(static_cast<double>(Engine::Current().frame()));
+    co_await NextFrame();
+    marks->push_back(static_cast<double>(Engine::Current().frame()));
+  }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  std::vector<std::string> calls;
+  World w;
+};
+
+TEST_F(EngineTest, TemplateCopyIsWholeBeforeItWakesAndStartsNextFrame) {
+  w.AddScene(0, "A", [] {});
+  w.engine.Boot(0);
+  Probe* child = nullptr;
+  Prefab tmpl{"Thing", [&](GameObject& root) {
+                root.AddComponent<Probe>("root");
+                child = root.CreateChild("Child").AddComponent<Probe>("child");
+                calls.push_back("built");
+              }};
+  GameObject* copy = Instantiate(tmpl);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "Thing(Clone)");
+  EXPECT_EQ((std::vector<std::string>{"built", "root.Awake", "child.Awake"}), calls);
+  w.Frames(1);
+  EXPECT_EQ(calls.back(), "child.Start");
+}
+
+TEST_F(EngineTest, InactiveObjectWakesAndStartsOnlyWhenShown) {
+  w.AddScene(0, "A", [] {
+    auto& egg = Engine::Current().CreateObject("Egg");
+    egg.AddComponent<Probe>("egg");
+    egg.SetActive(false);
+  });
+  w.engine.Boot(0);
+  w.Frames(3);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(GameObject::Find("Egg"), nullptr);
+  for (auto& r : w.engine.roots()) r->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"egg.Awake"}));
+  w.Frames(1);
+  EXPECT_EQ(calls.back(), "egg.Start");
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
+  w.AddScene(0, "A", [] {
+    auto& parent = Engine::Current().CreateObject("Parent");
+    parent.AddComponent<Probe>("parent");
+    parent.CreateChild("Child").AddComponent<Probe>("child");
+  });
+  w.engine.Boot(0);
+  w.Frames(1);
+  calls.clear();
+  Ref<GameObject> parent = GameObject::Find("Parent");
+  Destroy(parent.Get());
+  EXPECT_TRUE(parent);  // still there until the frame ends
+  w.Frames(1);
+  EXPECT_FALSE(parent);
+  EXPECT_EQ(calls, (std::vector<std::string>{"child.Destroy", "parent.Destroy"}));
+}
+
+TEST_F(EngineTest, DelayedDestroyCountsGameSeconds) {
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Music"); });
+  w.engine.Boot(0);
+  Ref<GameObject> music = GameObject::Find("Music");
+  Destroy(music.Get(), 0.5f);
+  w.Run(0.45);
+  EXPECT_TRUE(music);
+  w.Run(0.07);
+  EXPECT_FALSE(music);
+}
+
+TEST_F(EngineTest, LoadsInOneFrameApplyInRequestOrderAndKeepPersistentObjects) {
+  w.AddScene(0, "Start", [] { Engine::Current().CreateObject("Local"); });
+  w.AddScene(1, "Menu", [] { Engine::Current().CreateObject("MenuThing"); });
+  w.AddScene(5, "Five", [] { Engine::Current().CreateObject("FiveThing"); });
+  w.engine.Boot(0);
+  GameObject& keeper = w.engine.CreateObject("Keeper");
+  DontDestroyOnLoad(&keeper);
+  Ref<GameObject> local = GameObject::Find("Local");
+  SceneManager::LoadScene(5);
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);  // nothing happens inside the frame
+  w.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_FALSE(local);
+  EXPECT_EQ(GameObject::Find("FiveThing"), nullptr);
+  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  auto scenes = w.Events("scene");
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[1].Text("index"), "5");
+  EXPECT_EQ(scenes[2].Text("name"), "Menu");
+}
+
+TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
+  w.AddScene(0, "Start", [] {});
+  w.AddScene(1, "Menu", [] {});
+  w.engine.Boot(0);
+  auto op = SceneManager::LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  w.Run(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  op->allowSceneActivation = true;
+  w.Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_TRUE(op->isDone());
+}
+
+TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
+  std::vector<double> marks;
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<RoutineHost>(); });
+  w.engine.Boot(0);
+  auto* host = GameObject::Find("Host")->GetComponent<RoutineHost>();
+  host->marks = &marks;
+  host->StartRoutine(host->Seconds(1.5));
+  host->StartRoutine(host->Realtime(0.5));
+  w.Run(2);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_NEAR(marks[0], 0.5, 1.0 / 60 + 1e-9);
+  EXPECT_NEAR(marks[1], 1.5, 1.0 / 60 + 1e-9);
+
+  marks.clear();
+  host->StartRoutine(host->Seconds(1));
+  GameObject::Find("Host")->SetActive(false);  // deactivating ends hosted routines
+  GameObject* hostObj = nullptr;
+  for (auto& r : w.engine.roots()) hostObj = r.get();
+  hostObj->SetActive(true);
+  w.Run(2);
+  EXPECT_TRUE(marks.empty());
+  EXPECT_EQ(w.engine.routineCount(), 0);
+}
+
+TEST_F(EngineTest, NextFrameResumesExactlyOneFrameLater) {
+  std::vector<double> marks;
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<RoutineHost>(); });
+  w.engine.Boot(0);
+  w.Frames(1);
+  auto* host = GameObject::Find("Host")->GetComponent<RoutineHost>();
+  host->marks = &marks;
+  host->StartRoutine(host->Frames());
+  w.Frames(2);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[1], marks[0] + 1);
+}
+
+TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject) {
+  w.AddScene(0, "A", [] {
+    auto& e = Engine::Current();
+    for (auto [name, order] : {std::pair{"Low", 1}, std::pair{"High", 7}}) {
+      auto& o = e.CreateObject(name);
+      o.AddComponent<SpriteRenderer>()->sortingOrder = order;
+      o.AddComponent<BoxCollider2D>()->size = {2, 2};
+      o.AddComponent<Probe>(name);
+    }
+  });
+  w.engine.Boot(0);
+  w.Frames(1);
+  calls.clear();
+  w.Press({0, 0, 0});
+  w.Frames(1);
+  w.Release({6, 3, 0});  // far away: the pressed object still hears the release
+  w.Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"High.Down", "High.Up"}));
+}
+
+TEST_F(EngineTest, ButtonClicksOnPressAndReleaseOverIt) {
+  int clicks = 0;
+  w.AddScene(0, "A", [&] {
+    auto* b = Engine::Current().CreateObject("Play").AddComponent<Button>();
+    b->size = {2, 2};
+    b->AddListener([&] { ++clicks; });
+  });
+  w.engine.Boot(0);
+  w.Press({0, 0, 0});
+  w.Release({0.5f, 0.5f, 0});
+  w.Frames(1);
+  w.Press({0, 0, 0});
+  w.Release({5, 5, 0});  // slid off: no click
+  w.Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+struct EaseCase {
+  Ease ease;
+  float mid;  // value at t = 0.5
+};
+class EaseTest : public ::testing::TestWithParam<EaseCase> {};
+TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
+  EXPECT_FLOAT_EQ(Evaluate(GetParam().ease, 0), 0);
+  EXPECT_FLOAT_EQ(Evaluate(GetParam().ease, 1), 1);
+  EXPECT_NEAR(Evaluate(GetParam().ease, 0.5f), GetParam().mid, 1e-3);
+}
+INSTANTIATE_TEST_SUITE_P(All, EaseTest,
+                         ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::Smooth, 0.5f},
+                                           EaseCase{Ease::Accelerate, 0.25f}, EaseCase{Ease::Bounce, 0.765625f}));
+
+TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
+  w.AddScene(0, "A", [] {
+    Engine::Current().CreateObject("Boat");
+    Engine::Current().CreateObject("Gone");
+  });
+  w.engine.Boot(0);
+  GameObject* boat = GameObject::Find("Boat");
+  Tween::LocalMoveAxis(boat, Axis::X, 1, 3, Ease::Smooth);
+  Tween::Scale(boat, {1.1f, 1.1f, 0}, 0.2f, Ease::Smooth);  // side by side on other properties
+  w.Run(1.5);
+  EXPECT_NEAR(boat->transform.localPosition.x, 0.5f, 0.02f);
+  w.Run(1.6);
+  EXPECT_FLOAT_EQ(boat->transform.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(boat->transform.localScale.x, 1.1f);
+  EXPECT_EQ(Tween::CountOn(boat), 0);
+
+  GameObject* gone = GameObject::Find("Gone");
+  Tween::Move(gone, {5, 5, 0}, 1, Ease::Linear);
+  Destroy(gone);
+  w.Run(1.2);  // no crash, the tween was dropped
+  EXPECT_EQ(w.engine.CountTweens(nullptr), 0);
+}
+
+TEST(RandomTest, RangeStaysInsideAndReplaysWithTheSeed) {
+  Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 200; ++i) {
+    int v = Random::Range(3, 12);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 12);
+    first.push_back(v);
+  }
+  Random::Seed(42);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(Random::Range(3, 12), first[static_cast<size_t>(i)]);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_NE(std::count(first.begin(), first.end(), 11), 0);  // the top of the range is reachable
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// A small world for scenario tests: a fresh engine, in-memory preferences and analytics, a recorded trace.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/analytics_init.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/locale.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+#include "stickers/egg_button.h"
+
+namespace Kinnoli::Testing {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class World {
+ public:
+  explicit World(AnalyticsOptions analytics = {}) : analytics_(std::move(analytics)) {
+    Debug::SetConsoleEnabled(false);
+    Trace::SetRecording(true);
+    Trace::Clear();
+    PlayerPrefs::Use(&prefs);
+    Analytics::Use(&analytics_);
+    AnalyticsInit::ResetClassState();
+    Localization::Reset();
+    EggButton::spriteCache().clear();
+    Resources::Clear();
+    Random::Seed(1);
+    engine.AddFrameEndHook([this] { analytics_.AdvanceTo(engine.time()); });
+  }
+  ~World() {
+    PlayerPrefs::Use(nullptr);
+    Analytics::Use(nullptr);
+    Trace::SetRecording(false);
+    Trace::Clear();
+  }
+
+  /// Registers a scene built by `build` and returns its index.
+  void AddScene(int index, std::string name, std::function<void()> build) {
+    engine.RegisterScene({index, std::move(name), std::move(build)});
+  }
+  void Run(double seconds) { engine.RunUntil(engine.time() + seconds, kFrame); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Step(kFrame);
+  }
+
+  std::vector<TraceEvent> Events(const std::string& kind) const {
+    std::vector<TraceEvent> out;
+    for (auto& e : Trace::Events())
+      if (e.kind == kind) out.push_back(e);
+    return out;
+  }
+  /// Game times of trace events of `kind` whose field `key` equals `value`.
+  std::vector<double> Times(const std::string& kind, const std::string& key, const std::string& value) const {
+    std::vector<double> out;
+    for (auto& e : Trace::Events())
+      if (e.kind == kind && e.Text(key) == value) out.push_back(e.t);
+    return out;
+  }
+  bool Logged(const std::string& text, const std::string& level = "") const {
+    for (auto& e : Trace::Events())
+      if (e.kind == "log" && e.Text("text") == text && (level.empty() || e.Text("level") == level)) return true;
+    return false;
+  }
+  int CountLogs(const std::string& text) const {
+    int n = 0;
+    for (auto& e : Trace::Events())
+      if (e.kind == "log" && e.Text("text") == text) ++n;
+    return n;
+  }
+
+  /// Screen position of a world point through the main camera (or the default view).
+  Vec2 ToScreen(Vec3 world) const {
+    if (Camera* c = Camera::main()) return c->WorldToScreenPoint(world).xy();
+    float px = static_cast<float>(engine.screenHeight()) / 10.0f;
+    return {engine.screenWidth() / 2.0f + world.x * px, engine.screenHeight() / 2.0f + world.y * px};
+  }
+  void Press(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Press, ToScreen(world)}); }
+  void Move(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Move, ToScreen(world)}); }
+  void Release(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Release, ToScreen(world)}); }
+  /// Press on `from`, glide over a few frames, release at `to` (world points).
+  void Drag(Vec3 from, Vec3 to, int frames = 6) {
+    Press(from);
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+      Move(Vec3::Lerp(from, to, static_cast<float>(i) / frames));
+      Frames(1);
+    }
+    Release(to);
+    Frames(1);
+  }
+
+  PreferenceStore prefs;
+  Engine engine;
+
+ private:
+  AnalyticsService analytics_;
+};
+
+}  // namespace Kinnoli::Testing
