@@ -45,6 +45,10 @@ class Component {
   /// True when enabled and its object is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
+  /// A component of type T on the same object, or nullptr.
+  template <class T>
+  T* GetComponent() const;
+
   /// Starts a timed routine owned by this component's object; it ends with the object (destroy or deactivate).
   void StartRoutine(Routine routine);
 
@@ -205,6 +209,11 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position = {}, GameObject* pa
 }  // namespace Kinnoli
 
 namespace Kinnoli {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
 /// Visits every active object of every loaded scene (persistent ones included) in creation order.
 void VisitActiveObjects(const std::function<void(GameObject&)>& visit);
 
