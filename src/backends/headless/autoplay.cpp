@@ -1,0 +1,280 @@
+#include "backends/headless/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine.h"
+#include "platform/hint.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace Kinnoli::Headless {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kTapFrames = 3;            // a tap's release follows its press this many frames later
+constexpr double kSceneSettle = 1.0;     // a child looks at a new scene before touching it
+constexpr double kTargetStill = 0.5;     // a moving target (the boat sailing in) is not aimed at
+constexpr double kDragSeconds = 0.6;
+constexpr float kThinkMin = 0.7f, kThinkMax = 1.4f;
+constexpr double kWrongFirstTry = 0.25;
+constexpr float kWrongDistance = 3;      // world units a wrong drop lands at least from the target
+constexpr float kViewMargin = 0.5f;      // wrong drops stay this far inside the view
+constexpr float kMoved = 1e-4f;
+
+bool Done(const PlayHint& h) { return h.done && h.done(); }
+
+std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
+  std::vector<PlayHint*> out;
+  for (PlayHint* h : GameObject::FindObjectsOfType<PlayHint>())
+    if (h->kind == kind && h->isActiveAndEnabled()) out.push_back(h);
+  return out;
+}
+
+template <class T>
+T* Pick(const std::vector<T*>& from) {
+  return from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))];
+}
+
+std::string PointText(Vec3 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  return buf;
+}
+
+}  // namespace
+
+Vec2 WorldToScreen(const Engine& engine, Vec3 world) {
+  if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(world).xy();
+  // Same default view as the engine's input step uses without a camera.
+  const float h = static_cast<float>(engine.screenHeight()), w = static_cast<float>(engine.screenWidth());
+  const float px = h / (2 * Camera{}.orthographicSize);
+  return {w / 2 + world.x * px, h / 2 + world.y * px};
+}
+
+Vec3 PressPoint(const GameObject& object) {
+  if (object.GetComponent<Button>()) return object.transform.position();
+  // Its own collider first; a piece whose collider sits on a child is pressed there.
+  if (auto* col = object.GetComponentInChildren<BoxCollider2D>())
+    return col->transform().TransformPoint({col->offset.x, col->offset.y, 0});
+  return object.transform.position();
+}
+
+// ---------------------------------------------------------------- gestures
+
+void Gestures::Click(Vec2 screen) {
+  engine_.QueuePointer({PointerEvent::Phase::Press, screen});
+  engine_.QueuePointer({PointerEvent::Phase::Release, screen});
+}
+
+void Gestures::Tap(Vec2 screen) {
+  engine_.QueuePointer({PointerEvent::Phase::Press, screen});
+  Live g;
+  g.to = screen;
+  g.releaseFrame = engine_.frame() + kTapFrames;
+  live_.push_back(g);
+}
+
+void Gestures::Drag(Vec2 from, Vec2 to, double seconds) {
+  engine_.QueuePointer({PointerEvent::Phase::Press, from});
+  Live g;
+  g.drag = true;
+  g.from = from;
+  g.to = to;
+  g.start = engine_.time();
+  g.seconds = seconds;
+  live_.push_back(g);
+}
+
+void Gestures::Step() {
+  const double now = engine_.time();
+  std::vector<Live> still;
+  for (Live& g : live_) {
+    if (!g.drag) {
+      if (engine_.frame() < g.releaseFrame) {
+        still.push_back(g);
+        continue;
+      }
+      engine_.QueuePointer({PointerEvent::Phase::Release, g.to});
+      continue;
+    }
+    if (g.arrived) {
+      engine_.QueuePointer({PointerEvent::Phase::Release, g.to});
+      continue;
+    }
+    const double elapsed = now - g.start;
+    if (elapsed < g.seconds - kTimeEpsilon) {
+      const float k = static_cast<float>(elapsed / g.seconds);
+      engine_.QueuePointer({PointerEvent::Phase::Move, g.from + (g.to - g.from) * k});
+    } else {
+      engine_.QueuePointer({PointerEvent::Phase::Move, g.to});
+      g.arrived = true;
+    }
+    still.push_back(g);
+  }
+  live_ = std::move(still);
+}
+
+// ---------------------------------------------------------------- autoplayer
+
+Autoplayer::Autoplayer(Engine& engine, std::string entry)
+    : engine_(engine), entry_(std::move(entry)), gestures_(engine) {
+  // The listener stays with the engine; it holds the shared counter, never this object.
+  engine.AddSceneLoaded([loads = loads_, e = &engine](const ActiveScene&) {
+    ++loads->count;
+    loads->at = e->time();
+  });
+}
+
+void Autoplayer::Step() {
+  gestures_.Step();
+  if (stopped_) return;
+  const double now = engine_.time();
+  if (loads_->count != seenLoads_) {
+    seenLoads_ = loads_->count;
+    nextActAt_ = std::max(nextActAt_, loads_->at + kSceneSettle);
+    watches_.clear();
+  }
+  TrackTargets(now);
+  if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
+  if (TryTap()) return;
+  if (TryDrag()) return;
+  TryMenu();
+}
+
+void Autoplayer::Pause(double actionSeconds) {
+  nextActAt_ = engine_.time() + actionSeconds + static_cast<double>(Random::Range(kThinkMin, kThinkMax));
+}
+
+std::string Autoplayer::Press(GameObject& object) {
+  const Vec2 at = WorldToScreen(engine_, PressPoint(object));
+  if (object.GetComponent<Button>()) {
+    gestures_.Click(at);
+    Pause(0);
+    return "click";
+  }
+  gestures_.Tap(at);
+  Pause(kTapFrames * static_cast<double>(engine_.deltaTime()));
+  return "tap";
+}
+
+bool Autoplayer::TryTap() {
+  std::vector<PlayHint*> ready;
+  for (PlayHint* h : Hints(PlayHint::Kind::Tap)) {
+    if (Done(*h)) continue;
+    // A greyed-out button does nothing however often it is pressed.
+    if (auto* b = h->GetComponent<Button>(); b && !b->clickable()) continue;
+    ready.push_back(h);
+  }
+  if (ready.empty()) return false;
+  GameObject& o = Pick(ready)->gameObject();
+  const std::string verb = Press(o);
+  Debug::Log("autoplay: " + verb + " " + o.name);
+  return true;
+}
+
+bool Autoplayer::TryDrag() {
+  const double now = engine_.time();
+  std::vector<PlayHint*> ready;
+  for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
+    GameObject* target = h->target.Get();
+    if (Done(*h) || !target || !target->activeInHierarchy()) continue;
+    if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon) ready.push_back(h);
+  }
+  if (ready.empty()) return false;
+  PlayHint* h = Pick(ready);
+  GameObject& piece = h->gameObject();
+  GameObject& target = *h->target.Get();
+
+  std::erase_if(tried_, [](const Ref<GameObject>& r) { return !r; });
+  const bool firstTry = std::none_of(tried_.begin(), tried_.end(), [&](const Ref<GameObject>& r) {
+    return r.Get() == &piece;
+  });
+  if (firstTry) tried_.emplace_back(&piece);
+
+  Vec3 to = target.transform.position();
+  if (firstTry && Random::Value() < kWrongFirstTry) {
+    to = WrongSpot(to);
+    Debug::Log("autoplay: drag " + piece.name + " to a wrong spot " + PointText(to));
+  } else {
+    Debug::Log("autoplay: drag " + piece.name + " to " + target.name);
+  }
+  gestures_.Drag(WorldToScreen(engine_, PressPoint(piece)), WorldToScreen(engine_, to), kDragSeconds);
+  Pause(kDragSeconds + static_cast<double>(engine_.deltaTime()));  // the release comes a frame after arriving
+  return true;
+}
+
+bool Autoplayer::TryMenu() {
+  const std::vector<PlayHint*> entries = Hints(PlayHint::Kind::MenuEntry);
+  if (entries.empty()) return false;
+  PlayHint* pick = nullptr;
+  if (!entry_.empty()) {
+    for (PlayHint* h : entries)
+      if (h->entry == entry_) pick = h;
+    if (!pick) {
+      Debug::LogError("autoplay: no menu entry \"" + entry_ + "\" in scene \"" + engine_.activeScene().name +
+                      "\"; autoplay stops");
+      stopped_ = true;
+      return false;
+    }
+  } else {
+    std::vector<PlayHint*> built;
+    for (PlayHint* h : entries)
+      if (h->built) built.push_back(h);
+    if (built.empty()) return false;
+    pick = built[static_cast<size_t>(menuTurn_++) % built.size()];
+  }
+  const std::string verb = Press(pick->gameObject());
+  Debug::Log("autoplay: menu " + pick->entry + " (" + verb + " " + pick->gameObject().name + ")");
+  return true;
+}
+
+Vec3 Autoplayer::WrongSpot(Vec3 target) const {
+  Vec2 centre{0, 0};
+  float halfH = Camera{}.orthographicSize;
+  if (Camera* cam = Camera::main()) {
+    centre = cam->transform().position().xy();
+    halfH = cam->orthographicSize;
+  }
+  const float halfW = halfH * static_cast<float>(engine_.screenWidth()) / static_cast<float>(engine_.screenHeight());
+  const Vec2 lo{centre.x - std::max(0.0f, halfW - kViewMargin), centre.y - std::max(0.0f, halfH - kViewMargin)};
+  const Vec2 hi{centre.x + std::max(0.0f, halfW - kViewMargin), centre.y + std::max(0.0f, halfH - kViewMargin)};
+  auto distance = [&](Vec2 p) { return std::hypot(p.x - target.x, p.y - target.y); };
+  for (int i = 0; i < 16; ++i) {
+    const Vec2 p{Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y)};
+    if (distance(p) >= kWrongDistance) return {p.x, p.y, target.z};
+  }
+  // A cramped view: the corner farthest from the target is as wrong as it gets.
+  Vec2 best = lo;
+  for (Vec2 c : {Vec2{lo.x, lo.y}, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}, Vec2{hi.x, hi.y}})
+    if (distance(c) > distance(best)) best = c;
+  return {best.x, best.y, target.z};
+}
+
+void Autoplayer::TrackTargets(double now) {
+  std::erase_if(watches_, [](const Watch& w) { return !w.object; });
+  for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
+    GameObject* target = h->target.Get();
+    if (!target) continue;
+    const Vec3 p = target->transform.position();
+    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == target; });
+    if (it == watches_.end()) {
+      watches_.push_back({Ref<GameObject>(target), p, now});
+    } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
+      it->last = p;
+      it->stillSince = now;
+    }
+  }
+}
+
+double Autoplayer::StillFor(const GameObject& target, double now) const {
+  for (const Watch& w : watches_)
+    if (w.object.Get() == &target) return now - w.stillSince;
+  return 0;
+}
+
+}  // namespace Kinnoli::Headless

@@ -1,0 +1,104 @@
+// Pointer gestures spread over frames (taps, drags), and the autoplayer that plays like a child from PlayHints.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace Kinnoli {
+class Engine;
+class GameObject;
+}  // namespace Kinnoli
+
+namespace Kinnoli::Headless {
+
+/// World point to screen pixels (origin bottom-left) through Camera::main(), or the engine's default view
+/// (orthographic size 5 centred on the origin) when there is no main camera.
+Vec2 WorldToScreen(const Engine& engine, Vec3 world);
+
+/// Where a finger goes to press `object`, world units: its Button's centre, else the centre of its collider
+/// (its own, else the first in its active children), else its position.
+Vec3 PressPoint(const GameObject& object);
+
+/// Gestures in flight. Each call queues the gesture's first events on the engine at once; Step(), called at
+/// the start of every later frame (before the input step), queues the rest.
+class Gestures {
+ public:
+  explicit Gestures(Engine& engine) : engine_(engine) {}
+  /// Press and release at `screen` (pixels), both in this frame.
+  void Click(Vec2 screen);
+  /// Press at `screen` now, release at the same point 3 frames later.
+  void Tap(Vec2 screen);
+  /// Press at `from` now; every later frame a move along the straight line, reaching `to` once `seconds`
+  /// of game time have passed; the release at `to` follows in the next frame, so the game sees the pointer
+  /// arrive while it is still held. Pixels.
+  void Drag(Vec2 from, Vec2 to, double seconds);
+  /// Queues this frame's events of the gestures in flight.
+  void Step();
+  /// True when no gesture is waiting for a later frame.
+  bool Idle() const { return live_.empty(); }
+
+ private:
+  struct Live {
+    bool drag = false;
+    bool arrived = false;  // drags: the last move went out, the release is next
+    Vec2 from, to;
+    double start = 0, seconds = 0;  // drags: game time of the press, duration
+    long long releaseFrame = 0;     // taps
+  };
+  Engine& engine_;
+  std::vector<Live> live_;
+};
+
+/// Plays like a child, reading only PlayHint components. Call Step() at the start of every frame, after the
+/// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
+///
+/// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
+/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished Drag hint's piece to its
+/// target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
+/// probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// Each action is logged as an info line ("autoplay: ...").
+class Autoplayer {
+ public:
+  /// `entry` empty = cycle through the built menu entries. Listens for scene loads on `engine`.
+  Autoplayer(Engine& engine, std::string entry);
+  /// Acts when the pause is over: queues pointer events on the engine, logs the action.
+  void Step();
+  /// False once it gave up (the named menu entry does not exist); it then does nothing.
+  bool playing() const { return !stopped_; }
+
+ private:
+  struct Watch {  // a drag target and since when it has not moved
+    Ref<GameObject> object;
+    Vec3 last;
+    double stillSince = 0;
+  };
+  bool TryTap();
+  bool TryDrag();
+  bool TryMenu();
+  // Clicks the object's Button or taps the object; returns the verb for the log and starts the pause.
+  std::string Press(GameObject& object);
+  void Pause(double actionSeconds);
+  Vec3 WrongSpot(Vec3 target) const;
+  void TrackTargets(double now);
+  double StillFor(const GameObject& target, double now) const;
+
+  Engine& engine_;
+  std::string entry_;
+  Gestures gestures_;
+  struct Loads {  // written by the engine's scene-load listener, which may outlive this object
+    int count = 0;
+    double at = 0;  // game time of the latest load
+  };
+  std::shared_ptr<Loads> loads_ = std::make_shared<Loads>();
+  int seenLoads_ = 0;
+  double nextActAt_ = 0;
+  bool stopped_ = false;
+  int menuTurn_ = 0;
+  std::vector<Watch> watches_;
+  std::vector<Ref<GameObject>> tried_;  // pieces that had their first try
+};
+
+}  // namespace Kinnoli::Headless

@@ -1,0 +1,20 @@
+// The headless run: data folder, trace and services, the timed input script or the autoplayer, the frames.
+#pragma once
+#include <functional>
+
+#include "backends/headless/cli.h"
+
+namespace Kinnoli {
+class Engine;
+}
+
+namespace Kinnoli::Headless {
+
+/// Runs the game on the simulated clock in frames of 1/60 s until `options.until` or a quit (the script's
+/// `quit`, the game's own Application::Quit); without --until only a quit ends it. `registerScenes` fills the
+/// engine's catalogue; build index 0 boots. Argument and script errors are reported on stderr before the
+/// game starts, and the preference store is saved on the way out.
+/// Returns the exit status: 0 after a run, 1 when a frame threw, 2 for a bad argument, script or folder.
+int Run(const Options& options, const std::function<void(Engine&)>& registerScenes);
+
+}  // namespace Kinnoli::Headless

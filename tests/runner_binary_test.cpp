@@ -1,0 +1,586 @@
+// The headless runner: the real binary's exit codes, trace and dumps, and the script player and
+// autoplayer run in-process on small hand-built scenes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/headless/runner.h"
+#include "platform/engine.h"
+#include "platform/hint.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace Kinnoli::Headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- trace reading
+
+// Just enough of a JSON reader to prove each trace line is one well-formed object; yields the
+// top-level members as raw JSON text.
+class JsonLine {
+ public:
+  static std::optional<std::map<std::string, std::string>> Parse(std::string_view text) {
+    JsonLine p{text};
+    std::map<std::string, std::string> members;
+    p.Space();
+    if (!p.Object(&members)) return std::nullopt;
+    p.Space();
+    if (p.i_ != text.size()) return std::nullopt;
+    return members;
+  }
+
+ private:
+  explicit JsonLine(std::string_view s) : s_(s) {}
+  bool Eat(char c) {
+    Space();
+    if (i_ < s_.size() && s_[i_] == c) return ++i_, true;
+    return false;
+  }
+  void Space() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+  }
+  bool String(std::string* out) {
+    if (!Eat('"')) return false;
+    std::string v;
+    while (i_ < s_.size() && s_[i_] != '"') {
+      if (static_cast<unsigned char>(s_[i_]) < 0x20) return false;
+      if (s_[i_] == '\\') {
+        if (++i_ >= s_.size()) return false;
+        if (s_[i_] == 'u') {
+          if (i_ + 4 >= s_.size()) return false;
+          for (int k = 1; k <= 4; ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(s_[i_ + static_cast<size_t>(k)]))) return false;
+          i_ += 4;
+        } else if (std::string_view("\"\\/bfnrt").find(s_[i_]) == std::string_view::npos) {
+          return false;
+        }
+      }
+      v.push_back(s_[i_++]);
+    }
+    if (i_ >= s_.size()) return false;
+    ++i_;
+    if (out) *out = v;
+    return true;
+  }
+  bool Number() {
+    size_t start = i_;
+    if (i_ < s_.size() && s_[i_] == '-') ++i_;
+    size_t digits = i_;
+    while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+    if (i_ == digits) return false;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      size_t frac = ++i_;
+      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      if (i_ == frac) return false;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      size_t exp = i_;
+      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      if (i_ == exp) return false;
+    }
+    return i_ > start;
+  }
+  bool Value() {
+    Space();
+    if (i_ >= s_.size()) return false;
+    char c = s_[i_];
+    if (c == '{') return Object(nullptr);
+    if (c == '[') {
+      ++i_;
+      if (Eat(']')) return true;
+      do {
+        if (!Value()) return false;
+      } while (Eat(','));
+      return Eat(']');
+    }
+    if (c == '"') return String(nullptr);
+    for (std::string_view word : {"true", "false", "null"})
+      if (s_.substr(i_, word.size()) == word) return i_ += word.size(), true;
+    return Number();
+  }
+  bool Object(std::map<std::string, std::string>* members) {
+    if (!Eat('{')) return false;
+    if (Eat('}')) return true;
+    do {
+      std::string key;
+      Space();
+      if (!String(&key) || !Eat(':')) return false;
+      Space();
+      size_t start = i_;
+      if (!Value()) return false;
+      if (members) (*members)[key] = std::string(s_.substr(start, i_ - start));
+    } while (Eat(','));
+    return Eat('}');
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+};
+
+struct Line {
+  double t = 0;
+  std::string kind;
+  std::map<std::string, std::string> members;
+  /// A member's text with the quotes of a plain string removed.
+  std::string Text(const std::string& key) const {
+    auto it = members.find(key);
+    if (it == members.end()) return "";
+    const std::string& v = it->second;
+    return v.size() >= 2 && v.front() == '"' ? v.substr(1, v.size() - 2) : v;
+  }
+};
+
+/// Reads a trace file, failing the test on any line that is not an object with a numeric "t" and a string "kind".
+std::vector<Line> ReadTrace(const fs::path& file) {
+  std::vector<Line> out;
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << "no trace at " << file;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    auto members = JsonLine::Parse(text);
+    if (!members) {
+      ADD_FAILURE() << "trace line " << number << " is not a JSON object: " << text;
+      continue;
+    }
+    Line l;
+    l.members = *members;
+    auto t = members->find("t");
+    auto kind = members->find("kind");
+    if (t == members->end() || kind == members->end() || kind->second.front() != '"' ||
+        !JsonLine::Parse("{\"n\":" + t->second + "}") || t->second.front() == '"') {
+      ADD_FAILURE() << "trace line " << number << " lacks a numeric t or a string kind: " << text;
+      continue;
+    }
+    l.t = std::stod(t->second);
+    l.kind = l.Text("kind");
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+/// "autoplay: ..." info lines, in order.
+std::vector<Line> Actions(const std::vector<Line>& trace) {
+  std::vector<Line> out;
+  for (const Line& l : trace)
+    if (l.kind == "log" && l.Text("text").rfind("autoplay: ", 0) == 0) out.push_back(l);
+  return out;
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    dir = fs::temp_directory_path() / ("kinnoli-runner-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  fs::path dir;
+};
+
+// ---------------------------------------------------------------- the binary
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class BinaryTest : public TempDir {
+ protected:
+  /// Runs kinnoli with `args` (shell words) in its own data folder.
+  Outcome Kinnoli(const std::string& args) {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const std::string command = Quote(KINNOLI_BIN_PATH) + " " + args + " --data-dir " + Quote(dir / "data") +
+                                " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::stringstream so, se;
+    so << std::ifstream(out).rdbuf();
+    se << std::ifstream(err).rdbuf();
+    o.out = so.str();
+    o.err = se.str();
+    return o;
+  }
+};
+
+TEST_F(BinaryTest, ABadFlagExitsWithUsageOnStandardError) {
+  Outcome o = Kinnoli("--headless --frobnicate");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err.rfind("kinnoli: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("--frobnicate"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("Usage: kinnoli"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
+TEST_F(BinaryTest, ABadScriptLineIsNamedAndNothingRuns) {
+  const fs::path script = Write("s.txt", "at 1 press 10 10\nat 2 wiggle\n");
+  const fs::path trace = dir / "t.jsonl";
+  Outcome o = Kinnoli("--headless --until 5 --trace " + Quote(trace) + " --script " + Quote(script));
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("kinnoli: script " + script.string() + ": line 2"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(trace)) << "the trace was started before the script was checked";
+}
+
+TEST_F(BinaryTest, AScriptedRunWritesAnOrderedTraceOfJsonObjects) {
+  const fs::path script =
+      Write("s.txt", "at 1 press 10 10\nat 1.1 release 10 10\nat 2 tap Nobody\nat 7 key back\n");
+  const fs::path trace = dir / "t.jsonl";
+  Outcome o = Kinnoli("--headless --seed 3 --until 8 --trace " + Quote(trace) + " --script " + Quote(script));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("script line 3: no active object \"Nobody\""), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("kinnoli: seed"), std::string::npos) << "a given seed is not echoed";
+
+  std::vector<Line> lines = ReadTrace(trace);
+  ASSERT_FALSE(lines.empty());
+  const Line* firstScene = nullptr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!firstScene && lines[i].kind == "scene") firstScene = &lines[i];
+    if (i > 0) {
+      EXPECT_GE(lines[i].t, lines[i - 1].t) << "t went back at line " << i + 1;
+    }
+  }
+  ASSERT_NE(firstScene, nullptr);
+  EXPECT_EQ(firstScene->Text("index"), "0");
+  // Back in the menu quits: the run ends there, before --until.
+  EXPECT_EQ(lines.back().kind, "quit");
+  EXPECT_NEAR(lines.back().t, 7.0, 1e-3);
+}
+
+TEST_F(BinaryTest, AutoplayFinishesADuckBoatLevelFromTheMenu) {
+  const fs::path trace = dir / "t.jsonl";
+  Outcome o = Kinnoli("--headless --autoplay PlayDuckBoat --seed 1 --until 120 --trace " + Quote(trace));
+  ASSERT_EQ(o.status, 0) << o.err;
+  bool entryEvent = false, levelEnd = false, stickers = false;
+  std::vector<int> duckBoatScenes;  // build indices 2..11
+  for (const Line& l : ReadTrace(trace)) {
+    if (l.kind == "event" && l.Text("name") == "PlayDuckBoat") entryEvent = true;
+    if (l.kind == "event" && l.Text("name") == "level_end") levelEnd = true;
+    if (l.kind == "pref" && l.Text("key") == "UnlockedStickers") stickers = true;
+    if (l.kind == "scene" && std::stoi(l.Text("index")) >= 2 && std::stoi(l.Text("index")) <= 11)
+      duckBoatScenes.push_back(std::stoi(l.Text("index")));
+  }
+  EXPECT_TRUE(entryEvent);
+  EXPECT_FALSE(duckBoatScenes.empty());
+  EXPECT_TRUE(levelEnd);
+  EXPECT_TRUE(stickers);
+}
+
+TEST_F(BinaryTest, DumpPrintsTheTreeOnceAndAnUnseededRunNamesItsSeed) {
+  Outcome o = Kinnoli("--headless --until 3 --dump 2");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Main Camera"), std::string::npos) << o.out;
+  size_t headers = 0;
+  for (size_t at = o.out.find("# t="); at != std::string::npos; at = o.out.find("# t=", at + 1)) ++headers;
+  EXPECT_EQ(headers, 1u) << o.out;
+  EXPECT_NE(o.out.find("# t=2.0"), std::string::npos) << o.out;
+  EXPECT_TRUE(std::regex_search(o.err, std::regex("kinnoli: seed [0-9]+\n"))) << o.err;
+}
+
+// ---------------------------------------------------------------- in-process runs on small scenes
+
+/// What the scene objects saw; outlives the engine of a run.
+struct Record {
+  int goClicks = 0;
+  std::vector<long long> padDowns, padUps;
+  std::vector<Vec3> drops;  // piece positions at each release
+  bool placed = false;
+  std::map<std::string, int> menuClicks;
+};
+
+Vec3 PointerWorld() { return Camera::main()->ScreenToWorldPoint(Input::mousePosition()); }
+
+class Pad : public Component {
+ public:
+  Record* rec = nullptr;
+  void OnMouseDown() override { rec->padDowns.push_back(Time::frameCount()); }
+  void OnMouseUp() override { rec->padUps.push_back(Time::frameCount()); }
+};
+
+// Moves like the games' pieces: follows the pointer in Update while held, judged on release.
+class Piece : public Component {
+ public:
+  Record* rec = nullptr;
+  Ref<GameObject> target;
+  Vec3 home, grab;
+  bool held = false;
+  void Start() override { home = transform().position(); }
+  void OnMouseDown() override {
+    grab = PointerWorld() - transform().position();
+    held = true;
+  }
+  void Update() override {
+    if (held) transform().SetPosition(PointerWorld() - grab);
+  }
+  void OnMouseUp() override {
+    held = false;
+    Vec3 p = transform().position();
+    rec->drops.push_back(p);
+    Vec3 t = target->transform.position();
+    if (std::hypot(p.x - t.x, p.y - t.y) <= 0.5f) {
+      rec->placed = true;
+      transform().SetPosition(t);
+      if (auto* col = GetComponent<BoxCollider2D>()) col->enabled = false;
+    } else {
+      transform().SetPosition(home);
+    }
+  }
+};
+
+// A target that sails in for two seconds after it appears.
+class Slide : public Component {
+ public:
+  double until = 0;
+  void Start() override { until = Time::time() + 2; }
+  void Update() override {
+    if (Time::time() < until - 1e-6) transform().localPosition.x += Time::deltaTime();
+  }
+};
+
+GameObject& Object(const char* name, Vec3 at) {
+  GameObject& o = Engine::Current().CreateObject(name);
+  o.transform.localPosition = at;
+  return o;
+}
+
+void AddCamera() {
+  GameObject& cam = Object("Main Camera", {0, 0, -10});
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>();
+}
+
+/// A drag piece and its moving target, an egg to tap once, and a pad that only counts presses.
+void BuildPlayScene(Record& rec) {
+  AddCamera();
+  GameObject& egg = Object("Egg", {0, 3});
+  auto* button = egg.AddComponent<Button>();
+  button->AddListener([&rec] { ++rec.goClicks; });
+  auto* eggHint = egg.AddComponent<PlayHint>();
+  eggHint->kind = PlayHint::Kind::Tap;
+  eggHint->done = [&rec] { return rec.goClicks > 0; };
+
+  GameObject& pad = Object("Pad", {4, 3});
+  pad.AddComponent<BoxCollider2D>();
+  pad.AddComponent<Pad>()->rec = &rec;
+
+  GameObject& shadow = Object("Duck Shadow", {1, -1});
+  shadow.AddComponent<Slide>();
+  GameObject& duck = Object("Duck", {-5, -2});
+  duck.AddComponent<BoxCollider2D>();
+  auto* piece = duck.AddComponent<Piece>();
+  piece->rec = &rec;
+  piece->target = Ref<GameObject>(&shadow);
+  auto* hint = duck.AddComponent<PlayHint>();
+  hint->kind = PlayHint::Kind::Drag;
+  hint->target = Ref<GameObject>(&shadow);
+  hint->done = [&rec] { return rec.placed; };
+}
+
+/// Menu entries A, B (not built yet) and C; "Play" loads the play scene.
+void BuildMenuScene(Record& rec) {
+  AddCamera();
+  float x = -4;
+  for (const char* entry : {"A", "B", "C", "Play"}) {
+    GameObject& o = Object(entry, {x, 0});
+    x += 2.5f;
+    auto* b = o.AddComponent<Button>();
+    std::string name = entry;
+    b->AddListener([&rec, name] {
+      ++rec.menuClicks[name];
+      if (name == "Play") SceneManager::LoadScene(1);
+    });
+    auto* hint = o.AddComponent<PlayHint>();
+    hint->kind = PlayHint::Kind::MenuEntry;
+    hint->entry = entry;
+    hint->built = name != "B";
+  }
+}
+
+class InProcessTest : public TempDir {
+ protected:
+  /// Runs the menu (0) and play (1) scenes, or with `playFirst` the play scene as 0.
+  int RunScenes(Options o, bool playFirst = false) {
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.tracePath = (dir / "t.jsonl").string();
+    rec = Record{};
+    return Headless::Run(o, [this, playFirst](Engine& e) {
+      e.RegisterScene({playFirst ? 1 : 0, "Menu", [this] { BuildMenuScene(rec); }});
+      e.RegisterScene({playFirst ? 0 : 1, "Play", [this] { BuildPlayScene(rec); }});
+    });
+  }
+  std::vector<Line> Trace() { return ReadTrace(dir / "t.jsonl"); }
+  Record rec;
+};
+
+TEST_F(InProcessTest, ScriptGesturesReachTheirObjectsAndQuitEndsTheRun) {
+  Options o;
+  o.scriptPath = Write("s.txt",
+                       "at 0.5 click Egg\n"
+                       "at 1 tap Pad\n"
+                       "at 2.5 drag Duck to \"Duck Shadow\" offset 0.3 0 over 0.5\n"
+                       "at 3 tap Ghost\n"
+                       "at 3.5 quit\n")
+                     .string();
+  ASSERT_EQ(RunScenes(o, /*playFirst=*/true), 0);  // no --until: only the quit ends it
+  EXPECT_EQ(rec.goClicks, 1);
+  ASSERT_EQ(rec.padDowns.size(), 1u);
+  ASSERT_EQ(rec.padUps.size(), 1u);
+  EXPECT_EQ(rec.padUps[0] - rec.padDowns[0], 3) << "a tap releases three frames after its press";
+  // The drag ends at the target (x = 3 once it has sailed in) plus the offset, and the piece is there
+  // when released: the game saw the pointer arrive while it was held.
+  ASSERT_EQ(rec.drops.size(), 1u);
+  EXPECT_NEAR(rec.drops[0].x, 3.3, 1e-3);
+  EXPECT_NEAR(rec.drops[0].y, -1, 1e-3);
+  EXPECT_TRUE(rec.placed);
+
+  std::vector<Line> trace = Trace();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back().kind, "quit");
+  EXPECT_NEAR(trace.back().t, 3.5, 1e-3);
+  int ghostWarnings = 0;
+  for (const Line& l : trace)
+    if (l.kind == "log" && l.Text("text") == "script line 4: no active object \\\"Ghost\\\"") ++ghostWarnings;
+  EXPECT_EQ(ghostWarnings, 1);
+}
+
+TEST_F(InProcessTest, AutoplayGoesThroughTheMenuThenTapsBeforeItDragsAStillTarget) {
+  Options o;
+  o.autoplay = true;
+  o.autoplayEntry = "Play";
+  o.seed = 7;
+  o.until = 30;
+  ASSERT_EQ(RunScenes(o), 0);
+  std::vector<Line> trace = Trace();
+  std::vector<Line> acts = Actions(trace);
+  ASSERT_GE(acts.size(), 3u);
+
+  double playLoaded = -1;
+  for (const Line& l : trace)
+    if (l.kind == "scene" && l.Text("name") == "Play") playLoaded = l.t;
+  ASSERT_GE(playLoaded, 0);
+
+  EXPECT_EQ(acts[0].Text("text"), "autoplay: menu Play (click Play)");
+  EXPECT_GE(acts[0].t, 1.0 - 1e-6);
+  EXPECT_EQ(acts[1].Text("text"), "autoplay: click Egg");
+  EXPECT_GE(acts[1].t, playLoaded + 1.0 - 1e-6);
+  for (size_t i = 2; i < acts.size(); ++i) {
+    EXPECT_EQ(acts[i].Text("text").rfind("autoplay: drag Duck to ", 0), 0u) << acts[i].Text("text");
+    EXPECT_GE(acts[i].t, playLoaded + 2.5 - 1e-6) << "dragged while the target was still moving";
+  }
+  for (size_t i = 1; i < acts.size(); ++i) EXPECT_GE(acts[i].t - acts[i - 1].t, 0.7 - 1e-6);
+  EXPECT_TRUE(rec.placed);
+  EXPECT_EQ(acts.back().Text("text"), "autoplay: drag Duck to Duck Shadow") << "kept playing a finished piece";
+  EXPECT_EQ(rec.menuClicks["Play"], 1);
+}
+
+TEST_F(InProcessTest, ASeededAutoplayRunRepeatsExactly) {
+  Options o;
+  o.autoplay = true;
+  o.seed = 11;
+  o.until = 12;
+  ASSERT_EQ(RunScenes(o, /*playFirst=*/true), 0);
+  std::stringstream first;
+  first << std::ifstream(dir / "t.jsonl").rdbuf();
+  ASSERT_EQ(RunScenes(o, /*playFirst=*/true), 0);
+  std::stringstream second;
+  second << std::ifstream(dir / "t.jsonl").rdbuf();
+  EXPECT_EQ(first.str(), second.str());
+  EXPECT_NE(first.str().find("autoplay: drag"), std::string::npos);
+}
+
+TEST_F(InProcessTest, SomeFirstTriesMissByAtLeastThreeUnitsInsideTheView) {
+  int wrongFirst = 0;
+  const int runs = 16;
+  for (int seed = 1; seed <= runs; ++seed) {
+    Options o;
+    o.autoplay = true;
+    o.seed = static_cast<std::uint64_t>(seed);
+    o.until = 12;
+    ASSERT_EQ(RunScenes(o, /*playFirst=*/true), 0);
+    ASSERT_FALSE(rec.drops.empty()) << "seed " << seed;
+    const Vec3 first = rec.drops[0];
+    const float fromTarget = std::hypot(first.x - 3, first.y - -1);  // the shadow settles at (3, -1)
+    if (fromTarget < 0.5f) continue;
+    ++wrongFirst;
+    EXPECT_GE(fromTarget, 3 - 1e-3) << "seed " << seed;
+    EXPECT_LE(std::fabs(first.x), 5 * 16.0f / 9.0f) << "seed " << seed;
+    EXPECT_LE(std::fabs(first.y), 5.0f) << "seed " << seed;
+    EXPECT_TRUE(rec.placed) << "a miss is followed by a real try, seed " << seed;
+  }
+  // One chance in four per run: all or none of sixteen would mean the choice is not made.
+  EXPECT_GT(wrongFirst, 0);
+  EXPECT_LT(wrongFirst, runs);
+}
+
+TEST_F(InProcessTest, MenuEntriesArePressedByNameOrInTurn) {
+  struct Case {
+    std::string entry;
+    std::vector<std::string> firstPresses;  // in order
+    bool gaveUp;
+  };
+  const std::vector<Case> cases{
+      {"", {"A", "C", "Play"}, false},
+      {"C", {"C", "C", "C"}, false},
+      {"Zed", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("entry \"" + c.entry + "\"");
+    Options o;
+    o.autoplay = true;
+    o.autoplayEntry = c.entry;
+    o.seed = 5;
+    o.until = 6;
+    ASSERT_EQ(RunScenes(o), 0);
+    std::vector<Line> trace = Trace();
+    std::vector<std::string> presses;
+    for (const Line& l : Actions(trace)) {
+      std::string text = l.Text("text");
+      if (text.rfind("autoplay: menu ", 0) == 0) presses.push_back(text.substr(15, text.find(' ', 15) - 15));
+    }
+    if (presses.size() > c.firstPresses.size()) presses.resize(c.firstPresses.size());
+    EXPECT_EQ(presses, c.firstPresses);
+    int errors = 0;
+    for (const Line& l : trace)
+      if (l.kind == "log" && l.Text("level") == "error" && l.Text("text").find("autoplay: no menu entry") == 0)
+        ++errors;
+    EXPECT_EQ(errors, c.gaveUp ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace Kinnoli::Headless
