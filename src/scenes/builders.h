@@ -1,0 +1,54 @@
+// Scene builders and the small helpers they share: camera, close button, pictures, labels.
+#pragma once
+#include <string>
+
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace Kinnoli::Scenes {
+
+/// Sorting orders shared by the scenes (higher draws on top and is hit first).
+namespace Layer {
+inline constexpr int Sky = -10;
+inline constexpr int Ground = -5;
+inline constexpr int Egg = 40;
+inline constexpr int Confetti = 60;
+inline constexpr int CloseButton = 100;
+inline constexpr int Panel = 200;
+}  // namespace Layer
+
+/// A root object at `position` of the scene being built.
+GameObject& MakeRoot(const std::string& name, Vec3 position = {});
+/// A child of `parent` at local `position`.
+GameObject& MakeChild(GameObject& parent, const std::string& name, Vec3 position = {});
+/// Gives `o` a sprite of `picture` (emoji or "shape:NAME") drawn at `size` world units.
+SpriteRenderer* AddSprite(GameObject& o, const std::string& picture, Vec2 size, int order,
+                          Color color = Color::White());
+/// Gives `o` a widget picture.
+Image* AddImage(GameObject& o, const std::string& picture, Vec2 size, int order, Color color = Color::White());
+/// Gives `o` a text label; `fontSize` is the line height in world units.
+Text* AddText(GameObject& o, const std::string& text, float fontSize, int order, Color color = Color::Black());
+
+/// "Main Camera", tagged "MainCamera", orthographic size 5 at the origin.
+GameObject& AddMainCamera(Color background);
+/// A full-view backdrop picture behind everything.
+GameObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position = {},
+                        Vec2 size = {20, 10}, int order = Layer::Sky);
+/// "CloseButton" at the top-left: back to the menu through ClosingScript.
+GameObject& AddCloseButton();
+
+// --- the scenes
+void BuildSplash();
+void BuildMainMenu();
+/// Duck-boat level at build index 2..11; other indices log an error and build nothing.
+void BuildDuckBoat(int buildIndex);
+void BuildCardGallery();
+/// A game not built yet: its name in big friendly letters, a picture, and the close button.
+void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
+                      const std::string& emoji, Color tint);
+
+/// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
+Prefab WinBoatHandlerTemplate();
+
+}  // namespace Kinnoli::Scenes

@@ -1,0 +1,49 @@
+// The game's content tables: animals, the 74 sticker pictures, and the sound clips the scenes use.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace Kinnoli::Scenes {
+
+struct Animal {
+  const char* key;      ///< clip and phrase key ("duck")
+  const char* name;     ///< English name; also the piece's object name ("Duck")
+  const char* emoji;    ///< its picture
+  float soundSeconds;   ///< length of its call, until real clips replace the registry entry
+};
+
+/// Every animal the games use, in a stable order.
+std::span<const Animal> Animals();
+/// The animal with `key`, or nullptr.
+const Animal* FindAnimal(std::string_view key);
+/// "sfx/animal/<key>": the animal's own call.
+std::string AnimalSoundClip(const Animal& animal);
+/// "animal_<key>": the spoken name, a phrase resolved per locale.
+std::string AnimalNamePhrase(const Animal& animal);
+
+/// Sticker pictures by sticker number (0..73), all distinct.
+std::span<const char* const> StickerPictures();
+/// Size a sticker is drawn at, world units at scale 1.
+inline constexpr Vec2 kStickerSize{1.6f, 1.6f};
+
+/// Clip names the scenes refer to directly.
+namespace Clip {
+inline constexpr const char* Pop = "sfx/pop";
+inline constexpr const char* Oo = "sfx/oo";
+inline constexpr const char* Honk = "sfx/honk";
+inline constexpr const char* Splash = "sfx/splash";
+inline constexpr const char* Crack = "sfx/crack";
+inline constexpr const char* Click = "sfx/click";
+}  // namespace Clip
+inline constexpr int kJingleSyllables = 3;  ///< "voice/en/jingle_0..2": Kin-no-li
+inline constexpr int kPraisePhrases = 4;    ///< "praise_0..3"
+inline constexpr int kMusicTracks = 3;      ///< "music/track_0..2"
+
+/// Registers the sticker sprites and every clip above with placeholder lengths. Entries already present
+/// (a backend that registered real files first) are kept. Safe to call more than once.
+void RegisterContent();
+
+}  // namespace Kinnoli::Scenes

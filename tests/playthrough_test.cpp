@@ -1,0 +1,105 @@
+// A whole duck-boat game as a child plays it, from launch to the sticker and on to the next scene.
+#include <gtest/gtest.h>
+
+#include "minigames/handlers/win_boat.h"
+#include "minigames/pieces/boat_system.h"
+#include "platform/hint.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scenes/catalogue.h"
+#include "test_world.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+std::vector<BoatSystem*> OpenPieces() {
+  std::vector<BoatSystem*> out;
+  for (BoatSystem* p : GameObject::FindObjectsOfType<BoatSystem>())
+    if (!p->finish && p->isActiveAndEnabled()) out.push_back(p);
+  return out;
+}
+
+void Click(World& w, const char* name) {
+  GameObject* o = GameObject::Find(name);
+  ASSERT_NE(o, nullptr) << name;
+  ASSERT_NE(o->GetComponent<Button>(), nullptr) << name;
+  w.Press(o->transform.position());
+  w.Release(o->transform.position());
+  w.Frames(1);
+}
+
+TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
+  World w;
+  Random::Seed(5);
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(0);
+  w.Run(8);
+  ASSERT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  ASSERT_NE(GameObject::Find("Great(Clone)"), nullptr);
+  if (GameObject::Find("LocaleDone")) {  // first start: the language panel is open
+    Click(w, "LocaleDone");
+    EXPECT_EQ(GameObject::Find("LocaleDone"), nullptr);
+  }
+  Click(w, "PlayDuckBoat");
+  ASSERT_GE(SceneManager::GetActiveScene().buildIndex, 3);
+  ASSERT_LE(SceneManager::GetActiveScene().buildIndex, 11);
+  EXPECT_EQ(w.Times("event", "name", "PlayDuckBoat").size(), 1u);
+
+  int drops = 0;
+  for (int scene = 0; scene < 4; ++scene) {
+    w.Run(3.5);  // the boat arrives
+    auto pieces = OpenPieces();
+    ASSERT_EQ(pieces.size(), 3u) << "scene " << scene;
+    for (BoatSystem* p : pieces) {
+      w.Drag(p->transform().position(), p->correctForm->transform.position(), 20);
+      ASSERT_TRUE(p->finish);
+      ++drops;
+      w.Run(0.5);
+    }
+    if (scene < 3) {
+      int loads = static_cast<int>(w.Events("scene").size());
+      w.Run(3);
+      ASSERT_EQ(static_cast<int>(w.Events("scene").size()), loads + 1);
+      int index = SceneManager::GetActiveScene().buildIndex;
+      ASSERT_GE(index, 2);
+      ASSERT_LE(index, 10);
+    }
+  }
+  EXPECT_EQ(drops, 12);
+  WinBoat* handler = GameObject::Find("WinBoatHandler(Clone)")->GetComponent<WinBoat>();
+  EXPECT_EQ(handler->points(), 12);
+
+  w.Run(4);  // celebration at 3 s, egg at 4 s after the twelfth point
+  EXPECT_TRUE(w.Logged("WIN"));
+  EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
+  GameObject* egg = GameObject::Find("PecahTelur");
+  ASSERT_NE(egg, nullptr);
+  w.Run(0.5);
+  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), "");
+  auto* hint = egg->GetComponent<PlayHint>();
+  ASSERT_NE(hint, nullptr);
+  Vec3 at = egg->transform.position();
+  w.Press(at);
+  w.Frames(2);
+  w.Release(at);
+  w.Frames(1);
+  std::string stored = PlayerPrefs::GetString("UnlockedStickers");
+  ASSERT_FALSE(stored.empty());
+  int sticker = std::stoi(stored);
+  EXPECT_GE(sticker, 0);
+  EXPECT_LT(sticker, 74);
+  EXPECT_EQ(w.Times("event", "name", "level_end").size(), 1u);
+  double tapped = w.engine.time();
+
+  w.Run(6.2);
+  auto scenes = w.Events("scene");
+  EXPECT_NEAR(scenes.back().t - tapped, 6.0, 0.05);
+  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);  // the transition ended the handler
+  bool anyError = false;
+  for (auto& e : w.Events("log")) anyError |= e.Text("level") == "error";
+  EXPECT_FALSE(anyError);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// The scene catalogue: every scene builds and starts cleanly, and the built scenes are wired as the games expect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/analytics_init.h"
+#include "app/backsound.h"
+#include "app/closing_script.h"
+#include "app/main_menu.h"
+#include "app/splash.h"
+#include "minigames/handlers/win_boat.h"
+#include "minigames/pieces/boat_system.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/hint.h"
+#include "platform/locale.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+#include "platform/ui.h"
+#include "scenes/catalogue.h"
+#include "scenes/content.h"
+#include "stickers/egg_button.h"
+#include "voice/localized_audio_changer.h"
+
+using namespace Kinnoli;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+const char* const kNamedScenes[] = {"WatermelonGame", "Card Galeri", "Puzzle", "SoundGallery", "AnimalName"};
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  CatalogueTest() {
+    Debug::SetConsoleEnabled(false);
+    PlayerPrefs::Use(nullptr);
+    Analytics::Use(nullptr);
+    AnalyticsInit::ResetClassState();
+    Localization::Reset();
+    EggButton::spriteCache().clear();
+    Random::Seed(1);
+    Trace::SetRecording(true);
+    Trace::Clear();
+  }
+  ~CatalogueTest() override {
+    Trace::SetRecording(false);
+    Trace::Clear();
+  }
+
+  static std::vector<std::string> Logs(const std::string& level, const std::string& prefix = "") {
+    std::vector<std::string> out;
+    for (auto& e : Trace::Events())
+      if (e.kind == "log" && e.Text("level") == level && e.Text("text").starts_with(prefix))
+        out.push_back(e.Text("text"));
+    return out;
+  }
+  static void Frames(Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.Step(kFrame);
+  }
+  static Vec2 ToScreen(Vec3 world) { return Camera::main()->WorldToScreenPoint(world).xy(); }
+  static void Tap(Engine& e, Vec3 world) {
+    e.QueuePointer({PointerEvent::Phase::Press, ToScreen(world)});
+    Frames(e, 1);
+    e.QueuePointer({PointerEvent::Phase::Release, ToScreen(world)});
+    Frames(e, 1);
+  }
+  static int CountNamed(const Engine& e, const std::string& name) {
+    int n = 0;
+    e.Visit([&](GameObject& o) { n += o.name == name; }, true);
+    return n;
+  }
+};
+
+// Boots every scene, lets it start, then closes it: no errors, no missing clips, the close button reaches the menu.
+TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
+  struct Target {
+    int index;
+    std::string name;
+  };
+  std::vector<Target> targets;
+  for (int i = 0; i <= 150; ++i) targets.push_back({i, ""});
+  for (const char* n : kNamedScenes) targets.push_back({-1, n});
+
+  for (const Target& t : targets) {
+    SCOPED_TRACE("scene " + std::to_string(t.index) + " " + t.name);
+    Trace::Clear();
+    Engine engine;
+    Scenes::RegisterAll(engine);
+    if (t.name.empty()) engine.Boot(t.index);
+    else engine.BootNamed(t.name);
+    ActiveScene active = engine.activeScene();
+    EXPECT_EQ(active.buildIndex, t.index);
+    Frames(engine, 3);
+    EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+    EXPECT_EQ(Logs("warning", "Audio clip not found"), std::vector<std::string>{});
+
+    GameObject* cam = GameObject::Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(Camera::main(), cam->GetComponent<Camera>());
+
+    bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri";
+    EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
+              built ? 0u : 1u);
+    if (t.index == 0 || t.index == 1) continue;
+
+    GameObject* close = GameObject::Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(close->GetComponent<ClosingScript>(), nullptr);
+    EXPECT_EQ(engine.HitTest(close->transform.position().xy()), nullptr);  // no collider under it
+    Tap(engine, close->transform.position());
+    EXPECT_EQ(engine.activeScene().name, "MainMenu");
+    EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(CatalogueTest, SceneNamesFollowTheirGames) {
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  auto nameOf = [&](int i) {
+    engine.Boot(i);
+    return engine.activeScene().name;
+  };
+  EXPECT_EQ(nameOf(0), "Splash");
+  EXPECT_EQ(nameOf(1), "MainMenu");
+  for (int i = 2; i <= 11; ++i) EXPECT_EQ(nameOf(i), "DuckBoat " + std::to_string(i));
+  for (int i = 115; i <= 123; ++i) EXPECT_EQ(nameOf(i), "Card Match " + std::to_string(i - 114));
+  for (int i = 134; i <= 150; ++i) EXPECT_TRUE(nameOf(i).starts_with("JigT")) << i;
+  EXPECT_EQ(nameOf(13), "DragAndDrop 13");
+  for (int i : {12, 35, 36, 62, 77, 92, 93, 130, 133}) EXPECT_EQ(nameOf(i), "Unused " + std::to_string(i));
+}
+
+TEST_F(CatalogueTest, DuckBoatScenesHoldThreeDistinctAnimalsAwayFromTheirSilhouettes) {
+  std::set<std::string> animals;
+  for (int i = 2; i <= 11; ++i) {
+    SCOPED_TRACE("scene " + std::to_string(i));
+    Engine engine;
+    Scenes::RegisterAll(engine);
+    engine.Boot(i);
+    GameObject* group = GameObject::Find("Boat Group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_LT(group->transform.localPosition.x, -10);  // sails in from off-screen
+    GameObject* boat = GameObject::Find("Boat");
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(boat->GetComponent<AudioSource>(), nullptr);
+    EXPECT_NE(boat->GetComponent<AudioSource>()->clip, nullptr);
+    ASSERT_NE(GameObject::Find("Splash"), nullptr);
+    EXPECT_NE(GameObject::Find("Splash")->GetComponent<ParticleSystem>(), nullptr);
+    for (const char* n : {"Pop", "Oo"}) {
+      ASSERT_NE(GameObject::Find(n), nullptr) << n;
+      ASSERT_NE(GameObject::Find(n)->GetComponent<AudioSource>(), nullptr) << n;
+      EXPECT_NE(GameObject::Find(n)->GetComponent<AudioSource>()->clip, nullptr) << n;
+    }
+
+    auto pieces = group->GetComponentsInChildren<BoatSystem>();
+    ASSERT_EQ(pieces.size(), 3u);
+    std::set<std::string> here;
+    for (BoatSystem* p : pieces) {
+      GameObject& piece = p->gameObject();
+      here.insert(piece.name);
+      ASSERT_TRUE(p->correctForm) << piece.name;
+      EXPECT_EQ(p->correctForm->name, piece.name + " Shadow");
+      EXPECT_EQ(p->correctForm->parent(), piece.parent());
+      Vec3 d = piece.transform.localPosition - p->correctForm->transform.localPosition;
+      EXPECT_GT(std::max(std::fabs(d.x), std::fabs(d.y)), 1.5f) << piece.name;
+      EXPECT_GT(std::fabs(d.x), 1.5f) << piece.name << " floats right below its silhouette";
+      EXPECT_NE(p->AnimalSound, nullptr);
+      EXPECT_TRUE(p->PoofExplosionStars);
+      auto* hint = piece.GetComponent<PlayHint>();
+      ASSERT_NE(hint, nullptr);
+      EXPECT_EQ(hint->kind, PlayHint::Kind::Drag);
+      EXPECT_EQ(hint->target.Get(), p->correctForm.Get());
+      ASSERT_TRUE(hint->done);
+      EXPECT_FALSE(hint->done());
+    }
+    EXPECT_EQ(here.size(), 3u);
+    animals.insert(here.begin(), here.end());
+  }
+  EXPECT_GE(animals.size(), 12u);
+}
+
+// The layout, not just the wiring: once the boat is in, a child's drag from a piece to its silhouette places it.
+TEST_F(CatalogueTest, DraggingAPieceOntoItsSilhouettePlacesIt) {
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.Boot(2);
+  engine.RunUntil(3.5, kFrame);
+  auto pieces = GameObject::Find("Boat Group")->GetComponentsInChildren<BoatSystem>();
+  ASSERT_EQ(pieces.size(), 3u);
+  BoatSystem* p = pieces[0];
+  Vec3 from = p->transform().position(), to = p->correctForm->transform.position();
+  EXPECT_EQ(engine.HitTest(from.xy()), &p->gameObject());
+  engine.QueuePointer({PointerEvent::Phase::Press, ToScreen(from)});
+  Frames(engine, 1);
+  for (int i = 1; i <= 6; ++i) {
+    engine.QueuePointer({PointerEvent::Phase::Move, ToScreen(Vec3::Lerp(from, to, i / 6.0f))});
+    Frames(engine, 1);
+  }
+  engine.QueuePointer({PointerEvent::Phase::Release, ToScreen(to)});
+  Frames(engine, 1);
+  EXPECT_TRUE(p->finish);
+  EXPECT_TRUE(p->GetComponent<PlayHint>()->done());
+}
+
+TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
+  Resources::Clear();
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  auto pictures = Scenes::StickerPictures();
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(EggButton::kStickerCount));
+  std::set<std::string> distinct;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    distinct.insert(pictures[i]);
+    SpriteRef s = Resources::LoadSprite(EggButton::StickerPath(static_cast<int>(i)));
+    ASSERT_NE(s, nullptr) << i;
+    EXPECT_EQ(s->picture, pictures[i]);
+  }
+  EXPECT_EQ(distinct.size(), pictures.size());
+}
+
+TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
+  PreferenceStore store;
+  PlayerPrefs::Use(&store);
+  PlayerPrefs::SetString(EggButton::UnlockedStickersKey, "5,70");
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.BootNamed("Card Galeri");
+  Frames(engine, 1);
+  auto* gallery = GameObject::FindObjectOfType<GalleryManager>();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(gallery->StickerSlots.size(), static_cast<size_t>(EggButton::kStickerCount));
+  for (int i = 0; i < EggButton::kStickerCount; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* slot = gallery->StickerSlots[static_cast<size_t>(i)].Get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->name, "Slot " + std::to_string(i));
+    ASSERT_EQ(slot->childCount(), 4u);
+    EXPECT_EQ(slot->GetChild(0)->name, "Frame");
+    EXPECT_EQ(slot->GetChild(1)->name, "Picture");
+    EXPECT_EQ(slot->GetChild(2)->name, "Number");
+    EXPECT_EQ(slot->GetChild(3)->name, "Cover");
+    auto* art = slot->GetChild(1)->GetComponent<SpriteRenderer>();
+    ASSERT_NE(art, nullptr);
+    ASSERT_NE(art->sprite, nullptr);
+    EXPECT_EQ(art->sprite->picture, Scenes::StickerPictures()[static_cast<size_t>(i)]);
+    bool collected = i == 5 || i == 70;
+    EXPECT_EQ(slot->GetChild(3)->activeSelf(), !collected);
+  }
+  PlayerPrefs::Use(nullptr);
+}
+
+TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
+  const std::vector<std::string> entries = {
+      "PlayDuckBoat",     "PlayDragAndDrop",     "PlayJigsaw",          "PlayJigsawTransport",    "PlayFeeding",
+      "PlayMomAndBaby",   "PlayShape",           "PlayTractor",         "PlayFruit",              "PlayToysPick",
+      "PlayNumber",       "PlayColoredToys",     "PlayCardMatchAnimal", "PlayCardMatchTransport", "PlayCardMatchFruit",
+      "PlayWatermelon",   "CardCollection",      "PlayCooking",         "PlayPickUp",             "PlayPuzzle",
+      "PlaySoundGallery", "PlayAnimalName"};
+  for (const std::string& entry : entries) {
+    SCOPED_TRACE(entry);
+    Trace::Clear();
+    Engine engine;
+    Scenes::RegisterAll(engine);
+    engine.Boot(1);
+    Frames(engine, 1);
+    GameObject* o = GameObject::Find(entry);
+    ASSERT_NE(o, nullptr);
+    auto* hint = o->GetComponent<PlayHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
+    EXPECT_EQ(hint->entry, entry);
+    EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection");
+    Vec3 at = o->transform.position();
+    EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
+    EXPECT_LE(std::fabs(at.y) + 1, 5.0f);
+    GameObject* panel = GameObject::Find("LocaleSelectorPanel");
+    if (panel) GameObject::Find("LocaleDone")->GetComponent<Button>()->Click();  // first run: dismiss it
+    Tap(engine, at);
+    EXPECT_NE(engine.activeScene().name, "MainMenu");
+    EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) {
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.Boot(1);
+  Frames(engine, 1);
+  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlayDuckBoat();
+  Frames(engine, 2);
+  ASSERT_GE(engine.activeScene().buildIndex, 2);
+  ASSERT_LE(engine.activeScene().buildIndex, 11);
+  GameObject* handler = GameObject::Find("WinBoatHandler(Clone)");
+  ASSERT_NE(handler, nullptr);
+  EXPECT_TRUE(handler->persistent());
+  EXPECT_EQ(GameObject::FindWithTag("WinPrefab"), handler);
+  auto* win = handler->GetComponent<WinBoat>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(win->Win);
+  EXPECT_NE(win->Win->GetComponent<ParticleSystem>(), nullptr);
+  ASSERT_TRUE(win->PecahTelur);
+  GameObject* egg = win->PecahTelur.Get();
+  EXPECT_FALSE(egg->activeSelf());
+  auto* button = egg->GetComponent<EggButton>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->SceneTransition && button->Utuh && button->Pecah && button->Stars && button->StickerPool &&
+              button->Sticker);
+
+  egg->SetActive(true);
+  Frames(engine, 3);
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  EXPECT_EQ(engine.HitTest(egg->transform.position().xy()), egg);  // above the pieces and the boat
+  EXPECT_FALSE(egg->GetComponent<PlayHint>()->done());
+  Tap(engine, egg->transform.position());
+  EXPECT_TRUE(button->Sticker->activeSelf());
+  EXPECT_TRUE(button->Pecah->activeSelf());
+  ASSERT_TRUE(button->stickerRenderer);
+  ASSERT_NE(button->stickerRenderer->sprite, nullptr);
+  EXPECT_TRUE(egg->GetComponent<PlayHint>()->done());
+  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the way on leads to the menu
+  EXPECT_EQ(engine.activeScene().name, "MainMenu");
+  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+}
+
+TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubled) {
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.Boot(1);
+  Frames(engine, 2);
+  ASSERT_EQ(CountNamed(engine, "BGM"), 1);
+  ASSERT_TRUE(GameObject::Find("BGM")->persistent());
+  SceneManager::LoadScene(1);
+  Frames(engine, 2);
+  EXPECT_EQ(CountNamed(engine, "BGM"), 1);
+  EXPECT_EQ(GameObject::Find("Menu")->GetComponent<MainMenu>()->BGM.Get(), GameObject::Find("BGM"));
+}
+
+TEST_F(CatalogueTest, SplashIsWiredAndHandsOverToTheMenuWithItsVoices) {
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.Boot(0);
+  auto* splash = GameObject::Find("Splash")->GetComponent<Splash>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->Smile && splash->Head && splash->RightEye && splash->RightEyeWink);
+  EXPECT_TRUE(splash->Smile->activeSelf());
+  EXPECT_FALSE(splash->RightEyeWink->activeSelf());
+  for (auto* s : {&splash->SyllableOne, &splash->SyllableTwo, &splash->SyllableThree}) {
+    ASSERT_TRUE(*s);
+    EXPECT_FALSE((*s)->activeSelf());
+  }
+  ASSERT_EQ(splash->audioClipArray.size(), 3u);
+  for (auto& c : splash->audioClipArray) EXPECT_NE(c, nullptr);
+
+  engine.RunUntil(8, kFrame);
+  EXPECT_EQ(engine.activeScene().name, "MainMenu");
+  GameObject* great = GameObject::Find("Great(Clone)");
+  GameObject* names = GameObject::Find("AnimalName(Clone)");
+  ASSERT_NE(great, nullptr);
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(great->GetComponent<LocalizedAudioChanger>(), nullptr);
+  EXPECT_EQ(great->GetComponent<LocalizedAudioChanger>()->clips.size(), 4u);
+  ASSERT_NE(names->GetComponent<LocalizedAudioChanger>(), nullptr);
+  EXPECT_EQ(names->GetComponent<LocalizedAudioChanger>()->clips.size(), Scenes::Animals().size());
+  for (const auto& phrase : names->GetComponent<LocalizedAudioChanger>()->clips)
+    EXPECT_NE(Localization::ResolveClip(phrase), nullptr) << phrase;
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+}
+
+}  // namespace
