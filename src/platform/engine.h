@@ -99,6 +99,8 @@ class Engine {
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
   int routineCount() const { return static_cast<int>(routines_.size()); }
+  /// True while a scene or template copy is being built (its objects are not live yet).
+  bool building() const { return building_ > 0; }
 
   // input state of the frame
   bool mouseDown = false, mouseHeld = false, mouseUp = false, backDown = false;

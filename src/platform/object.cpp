@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/trace.h"
 
 namespace Kinnoli {
 
@@ -75,6 +76,7 @@ void GameObject::SetActive(bool on) {
   bool was = activeInHierarchy();
   active_ = on;
   if (!Engine::HasCurrent()) return;
+  if (!Engine::Current().building()) Trace::Active(name, on);
   if (on && !was && activeInHierarchy()) Engine::Current().OnActivated(*this);
   if (!on && was) Engine::Current().OnDeactivated(*this);
 }

@@ -147,5 +147,14 @@ void Trace::Pref(std::string_view key, std::string_view valueJson) {
 }
 void Trace::Url(std::string_view url) { Emit("url", {{"url", Json::Quote(url)}}); }
 void Trace::Quit() { Emit("quit", {}); }
+void Trace::Tween(std::string_view object, std::string_view property, std::string_view targetJson, double duration) {
+  Emit("tween", {{"object", Json::Quote(object)},
+                 {"property", Json::Quote(property)},
+                 {"to", std::string(targetJson)},
+                 {"duration", Json::Number(duration)}});
+}
+void Trace::Active(std::string_view object, bool active) {
+  Emit("active", {{"object", Json::Quote(object)}, {"active", active ? "true" : "false"}});
+}
 
 }  // namespace Kinnoli

@@ -46,6 +46,10 @@ class Trace {
   static void Pref(std::string_view key, std::string_view valueJson);
   static void Url(std::string_view url);
   static void Quit();
+  /// A tween started on `object`: the property it drives, its target (JSON) and duration.
+  static void Tween(std::string_view object, std::string_view property, std::string_view targetJson, double duration);
+  /// An object was shown or hidden.
+  static void Active(std::string_view object, bool active);
 
   /// Writes a line of the given kind with already JSON-encoded fields.
   static void Emit(std::string_view kind, const std::vector<std::pair<std::string, std::string>>& fields);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/json.h"
 #include "platform/object.h"
+#include "platform/trace.h"
 #include "platform/tween_rec.h"
 
 namespace Kinnoli {
@@ -47,23 +49,33 @@ void Add(GameObject* o, float duration, Ease ease, std::function<void(float)> ap
   Engine::Current().AddTween(std::move(rec));
 }
 float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : a == Axis::Y ? v.y : v.z; }
+const char* AxisName(Axis a) { return a == Axis::X ? "x" : a == Axis::Y ? "y" : "z"; }
+std::string V3(Vec3 v) {
+  return "[" + Json::Number(v.x) + "," + Json::Number(v.y) + "," + Json::Number(v.z) + "]";
+}
+void Note(GameObject* o, const std::string& property, const std::string& to, float duration) {
+  Trace::Tween(o->name, property, to, duration);
+}
 }  // namespace
 
 void Tween::Move(GameObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.position();
+  Note(o, "position", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.SetPosition(Vec3::Lerp(from, target, t)); });
 }
 
 void Tween::LocalMove(GameObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.localPosition;
+  Note(o, "localPosition", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.localPosition = Vec3::Lerp(from, target, t); });
 }
 
 void Tween::LocalMoveAxis(GameObject* o, Axis axis, float target, float duration, Ease ease) {
   if (!o) return;
   float from = AxisOf(o->transform.localPosition, axis);
+  Note(o, std::string("localPosition.") + AxisName(axis), Json::Number(target), duration);
   Add(o, duration, ease,
       [o, axis, from, target](float t) { AxisOf(o->transform.localPosition, axis) = Mathf::Lerp(from, target, t); });
 }
@@ -72,6 +84,7 @@ void Tween::MoveAxis(GameObject* o, Axis axis, float target, float duration, Eas
   if (!o) return;
   Vec3 start = o->transform.position();
   float from = AxisOf(start, axis);
+  Note(o, std::string("position.") + AxisName(axis), Json::Number(target), duration);
   Add(o, duration, ease, [o, axis, from, target](float t) {
     Vec3 p = o->transform.position();
     AxisOf(p, axis) = Mathf::Lerp(from, target, t);
@@ -82,6 +95,7 @@ void Tween::MoveAxis(GameObject* o, Axis axis, float target, float duration, Eas
 void Tween::Scale(GameObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.localScale;
+  Note(o, "localScale", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.localScale = Vec3::Lerp(from, target, t); });
 }
 
