@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "scenes/catalogue.h"
+#include "minigames/pieces/boat_system.h"
 #include "stickers/egg_button.h"
 
 using namespace Kinnoli;
@@ -69,5 +70,35 @@ void BM_DuckBoatSceneFrame(benchmark::State& state) {
   Analytics::Use(nullptr);
 }
 BENCHMARK(BM_DuckBoatSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The busiest steady frame: a piece held and following the finger, every other piece resting.
+void BM_DuckBoatSceneFrameWhileDragging(benchmark::State& state) {
+  Debug::SetConsoleEnabled(false);
+  PreferenceStore prefs;
+  PlayerPrefs::Use(&prefs);
+  AnalyticsService analytics;
+  Analytics::Use(&analytics);
+  Random::Seed(7);
+  {
+    Engine engine;
+    Scenes::RegisterAll(engine);
+    engine.Boot(4);
+    engine.RunUntil(5, kFrame);
+    GameObject* piece = nullptr;
+    for (auto* p : GameObject::FindObjectsOfType<BoatSystem>()) piece = &p->gameObject();
+    Vec2 at = Headless::WorldToScreen(engine, piece->transform.position());
+    engine.QueuePointer({PointerEvent::Phase::Press, at});
+    engine.Step(kFrame);
+    float dx = 0;
+    for (auto _ : state) {
+      dx = dx > 40 ? 0 : dx + 1;
+      engine.QueuePointer({PointerEvent::Phase::Move, {at.x + dx, at.y}});
+      engine.Step(kFrame);
+    }
+  }
+  PlayerPrefs::Use(nullptr);
+  Analytics::Use(nullptr);
+}
+BENCHMARK(BM_DuckBoatSceneFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
