@@ -25,6 +25,12 @@ void AudioClips::Register(const std::string& name, float length) {
   c.clips[name] = std::make_shared<const AudioClip>(AudioClip{name, length});
 }
 
+void AudioClips::RegisterFile(const std::string& name, float length, const std::string& path) {
+  auto& c = Clips();
+  std::lock_guard lock(c.mutex);
+  c.clips[name] = std::make_shared<const AudioClip>(AudioClip{name, length, path});
+}
+
 ClipRef AudioClips::Get(const std::string& name) {
   {
     auto& c = Clips();

@@ -11,6 +11,7 @@ namespace Kinnoli {
 struct AudioClip {
   std::string name;
   float length = 0;  ///< seconds
+  std::string path;  ///< the file a backend plays, empty for clips known by name only
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
@@ -18,6 +19,8 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 class AudioClips {
  public:
   static void Register(const std::string& name, float length);
+  /// A clip backed by a sound file; replaces an earlier registration of the same name.
+  static void RegisterFile(const std::string& name, float length, const std::string& path);
   /// The clip, or nullptr with a warning naming it.
   static ClipRef Get(const std::string& name);
   static bool Has(const std::string& name);
