@@ -22,7 +22,7 @@ ClipState& Clips() {
 void AudioClips::Register(const std::string& name, float length) {
   auto& c = Clips();
   std::lock_guard lock(c.mutex);
-  c.clips[name] = std::make_shared<const AudioClip>(AudioClip{name, length});
+  c.clips[name] = std::make_shared<const AudioClip>(AudioClip{name, length, {}});
 }
 
 void AudioClips::RegisterFile(const std::string& name, float length, const std::string& path) {
