@@ -144,6 +144,9 @@ struct MusicCase {
   bool withMusic, musicOn;
   double delay;
 };
+std::ostream& operator<<(std::ostream& out, const MusicCase& c) {
+  return out << (c.withMusic ? (c.musicOn ? "music on" : "music off") : "no music object");
+}
 class DuckBoatMusicTest : public DuckBoatTest, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(DuckBoatMusicTest, AnimalSoundComesAtOnceOnlyWhenMusicIsOff) {

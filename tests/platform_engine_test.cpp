@@ -240,6 +240,7 @@ struct EaseCase {
   Ease ease;
   float mid;  // value at t = 0.5
 };
+std::ostream& operator<<(std::ostream& out, const EaseCase& c) { return out << "ease " << static_cast<int>(c.ease); }
 class EaseTest : public ::testing::TestWithParam<EaseCase> {};
 TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
   EXPECT_FLOAT_EQ(Evaluate(GetParam().ease, 0), 0);

@@ -145,6 +145,8 @@ struct StoreCase {
   const char* written;
 };
 
+std::ostream& operator<<(std::ostream& out, const StoreCase& c) { return out << '"' << c.stored << '"'; }
+
 class StickerStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(StickerStoreTest, ReadsSkippingJunkAndRewritesClean) {
