@@ -1,17 +1,40 @@
 #include "app/backsound.h"
 
+#include "platform/format.h"
+#include "platform/input.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/render.h"
+#include "platform/scene.h"
 
 namespace Kinnoli {
 
+void Backsound::Awake() {
+  if (PlayerPrefs::HasKey("AspectRatio")) {
+    aspectRatio = PlayerPrefs::GetFloat("AspectRatio");
+    Debug::Log("AspectRatio tersimpan: " + FormatFloat(aspectRatio));
+    return;
+  }
+  aspectRatio = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  Debug::Log("aspectRatio : " + FormatFloat(aspectRatio));
+  PlayerPrefs::SetFloat("AspectRatio", aspectRatio);
+  PlayerPrefs::Save();
+  Debug::Log("Aspect Ratio dihitung: " + FormatFloat(aspectRatio));
+}
+
 void Backsound::Start() {
-  if (!audioClipArray.empty()) StartRoutine(PlayMusic());
+  StartRoutine(PlayMusic());
   MusicActive = PlayerPrefs::GetInt("MusicStatus", 1) != 0;
+  FitCamera();
 }
 
 Routine Backsound::PlayMusic() {
   BGM = gameObject().GetComponent<AudioSource>();
+  if (audioClipArray.empty()) {
+    Debug::LogError("Backsound: audioClipArray is empty, no music to play.");
+    co_return;
+  }
   ClipRef track = audioClipArray[static_cast<size_t>(Random::Range(0, static_cast<int>(audioClipArray.size())))];
   if (BGM) {
     BGM->clip = track;
@@ -20,11 +43,25 @@ Routine Backsound::PlayMusic() {
   co_await Wait(track ? track->length : 0.0);
 }
 
+void Backsound::FitCamera() {
+  Camera* cam = Camera::main();
+  cameraObj = cam ? &cam->gameObject() : nullptr;
+  if (!cam) {
+    Debug::LogWarning("Main Camera tidak ditemukan! Pastikan ada kamera dengan tag 'MainCamera'.");
+    return;
+  }
+  if (SceneManager::GetActiveScene().name == "WatermelonGame") return;
+  // Compared in double: a stored 1.7f is 1.70000005, so exactly "1.7" counts as wide.
+  cam->orthographicSize = static_cast<double>(aspectRatio) <= 1.7 ? 7.0f : 5.0f;
+  cam->backgroundColor = Color::Black();
+}
+
 void Backsound::Update() {
+  FitCamera();
   if (!MusicOff || !MusicOn) return;
   MusicOff->SetActive(MusicActive);
   MusicOn->SetActive(!MusicActive);
-  if (auto* src = gameObject().GetComponent<AudioSource>()) src->volume = MusicActive ? 0.2f : 0.0f;
+  if (BGM) BGM->volume = MusicActive ? 0.2f : 0.0f;
 }
 
 void Backsound::TurnOffMusic() {

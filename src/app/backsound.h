@@ -1,4 +1,5 @@
-// The persistent music object "BGM": the music on/off choice that games read before a voice line.
+// The persistent music object "BGM": the music on/off choice that games read before a voice line, the
+// screen shape measured once per installation, and the camera size every scene gets from it.
 #pragma once
 #include <vector>
 
@@ -9,19 +10,29 @@ namespace Kinnoli {
 
 class Backsound : public Component {
  public:
-  Ref<AudioSource> BGM;
+  Ref<AudioSource> BGM;  ///< taken from this object when the music starts
   bool MusicActive = true;
   Ref<GameObject> MusicOff;
   Ref<GameObject> MusicOn;
   std::vector<ClipRef> audioClipArray;
+  float aspectRatio = 0;  ///< screen width / height, stored as "AspectRatio" on the first run
+  Ref<GameObject> cameraObj;
 
+  /// Reads the stored aspect ratio, or measures the screen and stores (and saves) it.
+  void Awake() override;
+  /// Starts one random track, reads "MusicStatus", fits the camera.
   void Start() override;
+  /// Fits the camera, then shows the music button and sets the volume for the on/off choice.
   void Update() override;
+  /// Stores "MusicStatus" = 0 (saved with the other preferences later).
   void TurnOffMusic();
   void TurnOnMusic();
 
  private:
   Routine PlayMusic();
+  /// The main camera gets size 7 on screens up to 1.7 wide per unit of height, else 5, and a black
+  /// background (scenes draw their own backdrops). "WatermelonGame" keeps its own camera.
+  void FitCamera();
 };
 
 }  // namespace Kinnoli

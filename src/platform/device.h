@@ -1,6 +1,11 @@
 // Device services: memory size, frame rate, quitting, web pages, local date, data folder.
 #pragma once
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Kinnoli {
 
@@ -21,6 +26,36 @@ class Application {
   /// The folder that holds the preference file and the analytics events.
   static const std::string& dataDirectory();
   static void SetDataDirectory(std::string dir);
+
+  /// Opens an http:// or https:// page with the desktop's opener (xdg-open, started without a shell and not
+  /// waited for). Any other address, or one with control characters, is refused with a warning and
+  /// not traced. Accepted addresses are traced as "url"; while opening is disabled nothing is started.
+  /// Returns whether the address was accepted.
+  static bool OpenURL(const std::string& url);
+  /// Window runs turn page opening on; it is off by default, so headless runs and tests only trace.
+  static void SetOpenUrlEnabled(bool on);
+  static bool openUrlEnabled();
+  /// Starts a program from its argument vector; returns 0 when started, else an errno value.
+  using Spawner = std::function<int(const std::vector<std::string>& argv)>;
+  /// Replaces the starter OpenURL uses (tests); an empty function restores the real one.
+  static void SetUrlSpawner(Spawner spawner);
+};
+
+/// A calendar day in the device's local time zone.
+struct LocalDate {
+  int year = 1970;
+  int month = 1;  ///< 1..12
+  int day = 1;    ///< 1..31
+
+  /// Today on the device's clock in its local time zone, or the day set with Override.
+  static LocalDate Now();
+  /// The local day of a UTC instant (seconds since 1970) in the process's time zone (TZ).
+  static LocalDate FromInstant(std::time_t utc);
+  /// Fixes Now() to `date` (tests); nullopt returns to the device clock.
+  static void Override(std::optional<LocalDate> date);
+  /// `pattern` with "yyyy", "MM" and "dd" replaced by the zero-padded year, month and day.
+  std::string Format(std::string_view pattern) const;
+  bool operator==(const LocalDate&) const = default;
 };
 
 }  // namespace Kinnoli

@@ -30,9 +30,24 @@ struct Bounds {
   }
 };
 
+/// Named float properties of how a renderer is drawn ("_Fade", "_Progress"); unset ones read as 0.
+class Material {
+ public:
+  void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+  float GetFloat(const std::string& property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+  }
+  bool HasProperty(const std::string& property) const { return floats_.count(property) != 0; }
+
+ private:
+  std::map<std::string, float> floats_;
+};
+
 class Renderer : public Component {
  public:
   int sortingOrder = 0;
+  Material material;
   /// World bounds of what it draws.
   virtual Bounds bounds() const;
   Vec2 size{1, 1};  ///< drawn size at scale 1, world units

@@ -3,11 +3,18 @@
 #include <cmath>
 
 namespace Kinnoli {
+namespace {
+Ref<GameObject> g_selected;
+}  // namespace
+
+GameObject* EventSystem::currentSelectedGameObject() { return g_selected.Get(); }
+void EventSystem::SetSelectedGameObject(GameObject* object) { g_selected = Ref<GameObject>(object); }
 
 bool Button::clickable() const { return interactable && isActiveAndEnabled(); }
 
 bool Button::Click() {
   if (!clickable()) return false;
+  EventSystem::SetSelectedGameObject(&gameObject());
   auto listeners = onClick;  // a listener may change the list (or destroy the button)
   for (auto& f : listeners)
     if (f) f();

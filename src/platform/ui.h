@@ -1,4 +1,4 @@
-// User-interface widgets in world space: buttons, images, text labels, sliders.
+// User-interface widgets in world space: buttons, images, text labels, input fields, sliders, the selection.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@ class Button : public Component {
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
   /// Runs the click listeners if the button can be clicked now; returns whether it did.
+  /// A click first makes the button's object the selected one (EventSystem).
   bool Click();
   bool OverlapPoint(Vec2 world) const;
   bool clickable() const;
@@ -38,11 +39,24 @@ class Text : public Renderer {
   float fontSize = 0.6f;  ///< line height, world units
 };
 
+/// A text box the player fills (here by a keypad: there is no on-screen keyboard); drawn like a Text.
+class InputField : public Text {};
+
 class Slider : public Component {
  public:
   float minValue = 0;
   float maxValue = 1;
   float value = 0;
+};
+
+/// The UI object the player last selected. A clicked Button selects its object before its listeners run,
+/// so a listener shared by several buttons can tell which one was pressed.
+class EventSystem {
+ public:
+  /// The selected object, or nullptr when nothing is selected or it has been destroyed.
+  static GameObject* currentSelectedGameObject();
+  /// nullptr clears the selection.
+  static void SetSelectedGameObject(GameObject* object);
 };
 
 }  // namespace Kinnoli

@@ -1,0 +1,91 @@
+#include "app/parental_gate.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace Kinnoli {
+namespace {
+int EmptyFlag(const Ref<InputField>& field) { return !field || field->text.empty() ? 1 : 0; }
+std::string TextOf(const Ref<InputField>& field) { return field ? field->text : std::string(); }
+
+/// The whole text as a 32-bit number, or 0 when it is not one (empty, partial, too large).
+int ParseInt32(const std::string& text) {
+  std::int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+}  // namespace
+
+void ParentalKeypadPrivacy::Update() {
+  A = EmptyFlag(AgeInputFieldA);
+  B = EmptyFlag(AgeInputFieldB);
+  C = EmptyFlag(AgeInputFieldC);
+  D = EmptyFlag(AgeInputFieldD);
+  ABCDValue = ParseInt32(TextOf(AgeInputFieldA) + TextOf(AgeInputFieldB) + TextOf(AgeInputFieldC) +
+                         TextOf(AgeInputFieldD));
+  // The grown-up's own calendar: near New Year the local year is the one they count their age in.
+  StringYear = LocalDate::Now().Format("yyyy");
+  ThisYear = ParseInt32(StringYear);
+  SpaceCount = A + B + C + D;
+  Debug::Log(std::to_string(SpaceCount));
+}
+
+void ParentalKeypadPrivacy::ButtonNumberPressed() {
+  GameObject* key = EventSystem::currentSelectedGameObject();
+  if (!key) {
+    Debug::LogWarning("ButtonNumberPressed: no button is selected.");
+    return;
+  }
+  inputString = key->name;
+  Ref<InputField>* field = nullptr;
+  switch (SpaceCount) {
+    case 4: field = &AgeInputFieldA; break;
+    case 3: field = &AgeInputFieldB; break;
+    case 2: field = &AgeInputFieldC; break;
+    case 1: field = &AgeInputFieldD; break;
+    default: return;  // all four filled
+  }
+  if (*field) (*field)->text = inputString;
+}
+
+void ParentalKeypadPrivacy::ClearFields() {
+  for (Ref<InputField>* f : {&AgeInputFieldA, &AgeInputFieldB, &AgeInputFieldC, &AgeInputFieldD})
+    if (*f) (*f)->text.clear();
+}
+
+void ParentalKeypadPrivacy::ValidateAge() {
+  long long age = static_cast<long long>(ThisYear) - ABCDValue;
+  if (age >= 18 && age <= 100) {
+    YouAreParent = true;
+    ClearFields();
+    gameObject().SetActive(false);
+    Application::OpenURL(privacyPolicyUrl);
+  } else {
+    ClearFields();
+    if (CallParent) CallParent->SetActive(true);
+    else Debug::LogWarning("ParentalKeypadPrivacy: CallParent is not set.");
+  }
+  Debug::Log("Year Now is " + StringYear);
+  Debug::Log("Your birth year is " + std::to_string(ABCDValue));
+  Debug::Log("Your Age is " + std::to_string(age));
+  Debug::Log(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
+}
+
+void ParentalKeypadPrivacy::ShowParentalLock() { gameObject().SetActive(true); }
+void ParentalKeypadPrivacy::CloseParentalLock() { gameObject().SetActive(false); }
+
+void ParentalKeypadPrivacy::CloseCallParent() {
+  if (CallParent) CallParent->SetActive(false);
+}
+
+void ParentalKeypadPrivacy::ClosePrivacyPanel() {
+  if (PrivacyPanel) PrivacyPanel->SetActive(false);
+}
+
+void ParentalKeypadPrivacy::OpenPrivacyPolicy() { Application::OpenURL(privacyPolicyUrl); }
+void ParentalKeypadPrivacy::OpenAdsPolicy() { Application::OpenURL(adsPolicyUrl); }
+
+}  // namespace Kinnoli

@@ -1,0 +1,46 @@
+// The grown-ups' gate before the privacy pages: type a birth year on a keypad, 18 to 100 years old passes.
+#pragma once
+#include <string>
+
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace Kinnoli {
+
+/// On the gate panel. The ten keypad buttons are named "0".."9" and call ButtonNumberPressed.
+class ParentalKeypadPrivacy : public Component {
+ public:
+  Ref<InputField> AgeInputFieldA;
+  Ref<InputField> AgeInputFieldB;
+  Ref<InputField> AgeInputFieldC;
+  Ref<InputField> AgeInputFieldD;
+  Ref<GameObject> CallParent;  ///< "ask a grown-up" panel, shown after a failed try
+  std::string inputString;     ///< the last key pressed
+  Ref<GameObject> PrivacyPanel;
+  int A = 1, B = 1, C = 1, D = 1;  ///< 1 while the field is missing or empty
+  int ABCDValue = 0;               ///< the four digits as a number (0 when they do not parse)
+  bool YouAreParent = false;
+  int ThisYear = 0;
+  std::string StringYear;
+  int SpaceCount = 0;  ///< empty fields left
+  std::string privacyPolicyUrl = AppSettings::Current().privacyPolicyUrl;
+  std::string adsPolicyUrl = AppSettings::Current().adsPolicyUrl;
+
+  /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
+  void Update() override;
+  /// Puts the selected key's digit into the first empty field (as counted at the last Update).
+  void ButtonNumberPressed();
+  /// Passes an age of 18..100 (hides the gate, opens the privacy page), else shows CallParent; clears the fields.
+  void ValidateAge();
+  void ShowParentalLock();
+  void CloseParentalLock();
+  void CloseCallParent();
+  void ClosePrivacyPanel();
+  void OpenPrivacyPolicy();
+  void OpenAdsPolicy();
+
+ private:
+  void ClearFields();
+};
+
+}  // namespace Kinnoli

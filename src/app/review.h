@@ -1,0 +1,35 @@
+// Asking for a store review: the in-app review flow, and the rate-us panel that resumes the game when closed.
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/review_service.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+namespace Kinnoli {
+
+class Review : public Component {
+ public:
+  std::unique_ptr<ReviewService> _reviewManager;
+  std::optional<ReviewTicket> _playReviewInfo;
+
+  /// Starts the review routine: get a ticket, show the sheet with it. Any store error ends it silently.
+  void ShowInAppReview();
+
+ private:
+  Routine RequestReview();
+};
+
+class RatingPopup : public Component {
+ public:
+  Ref<GameObject> Popup;    ///< the rate-us panel
+  Ref<Button> CloseButton;  ///< empty = the first button under Popup
+
+  /// Shows the panel; closing it calls PopupClosedMethod.
+  void Start() override;
+  /// Logs "Popup Closed -> Resume Game".
+  void PopupClosedMethod();
+};
+
+}  // namespace Kinnoli

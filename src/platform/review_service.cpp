@@ -1,0 +1,49 @@
+#include "platform/review_service.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace Kinnoli {
+namespace {
+bool g_ticketsForTests = false;
+
+long long CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().frame() : -1; }
+}  // namespace
+
+ReviewOperation::ReviewOperation(ReviewErrorCode error, std::optional<ReviewTicket> result)
+    : madeInFrame_(CurrentFrame()), error_(error), result_(std::move(result)) {}
+
+// Without an engine there are no frames to wait for, so the answer is there at once.
+bool ReviewOperation::isDone() const { return !Engine::HasCurrent() || CurrentFrame() > madeInFrame_; }
+
+std::shared_ptr<ReviewOperation> ReviewService::RequestReviewFlow() {
+  if (g_ticketsForTests) return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, ReviewTicket{"test"});
+  return std::make_shared<ReviewOperation>(ReviewErrorCode::NoStoreOnThisDevice, std::nullopt);
+}
+
+std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewTicket&) {
+  return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, std::nullopt);
+}
+
+void ReviewService::SetTicketsAvailableForTests(bool on) { g_ticketsForTests = on; }
+
+bool RatePopup::Show(GameObject* panel, Button* close, std::function<void()> onClosed) {
+  if (!panel || !close) {
+    Debug::LogWarning(panel ? "RatePopup: the panel has no close button." : "RatePopup: no panel to show.");
+    return false;
+  }
+  panel->SetActive(true);
+  // Each Show arms one listener; a spent one stays in the list but does nothing.
+  auto armed = std::make_shared<bool>(true);
+  Ref<GameObject> shown(panel);
+  close->AddListener([armed, shown, onClosed = std::move(onClosed)] {
+    if (!*armed) return;
+    *armed = false;
+    if (shown) shown->SetActive(false);
+    if (onClosed) onClosed();
+  });
+  return true;
+}
+
+}  // namespace Kinnoli

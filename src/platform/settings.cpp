@@ -1,0 +1,10 @@
+#include "platform/settings.h"
+
+namespace Kinnoli {
+
+AppSettings& AppSettings::Current() {
+  static AppSettings settings;
+  return settings;
+}
+
+}  // namespace Kinnoli

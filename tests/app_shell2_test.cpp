@@ -1,0 +1,525 @@
+// Music object and camera fitting, the store review, the rate-us panel, the grown-ups' gate and web pages.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/backsound.h"
+#include "app/camera_fitters.h"
+#include "app/parental_gate.h"
+#include "app/review.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "test_world.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+const Color kSky{0.5f, 0.8f, 1, 1};
+
+Camera* AddMainCamera(float size = 3) {
+  auto& o = Engine::Current().CreateObject("Main Camera");
+  o.tag = "MainCamera";
+  auto* cam = o.AddComponent<Camera>();
+  cam->orthographicSize = size;
+  cam->backgroundColor = kSky;
+  return cam;
+}
+
+Backsound* AddMusic(int tracks = 1) {
+  auto& o = Engine::Current().CreateObject("BGM");
+  o.AddComponent<AudioSource>();
+  auto* music = o.AddComponent<Backsound>();
+  for (int i = 0; i < tracks; ++i) {
+    AudioClips::Register("music/test_" + std::to_string(i), 30);
+    music->audioClipArray.push_back(AudioClips::Get("music/test_" + std::to_string(i)));
+  }
+  return music;
+}
+
+int CountLevel(World& w, const std::string& level) {
+  int n = 0;
+  for (auto& e : w.Events("log")) n += e.Text("level") == level;
+  return n;
+}
+
+// ---------------------------------------------------------------- Backsound: aspect ratio and camera
+
+TEST(BacksoundTest, AspectRatioIsMeasuredOnceAndKeptAcrossARestartOnAnotherScreen) {
+  const auto file = std::filesystem::temp_directory_path() / ("kinnoli_aspect_" + std::to_string(getpid()) + ".prefs");
+  std::filesystem::remove(file);
+  {
+    PreferenceStore disk(file);
+    disk.Load();
+    World w;
+    PlayerPrefs::Use(&disk);
+    w.engine.SetScreenSize(1024, 768);
+    Backsound* music = nullptr;
+    w.AddScene(1, "Menu", [&] {
+      AddMainCamera();
+      music = AddMusic();
+    });
+    w.engine.Boot(1);
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(music->aspectRatio, 1024.0f / 768.0f);
+    EXPECT_TRUE(w.Logged("aspectRatio : 1.333333", "info"));
+    EXPECT_TRUE(w.Logged("Aspect Ratio dihitung: 1.333333", "info"));
+    EXPECT_FALSE(disk.Dirty()) << "the measured ratio is saved at once";
+  }
+  PreferenceStore disk(file);
+  disk.Load();
+  World w;
+  PlayerPrefs::Use(&disk);
+  w.engine.SetScreenSize(1920, 1080);
+  Backsound* music = nullptr;
+  w.AddScene(1, "Menu", [&] {
+    AddMainCamera();
+    music = AddMusic();
+  });
+  w.engine.Boot(1);
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(music->aspectRatio, 1024.0f / 768.0f);
+  EXPECT_TRUE(w.Logged("AspectRatio tersimpan: 1.333333", "info"));
+  EXPECT_FALSE(w.Logged("Aspect Ratio dihitung: 1.333333"));
+  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 7) << "the stored 4:3 ratio wins over the 16:9 screen";
+  std::filesystem::remove(file);
+}
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+  float size;
+};
+// 1700 x 1000 gives 1.7f = 1.70000005, just above 1.7 in double: wide.
+const ScreenCase kScreens[] = {
+    {"4:3", 1024, 768, 7}, {"16:10", 1280, 800, 7}, {"16:9", 1920, 1080, 5}, {"1.7f", 1700, 1000, 5},
+    {"1.69", 1690, 1000, 7},
+};
+
+TEST(BacksoundTest, CameraSizeFollowsTheScreenShapeAndTheBackgroundTurnsBlack) {
+  for (const ScreenCase& c : kScreens) {
+    World w;
+    w.engine.SetScreenSize(c.width, c.height);
+    w.AddScene(1, "Menu", [] {
+      AddMainCamera();
+      AddMusic();
+    });
+    w.engine.Boot(1);
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, c.size) << c.name;
+    EXPECT_EQ(Camera::main()->backgroundColor, Color::Black()) << c.name;
+  }
+}
+
+TEST(CameraSizeFitterTest, SizeAndLogLinesFollowTheScreenShape) {
+  for (const ScreenCase& c : kScreens) {
+    World w;
+    w.engine.SetScreenSize(c.width, c.height);
+    w.AddScene(1, "Game", [] { AddMainCamera()->gameObject().AddComponent<CameraSizeFitter>(); });
+    w.engine.Boot(1);
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, c.size) << c.name;
+    EXPECT_TRUE(w.Logged("Set Camera Size to " + std::to_string(static_cast<int>(c.size)), "info")) << c.name;
+  }
+  World w;
+  w.engine.SetScreenSize(1700, 1000);
+  w.AddScene(1, "Game", [] { AddMainCamera()->gameObject().AddComponent<CameraSizeFitter>(); });
+  w.engine.Boot(1);
+  w.Frames(1);
+  EXPECT_TRUE(w.Logged("the Screen Ratio is 1.7", "info"));
+}
+
+TEST(BacksoundTest, TheWatermelonCameraKeepsItsOwnSizeAndColour) {
+  World w;
+  w.AddScene(1, "Menu", [] {
+    AddMainCamera();
+    AddMusic();
+  });
+  w.AddScene(-1, "WatermelonGame", [] { AddMainCamera(3); });
+  w.engine.Boot(1);
+  w.Frames(1);
+  DontDestroyOnLoad(GameObject::Find("BGM"));
+  SceneManager::LoadScene("WatermelonGame");
+  w.Frames(3);
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "WatermelonGame");
+  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 3);
+  EXPECT_EQ(Camera::main()->backgroundColor, kSky);
+}
+
+TEST(BacksoundTest, MusicSwitchedOffAtLaunchStillStartsSilentWithTheOnButtonShown) {
+  World w;
+  PlayerPrefs::SetInt("MusicStatus", 0);
+  Backsound* music = nullptr;
+  w.AddScene(1, "Menu", [&] {
+    AddMainCamera();
+    music = AddMusic(3);
+    auto& off = Engine::Current().CreateObject("MusicOff");
+    auto& on = Engine::Current().CreateObject("MusicOn");
+    music->MusicOff = &off;
+    music->MusicOn = &on;
+  });
+  w.engine.Boot(1);
+  w.Frames(1);
+  EXPECT_EQ(w.Events("sound").size(), 1u) << "one track starts even with the music off";
+  ASSERT_TRUE(music->BGM);
+  EXPECT_FALSE(music->MusicActive);
+  EXPECT_FLOAT_EQ(music->BGM->volume, 0);
+  EXPECT_FALSE(music->MusicOff->activeSelf());
+  EXPECT_TRUE(music->MusicOn->activeSelf());
+
+  music->TurnOnMusic();
+  w.Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt("MusicStatus"), 1);
+  EXPECT_FLOAT_EQ(music->BGM->volume, 0.2f);
+  EXPECT_TRUE(music->MusicOff->activeSelf());
+  EXPECT_FALSE(music->MusicOn->activeSelf());
+  w.Run(40);
+  EXPECT_EQ(w.Events("sound").size(), 1u) << "the track does not repeat";
+}
+
+TEST(BacksoundTest, NoTracksLogsAnErrorAndTheRestGoesOn) {
+  World w;
+  Backsound* music = nullptr;
+  w.AddScene(1, "Menu", [&] {
+    AddMainCamera();
+    music = AddMusic(0);
+  });
+  w.engine.Boot(1);
+  w.Frames(2);
+  EXPECT_EQ(CountLevel(w, "error"), 1);
+  EXPECT_TRUE(music->BGM) << "the source is taken before the tracks are looked at";
+  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 5);
+}
+
+TEST(BacksoundTest, WithoutAMainCameraEveryFitWarns) {
+  World w;
+  Backsound* music = nullptr;
+  w.AddScene(1, "Menu", [&] { music = AddMusic(); });
+  w.engine.Boot(1);
+  w.Frames(5);
+  // Once at start, then once per frame.
+  EXPECT_EQ(w.CountLogs("Main Camera tidak ditemukan! Pastikan ada kamera dengan tag 'MainCamera'."), 6);
+  EXPECT_FALSE(music->cameraObj);
+}
+
+// ---------------------------------------------------------------- CameraFitter
+
+struct FitterScene {
+  CameraFitter* fitter = nullptr;
+  Camera* wide = nullptr;
+  Camera* narrow = nullptr;
+  void Build(std::optional<float> storedRatio) {
+    auto& e = Engine::Current();
+    if (storedRatio) {
+      PlayerPrefs::SetFloat("AspectRatio", *storedRatio);
+      AddMusic();
+    }
+    wide = AddMainCamera();
+    wide->transform().localPosition = {3, -1, -10};
+    wide->orthographic = false;
+    narrow = e.CreateObject("Second Camera").AddComponent<Camera>();
+    auto& box = e.CreateObject("Box");
+    box.transform.localPosition = {0, 0, 2};
+    box.transform.localScale = {2, 1, 1};
+    box.AddComponent<SpriteRenderer>()->size = {4, 1};
+    fitter = e.CreateObject("Fitter").AddComponent<CameraFitter>();
+    fitter->mainCamera = wide;
+    fitter->secondCamera = narrow;
+    fitter->targetBox = &box;
+  }
+};
+
+TEST(CameraFitterTest, RatioFromTheMusicObjectPicksTheCameraInFloat) {
+  struct Case {
+    const char* name;
+    std::optional<float> ratio;
+    bool wide;
+  };
+  for (const Case& c : {Case{"1.7f", 1.7f, true}, Case{"16:9", 16.0f / 9, true}, Case{"1.69", 1.69f, false},
+                        Case{"no music object", std::nullopt, false}}) {
+    World w;
+    FitterScene s;
+    w.AddScene(1, "Portrait", [&] { s.Build(c.ratio); });
+    w.engine.Boot(1);
+    w.Frames(1);
+    EXPECT_EQ(s.wide->gameObject().activeSelf(), c.wide) << c.name;
+    EXPECT_EQ(s.narrow->gameObject().activeSelf(), !c.wide) << c.name;
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    EXPECT_EQ(Screen::orientation(), Screen::Orientation::Portrait);
+  }
+}
+
+TEST(CameraFitterTest, PullsTheCameraBackUntilTheBoxWidthFits) {
+  World w;
+  FitterScene s;
+  w.AddScene(1, "Portrait", [&] { s.Build(16.0f / 9); });
+  w.engine.Boot(1);
+  w.Frames(1);
+  // Box 8 wide at z 2, 60 degree view on a 16:9 screen: 4 / (16/9 * tan 30) = 3.8971 in front of it.
+  Vec3 p = s.wide->transform().position();
+  EXPECT_NEAR(p.z, 2 - 3.8971, 1e-3);
+  EXPECT_FLOAT_EQ(p.x, 3);
+  EXPECT_FLOAT_EQ(p.y, -1);
+}
+
+// ---------------------------------------------------------------- review and rate-us panel
+
+class ReviewTest : public ::testing::Test {
+ protected:
+  ~ReviewTest() override { ReviewService::SetTicketsAvailableForTests(false); }
+  Review* Boot() {
+    w.AddScene(1, "Menu", [this] { review = Engine::Current().CreateObject("Review").AddComponent<Review>(); });
+    w.engine.Boot(1);
+    w.Frames(1);
+    return review;
+  }
+  World w;
+  Review* review = nullptr;
+};
+
+TEST_F(ReviewTest, OnTheDesktopTheRequestFailsAfterAFrameAndTheRoutineEndsSilently) {
+  Boot()->ShowInAppReview();
+  EXPECT_EQ(w.engine.routineCount(), 1);
+  w.Frames(3);
+  EXPECT_EQ(w.engine.routineCount(), 0);
+  EXPECT_TRUE(review->_reviewManager);
+  EXPECT_FALSE(review->_playReviewInfo);
+  EXPECT_EQ(CountLevel(w, "warning") + CountLevel(w, "error"), 0);
+}
+
+TEST_F(ReviewTest, AGrantedTicketIsHeldWhileTheSheetShowsThenCleared) {
+  ReviewService::SetTicketsAvailableForTests(true);
+  Boot()->ShowInAppReview();
+  EXPECT_FALSE(review->_playReviewInfo) << "the answer comes a frame later";
+  w.Frames(1);
+  EXPECT_TRUE(review->_playReviewInfo);
+  w.Frames(1);
+  EXPECT_FALSE(review->_playReviewInfo);
+  EXPECT_EQ(w.engine.routineCount(), 0);
+}
+
+TEST(RatingPopupTest, ShowsThePanelAndClosingItResumesOnce) {
+  World w;
+  Button* close = nullptr;
+  GameObject* panel = nullptr;
+  w.AddScene(1, "Game", [&] {
+    auto& e = Engine::Current();
+    panel = &e.CreateObject("RatePanel");
+    close = panel->CreateChild("Close").AddComponent<Button>();
+    panel->SetActive(false);
+    e.CreateObject("Rating").AddComponent<RatingPopup>()->Popup = panel;
+  });
+  w.engine.Boot(1);
+  w.Frames(1);
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(close->Click());
+  EXPECT_FALSE(panel->activeSelf());
+  panel->SetActive(true);
+  close->Click();
+  EXPECT_EQ(w.CountLogs("Popup Closed -> Resume Game"), 1);
+  EXPECT_TRUE(w.Logged("Popup Closed -> Resume Game", "info"));
+}
+
+// ---------------------------------------------------------------- the grown-ups' gate
+
+class GateTest : public ::testing::Test {
+ protected:
+  GateTest() {
+    LocalDate::Override(LocalDate{kYear, 6, 15});
+    w.AddScene(1, "Menu", [this] {
+      auto& e = Engine::Current();
+      auto& panel = e.CreateObject("ParentalGate");
+      gate = panel.AddComponent<ParentalKeypadPrivacy>();
+      Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
+                                   &gate->AgeInputFieldD};
+      for (int i = 0; i < 4; ++i) *fields[i] = panel.CreateChild("Field" + std::to_string(i)).AddComponent<InputField>();
+      for (char d = '0'; d <= '9'; ++d) {
+        Ref<ParentalKeypadPrivacy> g = gate;
+        panel.CreateChild(std::string(1, d)).AddComponent<Button>()->AddListener([g] {
+          if (g) g->ButtonNumberPressed();
+        });
+      }
+      auto& call = e.CreateObject("CallParent");
+      call.SetActive(false);
+      gate->CallParent = &call;
+    });
+    w.engine.Boot(1);
+    w.Frames(1);
+  }
+  ~GateTest() override { LocalDate::Override(std::nullopt); }
+
+  Button* Key(char digit) { return gate->gameObject().FindChild(std::string(1, digit))->GetComponent<Button>(); }
+  /// One key per frame, as fingers do.
+  void Type(const std::string& digits) {
+    for (char d : digits) {
+      Key(d)->Click();
+      w.Frames(1);
+    }
+  }
+  std::vector<std::string> Fields() const {
+    return {gate->AgeInputFieldA->text, gate->AgeInputFieldB->text, gate->AgeInputFieldC->text,
+            gate->AgeInputFieldD->text};
+  }
+  std::vector<std::string> Urls() const {
+    std::vector<std::string> out;
+    for (auto& e : w.Events("url")) out.push_back(e.Text("url"));
+    return out;
+  }
+
+  static constexpr int kYear = 2031;
+  World w;
+  ParentalKeypadPrivacy* gate = nullptr;
+};
+
+TEST_F(GateTest, OnlyAgesFrom18To100Pass) {
+  struct Case {
+    int age;
+    bool passes;
+  };
+  for (Case c : {Case{18, true}, Case{17, false}, Case{100, true}, Case{101, false}, Case{-1, false}}) {
+    gate->ShowParentalLock();
+    gate->CallParent->SetActive(false);
+    gate->YouAreParent = false;
+    Trace::Clear();
+    w.Frames(1);
+    const std::string birth = std::to_string(kYear - c.age);
+    Type(birth);
+    gate->ValidateAge();
+    EXPECT_EQ(Fields(), std::vector<std::string>(4)) << c.age;
+    EXPECT_EQ(gate->gameObject().activeSelf(), !c.passes) << c.age;
+    EXPECT_EQ(gate->CallParent->activeSelf(), !c.passes) << c.age;
+    EXPECT_EQ(Urls(), c.passes ? std::vector<std::string>{gate->privacyPolicyUrl} : std::vector<std::string>{})
+        << c.age;
+    EXPECT_TRUE(w.Logged("Year Now is " + std::to_string(kYear))) << c.age;
+    EXPECT_TRUE(w.Logged("Your birth year is " + birth)) << c.age;
+    EXPECT_TRUE(w.Logged("Your Age is " + std::to_string(c.age))) << c.age;
+    EXPECT_TRUE(w.Logged(c.passes ? "You are True parent." : "You are False parent.")) << c.age;
+  }
+  EXPECT_EQ(gate->privacyPolicyUrl, AppSettings::Current().privacyPolicyUrl);
+}
+
+TEST_F(GateTest, NewYearsEveCountsInTheLocalYear) {
+  const char* oldTz = std::getenv("TZ");
+  const std::string saved = oldTz ? oldTz : "";
+  // 03:00 UTC on 1 January 2025 is still New Year's Eve five hours west of Greenwich.
+  const std::time_t instant = 1735700400;
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  EXPECT_EQ(LocalDate::FromInstant(instant).year, 2025);
+  setenv("TZ", "XST5", 1);
+  tzset();
+  LocalDate eve = LocalDate::FromInstant(instant);
+  if (oldTz) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(eve, (LocalDate{2024, 12, 31}));
+
+  LocalDate::Override(eve);
+  w.Frames(1);
+  Type("2007");  // 18 by the UTC year, 17 by the local one
+  gate->ValidateAge();
+  EXPECT_EQ(gate->StringYear, "2024");
+  EXPECT_TRUE(w.Logged("Your Age is 17"));
+  EXPECT_TRUE(gate->CallParent->activeSelf());
+  EXPECT_TRUE(Urls().empty());
+}
+
+TEST_F(GateTest, KeysFillTheFieldsCountedAtTheLastFrame) {
+  EventSystem::SetSelectedGameObject(nullptr);
+  gate->ButtonNumberPressed();
+  EXPECT_TRUE(w.Logged("ButtonNumberPressed: no button is selected.", "warning"));
+
+  Key('1')->Click();
+  Key('2')->Click();  // same frame: the empty count has not moved on
+  EXPECT_EQ(Fields(), (std::vector<std::string>{"2", "", "", ""}));
+  w.Frames(1);
+  EXPECT_EQ(gate->SpaceCount, 3);
+  EXPECT_TRUE(w.Logged("3", "info"));
+  Type("980");
+  Type("7");  // a fifth key finds no empty field
+  EXPECT_EQ(Fields(), (std::vector<std::string>{"2", "9", "8", "0"}));
+  EXPECT_EQ(gate->ABCDValue, 2980);
+  EXPECT_EQ(gate->inputString, "7");
+  EXPECT_EQ(gate->SpaceCount, 0);
+}
+
+TEST_F(GateTest, PanelsAndPolicyPages) {
+  gate->CloseParentalLock();
+  EXPECT_FALSE(gate->gameObject().activeSelf());
+  gate->ShowParentalLock();
+  EXPECT_TRUE(gate->gameObject().activeSelf());
+  gate->CallParent->SetActive(true);
+  gate->CloseCallParent();
+  EXPECT_FALSE(gate->CallParent->activeSelf());
+  gate->OpenPrivacyPolicy();
+  gate->OpenAdsPolicy();
+  EXPECT_EQ(Urls(), (std::vector<std::string>{"https://kinnoli.app/privacy", "https://kinnoli.app/ads-policy"}));
+}
+
+// ---------------------------------------------------------------- opening web pages
+
+class OpenUrlTest : public ::testing::Test {
+ protected:
+  OpenUrlTest() {
+    Application::SetOpenUrlEnabled(true);
+    Application::SetUrlSpawner([this](const std::vector<std::string>& argv) {
+      spawned.push_back(argv);
+      return spawnResult;
+    });
+  }
+  ~OpenUrlTest() override {
+    Application::SetOpenUrlEnabled(false);
+    Application::SetUrlSpawner({});
+  }
+  World w;
+  std::vector<std::vector<std::string>> spawned;
+  int spawnResult = 0;
+};
+
+TEST_F(OpenUrlTest, OnlyWebAddressesAreTracedAndOpened) {
+  for (const char* bad : {"ftp://kinnoli.app", "file:///etc/passwd", "javascript:alert(1)", "", "https://",
+                          "kinnoli.app", "https://kinnoli.app/\nrm"}) {
+    EXPECT_FALSE(Application::OpenURL(bad)) << bad;
+  }
+  EXPECT_EQ(w.Events("url").size(), 0u);
+  EXPECT_EQ(CountLevel(w, "warning"), 7);
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_TRUE(Application::OpenURL("HTTP://kinnoli.app/a"));
+  EXPECT_EQ(spawned.size(), 1u);
+}
+
+TEST_F(OpenUrlTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
+  const std::string url = "https://kinnoli.app/?q=;rm -rf ~;$(touch /tmp/pwned)`id`|cat&x=\"'";
+  ASSERT_TRUE(Application::OpenURL(url));
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", url}));
+  ASSERT_EQ(w.Events("url").size(), 1u);
+  EXPECT_EQ(w.Events("url")[0].Text("url"), url);
+}
+
+TEST_F(OpenUrlTest, DisabledRunsOnlyTraceAndStartFailuresWarn) {
+  Application::SetOpenUrlEnabled(false);
+  EXPECT_TRUE(Application::OpenURL("https://kinnoli.app/privacy"));
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_EQ(w.Events("url").size(), 1u);
+
+  Application::SetOpenUrlEnabled(true);
+  spawnResult = ENOENT;
+  Application::OpenURL("https://kinnoli.app/privacy");
+  EXPECT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(CountLevel(w, "warning"), 1);
+  EXPECT_EQ(w.Events("url").size(), 2u);
+}
+
+}  // namespace
