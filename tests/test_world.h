@@ -34,6 +34,7 @@ class World {
     Localization::Reset();
     EggButton::spriteCache().clear();
     Resources::Clear();
+    AudioClips::Clear();
     Random::Seed(1);
     engine.AddFrameEndHook([this] { analytics_.AdvanceTo(engine.time()); });
   }

@@ -48,6 +48,15 @@ bool AudioClips::Has(const std::string& name) {
   return c.clips.count(name) > 0;
 }
 
+std::vector<std::string> AudioClips::Names(std::string_view prefix) {
+  auto& c = Clips();
+  std::lock_guard lock(c.mutex);
+  std::vector<std::string> out;
+  for (auto it = c.clips.lower_bound(std::string(prefix)); it != c.clips.end() && it->first.starts_with(prefix); ++it)
+    out.push_back(it->first);
+  return out;
+}
+
 void AudioClips::Clear() {
   auto& c = Clips();
   std::lock_guard lock(c.mutex);

@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -24,6 +26,8 @@ class AudioClips {
   /// The clip, or nullptr with a warning naming it.
   static ClipRef Get(const std::string& name);
   static bool Has(const std::string& name);
+  /// Names of the registered clips that begin with `prefix`, sorted.
+  static std::vector<std::string> Names(std::string_view prefix);
   static void Clear();
 };
 

@@ -1,29 +1,74 @@
-// Localization: the available locales, the selected one, and clip entries resolved for it.
+// Localization: the available locales, its start-up operation, the selected locale, and voice clips resolved for it.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/handle.h"
+#include "platform/object.h"
 
 namespace Kinnoli {
 
 struct Locale {
-  std::string code;  ///< voice folder and locale identifier ("en", "pt-br")
-  std::string name;  ///< the language's own name
+  std::string code;  ///< voice folder, asset label and locale identifier ("en", "pt-br")
+  std::string name;  ///< the language's own name, in its own script
 };
 
 class Localization {
  public:
+  /// The 13 locales in menu order: en, id, cmn, es-419, ar, pt-br, ru, fr-fr, de, it, ja, tr, hi.
   static const std::vector<Locale>& AvailableLocales();
+
+  /// False until the start-up operation (reading the locale tables) has finished: InitializationSeconds of
+  /// game time after the run began (the main loop's clock). True when no main loop runs.
+  static bool InitializationDone();
+  /// How long the start-up operation takes, in game seconds (default 0.1).
+  static void SetInitializationSeconds(double seconds);
+
   static int SelectedIndex();
   static const Locale& Selected();
-  /// Selects a locale; listeners hear of it (a voice object re-delivers its last entry).
+  /// Selects a locale; out of range: a warning and nothing changes. When the locale actually changes, the
+  /// selection listeners are called at once, in the order they were added.
   static void Select(int index);
-  static void AddSelectionListener(std::function<void()> listener);
-  /// The clip recorded for `phrase` in the selected locale, falling back to English; nullptr when neither exists.
+  /// `listener` is dropped once `owner` (a component's or object's Life()) is gone; an empty owner keeps it
+  /// for the run.
+  static void AddSelectionListener(std::function<void()> listener, LifeToken owner);
+
+  /// The clip recorded for `phrase` in the selected locale ("voice/<code>/<phrase>"), falling back to English;
+  /// nullptr with a warning when neither exists.
   static ClipRef ResolveClip(const std::string& phrase);
+
+  /// English again, no listeners, the default start-up length (a new run: tests).
   static void Reset();
+};
+
+/// Holds one phrase entry and raises its update event with the entry's clip in the selected locale: each time
+/// an entry is set (the same one again included) and again whenever the selected locale changes.
+class LocalizeAudioClipEvent : public Component {
+ public:
+  using UpdateListener = std::function<void(const ClipRef&)>;
+
+  /// Takes `phrase` as the entry and delivers its clip at once (before returning). A phrase with no clip in
+  /// the selected locale nor in English delivers nothing (ResolveClip warns).
+  void SetEntry(const std::string& phrase);
+  const std::string& Entry() const { return entry_; }
+  /// Called with every delivered clip; dropped once `owner` is gone (empty owner: as long as this component).
+  void AddUpdateListener(UpdateListener listener, LifeToken owner = {});
+
+  /// Subscribes to locale changes; re-deliveries skip while this component is disabled or its object inactive.
+  void Awake() override;
+
+ private:
+  struct Listener {
+    UpdateListener call;
+    std::weak_ptr<const bool> owner;
+    bool owned = false;
+  };
+  void Deliver();
+
+  std::string entry_;
+  std::vector<Listener> listeners_;
 };
 
 }  // namespace Kinnoli

@@ -1,42 +1,76 @@
-// Speaking objects: phrase i in the selected language, and the persistent voice objects behind them.
+// Speaking objects: phrase i in the selected language, and the start-up object that fetches the voice
+// templates and voice packs.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "platform/asset_groups.h"
 #include "platform/audio.h"
+#include "platform/locale.h"
 
 namespace Kinnoli {
 
-/// Speaks phrase `i` of `clips` in the selected locale on `audioSource`.
+/// Speaks entry `i` of `clips` in the selected locale on `audioSource`, through `localizeAudioClipEvent`.
 class LocalizedAudioChanger : public Component {
  public:
+  /// The localized-clip event that delivers the clips. Unset: the one on this object, added when missing.
+  Ref<LocalizeAudioClipEvent> localizeAudioClipEvent;
   std::vector<std::string> clips;  ///< phrase keys ("praise_0", "animal_duck")
-  Ref<AudioSource> audioSource;
-  int currentClip = 0;
+  Ref<AudioSource> audioSource;    ///< unset: the one on this object
+  int currentClip = 0;             ///< shown in the editor only
 
+  /// Wires the event's update to ChangeAudio and makes `clips` known to Localization. Scenes add no other
+  /// update listener for this object, or the clip would sound twice.
   void Awake() override;
-  /// Delivers and plays the clip again, also when the same phrase is asked for twice in a row.
+  /// Hands entry `index` to the event, which delivers (and so plays) its clip at once, again for a repeated
+  /// entry. Out of range: a warning, nothing else.
   void PlayThisClip(int index);
-  /// A random praise phrase 0..3.
+  /// PlayThisClip with an index drawn uniformly from 0..3.
   void PlaySoundGreat();
-
- private:
+  /// The event's update step: puts `clip` on the audio source and plays it (silent while the source is
+  /// disabled: that is how the language panel mutes the voices).
   void ChangeAudio(const ClipRef& clip);
 };
 
-/// Keeps the two persistent voice objects "Great(Clone)" and "AnimalName(Clone)" alive across scenes.
+/// The start-up object (tagged "AddressableAssetsInitiator") that fetches the two voice templates and the
+/// voice packs. One per run: a later copy destroys itself.
 class AddressableInitiator : public Component {
  public:
-  Prefab TemplateAnimalName;
-  Prefab TemplateGreat;
+  Prefab TemplateAnimalName;  ///< "AnimalName"
+  Prefab TemplateGreat;       ///< "Great"
+  std::string EnglishLocale = "en";
+  std::string SpanishMexicanLocale = "es-419";
+  std::string RussianLocale = "ru";
+  std::string ArabicLocale = "ar";
+  std::string PortugeseLocale = "pt-br";
+  std::string IndonesianLocale = "id";
   Ref<GameObject> instantiatedTemplateAnimalName;
   Ref<GameObject> instantiatedTemplateGreat;
+  bool assetsDownloaded = false;
+  AssetHandle handle;  ///< the English pack's load
 
+  /// Another live initiator: destroy this object and do nothing more. Otherwise: survive scene loads.
   void Awake() override;
+  /// InstantiateAnimalName, then DownloadEnglishAssets.
   void Start() override;
+  /// Reports the English pack once it has succeeded (then lists its clips); logs an error every frame while it
+  /// has failed.
+  void Update() override;
+
+  /// Starts loading both templates side by side; each successful one is copied, kept and made persistent;
+  /// any other outcome logs "Error Load Addressable".
   void InstantiateAnimalName();
+  /// Starts the English pack (stored in `handle`) unless it is already downloaded.
+  void DownloadEnglishAssets();
+  void DownloadMexicanAssets();
+  void DownloadPortugeseAssets();
+  void DownloadArabicAssets();
+  void DownloadRussianAssets();
+  void DownloadIndonesianAssets();
 
  private:
+  void LoadTemplate(const Prefab& reference, Ref<GameObject>& into);
+  AssetHandle DownloadPack(const std::string& label);
   bool duplicate_ = false;
 };
 

@@ -1,0 +1,45 @@
+// The language choice: applies the stored locale at start-up, changes it from the language panel, reports it
+// to analytics, and mutes the two voice objects while the panel is open.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class LocaleSelector : public Component {
+ public:
+  Ref<GameObject> AddressableInitiatorContainer;  ///< the object tagged "AddressableAssetsInitiator"
+  bool active = false;                            ///< a change is waiting for the localization start-up
+  int localeKeyValue = 0;                         ///< the applied locale's index; stored as "LocaleIDKey"
+  Ref<AudioSource> AnimalNameAudioComponent;
+  Ref<AudioSource> GreatAudioComponent;
+  /// Analytics names of the locales, by index (Localization::AvailableLocales order).
+  std::vector<std::string> locales = {"English", "Indonesia", "Chinese", "Spanish", "Arabic",   "Portuguese", "Russian",
+                                      "French",  "German",    "Italian", "Japanese", "Turkish", "Hindi"};
+
+  /// Starts the start-up routine: apply the stored locale (default 0), wait for analytics, report the locale,
+  /// find the initiator object (warning when absent).
+  void Start() override;
+  /// Stores the applied locale (a save is a no-op when nothing changed) and picks up the two voices' sources.
+  void Update() override;
+
+  /// Starts a change to locale `id` unless one is still waiting for the localization start-up (then ignored).
+  void ChangeLocale(int id);
+  /// Sends "active_locale" (locale_index, locale_name) for `value`; out of range: an error.
+  void LogActiveLocale(int value);
+  /// Disables (Mute) or enables (UnMute) both voices' audio sources; a warning for each one not known yet.
+  void MuteAudioOnPanel();
+  void UnMuteAudioOnPanel();
+
+ private:
+  Routine StartUp();
+  /// Sets `*finished` (a member: it lives as long as the routine) when it ends, whatever the outcome.
+  Routine SetLocale(int id, bool* finished);
+  void UpdateAudioComponents();
+  bool startupChangeDone_ = false;
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,374 @@
+// The language choice, the speaking objects, and the start-up object that fetches voice templates and packs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/asset_groups.h"
+#include "platform/assets.h"
+#include "test_world.h"
+#include "voice/locale_selector.h"
+#include "voice/localized_audio_changer.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+constexpr int kHindi = 12;
+
+Prefab VoiceTemplate(const char* name, std::vector<std::string> phrases) {
+  return {name, [phrases = std::move(phrases)](GameObject& root) {
+            auto* source = root.AddComponent<AudioSource>();
+            auto* voice = root.AddComponent<LocalizedAudioChanger>();
+            voice->localizeAudioClipEvent = root.AddComponent<LocalizeAudioClipEvent>();
+            voice->clips = phrases;
+            voice->audioSource = source;
+          }};
+}
+
+/// The start-up object as the first scene holds it.
+AddressableInitiator* AddInitiator() {
+  GameObject& o = Engine::Current().CreateObject("VoiceAssets");
+  o.tag = "AddressableAssetsInitiator";
+  auto* init = o.AddComponent<AddressableInitiator>();
+  init->TemplateGreat = VoiceTemplate("Great", {"praise_0", "praise_1", "praise_2", "praise_3"});
+  init->TemplateAnimalName = VoiceTemplate("AnimalName", {"animal_duck"});
+  return init;
+}
+
+/// A selector without its start-up routine, to drive the change routine alone.
+struct BareSelector : LocaleSelector {
+  void Start() override {}
+};
+
+class VoiceTest : public ::testing::Test {
+ protected:
+  VoiceTest() {
+    AssetGroups::Reset();
+    savedRoot_ = Assets::Root();
+    Assets::SetRoot("");
+    for (const char* code : {"en", "hi", "id"})
+      for (const char* phrase : {"praise_0", "praise_1", "praise_2", "praise_3", "animal_duck"})
+        AudioClips::Register(std::string("voice/") + code + "/" + phrase, 1);
+  }
+  ~VoiceTest() override {
+    AssetGroups::Reset();
+    Assets::SetRoot(savedRoot_);
+  }
+
+  /// Boots a scene with analytics, the start-up object and (unless told otherwise) a menu selector.
+  template <class Selector = LocaleSelector>
+  void Boot(std::optional<int> storedLocale = std::nullopt) {
+    if (storedLocale) PlayerPrefs::SetInt("LocaleIDKey", *storedLocale);
+    w.AddScene(0, "Start", [this] {
+      Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>();
+      initiator = AddInitiator();
+      selector = Engine::Current().CreateObject("Menu").AddComponent<Selector>();
+    });
+    w.AddScene(1, "Next", [] { AddInitiator(); });
+    w.engine.Boot(0);
+  }
+
+  std::vector<std::string> ActiveLocaleParams() const {
+    std::vector<std::string> out;
+    for (auto& e : w.Events("event"))
+      if (e.Text("name") == "active_locale") out.push_back(e.fields.at("params"));
+    return out;
+  }
+  std::vector<std::string> Sounds(const std::string& object) const {
+    std::vector<std::string> out;
+    for (auto& e : w.Events("sound"))
+      if (e.Text("object") == object) out.push_back(e.Text("clip"));
+    return out;
+  }
+  std::vector<std::string> LogTexts() const {
+    std::vector<std::string> out;
+    for (auto& e : w.Events("log")) out.push_back(e.Text("text"));
+    return out;
+  }
+  LocalizedAudioChanger* Great() const {
+    GameObject* g = GameObject::Find("Great(Clone)");
+    return g ? g->GetComponent<LocalizedAudioChanger>() : nullptr;
+  }
+
+  World w;
+  AddressableInitiator* initiator = nullptr;
+  LocaleSelector* selector = nullptr;
+
+ private:
+  std::string savedRoot_;
+};
+
+std::string Params(int index, const char* name) {
+  return "{\"locale_index\":" + std::to_string(index) + ",\"locale_name\":\"" + name + "\"}";
+}
+
+// ---------------------------------------------------------------- start-up and changes
+
+struct LaunchCase {
+  const char* label;
+  std::optional<int> stored;
+  int expected;
+  const char* name;
+};
+
+class LaunchTest : public VoiceTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
+  const LaunchCase& c = GetParam();
+  Boot(c.stored);
+  w.Frames(2);
+  EXPECT_TRUE(selector->active);  // waiting for the localization start-up
+  w.Run(0.2);
+  EXPECT_EQ(Localization::SelectedIndex(), c.expected);
+  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey", -1), c.expected);
+  EXPECT_TRUE(ActiveLocaleParams().empty());  // analytics is not ready yet
+  EXPECT_FALSE(selector->AddressableInitiatorContainer);
+  w.Run(0.3);
+  // Once from the change, once from the start-up itself.
+  EXPECT_EQ(ActiveLocaleParams(), std::vector<std::string>(2, Params(c.expected, c.name)));
+  EXPECT_EQ(selector->AddressableInitiatorContainer.Get(), &initiator->gameObject());
+  EXPECT_EQ(selector->GreatAudioComponent.Get(), GameObject::Find("Great(Clone)")->GetComponent<AudioSource>());
+  EXPECT_FALSE(selector->active);
+  EXPECT_EQ(selector->localeKeyValue, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaunchTest,
+                         ::testing::Values(LaunchCase{"first_launch", std::nullopt, 0, "English"},
+                                           LaunchCase{"stored_hindi", kHindi, kHindi, "Hindi"}),
+                         [](const auto& i) { return std::string(i.param.label); });
+
+TEST_F(VoiceTest, ChangesWhileLocalizationStartsAreIgnoredAfterTheFirst) {
+  Localization::SetInitializationSeconds(0.5);
+  Boot<BareSelector>();
+  w.Frames(1);
+  selector->ChangeLocale(5);
+  selector->ChangeLocale(7);
+  w.Run(0.3);
+  selector->ChangeLocale(8);  // still starting up
+  EXPECT_EQ(Localization::SelectedIndex(), 0);
+  w.Run(0.5);
+  EXPECT_EQ(Localization::SelectedIndex(), 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey"), 5);
+  EXPECT_EQ(ActiveLocaleParams(), std::vector<std::string>{Params(5, "Portuguese")});
+}
+
+TEST_F(VoiceTest, ASecondChangeBeforeAnalyticsIsReadyAppliesAndBothAreReportedInOrder) {
+  Localization::SetInitializationSeconds(0.05);
+  Boot<BareSelector>();
+  w.Frames(1);
+  selector->ChangeLocale(1);
+  w.Run(0.1);
+  ASSERT_EQ(Localization::SelectedIndex(), 1);
+  selector->ChangeLocale(6);
+  w.Frames(1);
+  EXPECT_EQ(Localization::SelectedIndex(), 6);
+  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey"), 6);
+  EXPECT_TRUE(ActiveLocaleParams().empty());
+  w.Run(0.3);
+  EXPECT_EQ(ActiveLocaleParams(), (std::vector<std::string>{Params(1, "Indonesia"), Params(6, "Russian")}));
+}
+
+TEST_F(VoiceTest, AnOutOfRangeIdChangesNothingAndLeavesThePanelUsable) {
+  Boot<BareSelector>();
+  w.Run(0.5);
+  for (int bad : {-1, 13}) {
+    selector->ChangeLocale(bad);
+    w.Frames(2);
+  }
+  EXPECT_EQ(w.CountLogs("Locale ID out of range."), 2);  // the second was not swallowed by a stuck `active`
+  EXPECT_EQ(Localization::SelectedIndex(), 0);
+  EXPECT_EQ(selector->localeKeyValue, 0);
+  EXPECT_FALSE(selector->active);
+  selector->ChangeLocale(3);
+  w.Frames(2);
+  EXPECT_EQ(Localization::SelectedIndex(), 3);
+  EXPECT_EQ(ActiveLocaleParams(), std::vector<std::string>{Params(3, "Spanish")});
+  selector->LogActiveLocale(13);
+  EXPECT_TRUE(w.Logged("Locale key value out of range.", "error"));
+}
+
+// ---------------------------------------------------------------- speaking objects
+
+TEST_F(VoiceTest, MutedVoicesChangeLanguageSilentlyAndSpeakItWhenAskedAfterUnmuting) {
+  Boot();
+  w.Run(0.6);
+  ASSERT_NE(Great(), nullptr);
+  Great()->PlayThisClip(1);
+  EXPECT_EQ(Sounds("Great(Clone)"), std::vector<std::string>{"voice/en/praise_1"});
+
+  selector->MuteAudioOnPanel();
+  selector->ChangeLocale(kHindi);
+  w.Frames(2);
+  ASSERT_EQ(Localization::SelectedIndex(), kHindi);
+  EXPECT_EQ(Sounds("Great(Clone)").size(), 1u);
+  EXPECT_EQ(Great()->audioSource->clip->name, "voice/hi/praise_1");  // re-delivered, silently
+
+  selector->UnMuteAudioOnPanel();
+  Great()->PlayThisClip(1);
+  selector->ChangeLocale(1);  // an audible voice speaks its last entry again in the new language
+  w.Frames(2);
+  EXPECT_EQ(Sounds("Great(Clone)"),
+            (std::vector<std::string>{"voice/en/praise_1", "voice/hi/praise_1", "voice/id/praise_1"}));
+}
+
+TEST_F(VoiceTest, PraiseDrawsFromTheFirstFourAndEveryHandOverSounds) {
+  GameObject& o = w.engine.CreateObject("Voice");
+  o.AddComponent<AudioSource>();
+  auto* voice = o.AddComponent<LocalizedAudioChanger>();  // no event wired: it brings its own
+  voice->clips = {"praise_0", "praise_1", "praise_2", "praise_3", "animal_duck"};
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 400; ++i) voice->PlaySoundGreat();
+  for (auto& clip : Sounds("Voice")) ++seen[clip];
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.count("voice/en/animal_duck"), 0u);
+
+  Trace::Clear();
+  voice->PlayThisClip(4);
+  voice->PlayThisClip(4);
+  voice->PlayThisClip(5);
+  voice->PlayThisClip(-1);
+  EXPECT_EQ(Sounds("Voice"), std::vector<std::string>(2, "voice/en/animal_duck"));
+  EXPECT_EQ(w.Events("log").size(), 2u);  // one warning per bad index
+  EXPECT_EQ(voice->currentClip, 0);
+}
+
+// ---------------------------------------------------------------- the start-up object
+
+TEST_F(VoiceTest, TemplatesArriveAsynchronouslyAndASecondInitiatorLeavesNoTrace) {
+  Boot();
+  w.Frames(1);
+  EXPECT_EQ(GameObject::Find("Great(Clone)"), nullptr);
+  EXPECT_EQ(GameObject::Find("AnimalName(Clone)"), nullptr);
+  w.Run(0.25);
+  ASSERT_NE(GameObject::Find("Great(Clone)"), nullptr);
+  EXPECT_EQ(initiator->instantiatedTemplateGreat.Get(), GameObject::Find("Great(Clone)"));
+  EXPECT_EQ(initiator->instantiatedTemplateAnimalName.Get(), GameObject::Find("AnimalName(Clone)"));
+
+  SceneManager::LoadScene(1);
+  w.Run(1);
+  auto initiators = GameObject::FindObjectsOfType<AddressableInitiator>();
+  ASSERT_EQ(initiators.size(), 1u);
+  EXPECT_EQ(initiators[0], initiator);
+  EXPECT_EQ(AssetGroups::StartedLoads(), (std::vector<std::string>{"AnimalName", "Great", "en"}));
+  EXPECT_EQ(GameObject::FindByNamePrefix("Great(Clone)").size(), 1u);
+  EXPECT_NE(GameObject::Find("AnimalName(Clone)"), nullptr);  // persistent
+}
+
+TEST_F(VoiceTest, AFailedTemplateIsLoggedAndTheOtherStillArrives) {
+  AssetGroups::FailLoadsOf("AnimalName");
+  Boot();
+  w.Run(0.5);
+  EXPECT_EQ(w.CountLogs("Error Load Addressable"), 1);
+  EXPECT_FALSE(initiator->instantiatedTemplateAnimalName);
+  EXPECT_NE(GameObject::Find("Great(Clone)"), nullptr);
+}
+
+TEST_F(VoiceTest, EnglishPackReportsEachClipThenTheWholeListOnce) {
+  Boot();
+  w.Run(1);
+  const std::vector<std::string> clips = {"voice/en/animal_duck", "voice/en/praise_0", "voice/en/praise_1",
+                                          "voice/en/praise_2", "voice/en/praise_3"};
+  std::vector<std::string> expected = {"Downloading Asset English"};
+  expected.insert(expected.end(), clips.begin(), clips.end());  // as each arrives
+  expected.push_back("Semua aset telah didownload:");           // the completion step
+  expected.push_back("Semua aset telah didownload:");           // the frame check
+  expected.insert(expected.end(), clips.begin(), clips.end());  // its list
+  std::vector<std::string> packLines;
+  for (auto& t : LogTexts())
+    if (t.starts_with("voice/") || t.starts_with("Semua") || t.starts_with("Downloading")) packLines.push_back(t);
+  EXPECT_EQ(packLines, expected);
+  EXPECT_TRUE(initiator->assetsDownloaded);
+  EXPECT_EQ(initiator->handle.Status(), AsyncStatus::Succeeded);
+
+  initiator->DownloadEnglishAssets();
+  EXPECT_TRUE(w.Logged("Asset Downloaded"));
+  EXPECT_EQ(AssetGroups::StartedLoads().size(), 3u);
+}
+
+TEST_F(VoiceTest, AFailingEnglishPackIsReportedEveryFrameAndTheGameGoesOn) {
+  AssetGroups::FailLoadsOf("en");
+  Boot();
+  w.Run(0.3);
+  ASSERT_EQ(initiator->handle.Status(), AsyncStatus::Failed);
+  int before = w.CountLogs("Gagal mendownload aset.");
+  w.Frames(30);
+  EXPECT_EQ(w.CountLogs("Gagal mendownload aset."), before + 30);
+  EXPECT_EQ(w.CountLogs("Gagal mendownload semua aset."), 1);
+  EXPECT_FALSE(initiator->assetsDownloaded);
+  ASSERT_NE(Great(), nullptr);
+  Great()->PlayThisClip(0);
+  EXPECT_EQ(Sounds("Great(Clone)").size(), 1u);
+}
+
+TEST_F(VoiceTest, OtherPacksLoadBesideTheEnglishOneWithoutTakingItsPlace) {
+  AudioClips::Register("voice/es-419/praise_0", 1);
+  Boot();
+  w.Run(0.5);
+  AssetHandle english = initiator->handle;
+  Trace::Clear();
+  initiator->DownloadMexicanAssets();
+  initiator->RussianLocale = "zz";  // a label nothing carries
+  initiator->DownloadRussianAssets();  // fails, and logs no start line
+  EXPECT_EQ(LogTexts(), std::vector<std::string>{"Downloading Asset Spanish Mexican"});
+  w.Run(0.3);
+  EXPECT_TRUE(w.Logged("voice/es-419/praise_0", "info"));
+  EXPECT_EQ(w.CountLogs("Semua aset telah didownload:"), 1);
+  EXPECT_EQ(w.CountLogs("Gagal mendownload semua aset."), 1);
+  EXPECT_EQ(w.CountLogs("Gagal mendownload aset."), 0);
+  EXPECT_TRUE(initiator->handle.IsValid());
+  EXPECT_EQ(initiator->handle.Key(), "en");
+}
+
+// ---------------------------------------------------------------- the platform underneath
+
+TEST_F(VoiceTest, LoadsFinishOnTheMainLoopAfterTheirDelayAndSkipOwnersThatAreGone) {
+  AudioClips::RegisterFile("voice/xx/praise_0", 1, "/nonexistent/praise_0.wav");
+  GameObject& host = w.engine.CreateObject("Host");
+  auto* owner = host.AddComponent<AudioSource>();
+  int arrived = 0, completed = 0;
+  AssetHandle kept = AssetGroups::LoadLabelAsync("hi", [&](const ClipRef&) { ++arrived; });
+  AssetHandle broken = AssetGroups::LoadLabelAsync("xx");
+  AssetGroups::LoadLabelAsync("hi", [&](const ClipRef&) { ++arrived; }, owner->Life())
+      .Completed([&](const AssetHandle&) { ++completed; }, owner->Life());
+  Destroy(&host);
+  w.Frames(11);  // 0.183 s
+  EXPECT_EQ(kept.Status(), AsyncStatus::Running);
+  EXPECT_TRUE(kept.Result().empty());
+  w.Frames(1);
+  ASSERT_EQ(kept.Status(), AsyncStatus::Succeeded);
+  ASSERT_EQ(kept.Result().size(), 5u);  // every clip recorded for the locale
+  EXPECT_EQ(kept.Result()[0]->name, "voice/hi/animal_duck");
+  EXPECT_EQ(arrived, 5);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(broken.Status(), AsyncStatus::Failed);
+  EXPECT_NE(broken.Error().find("/nonexistent/praise_0.wav"), std::string::npos);
+  kept.Completed([&](const AssetHandle& h) { completed += h.IsDone() ? 10 : 1; });
+  EXPECT_EQ(completed, 10);  // already finished: at once
+  EXPECT_EQ(AssetHandle().Status(), AsyncStatus::None);
+}
+
+TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroyedObjects) {
+  EXPECT_FALSE(Localization::InitializationDone());
+  w.Frames(5);
+  EXPECT_FALSE(Localization::InitializationDone());
+  w.Frames(2);  // 0.117 s
+  EXPECT_TRUE(Localization::InitializationDone());
+
+  GameObject& o = w.engine.CreateObject("Speaker");
+  auto* event = o.AddComponent<LocalizeAudioClipEvent>();
+  std::vector<std::string> delivered;
+  event->AddUpdateListener([&](const ClipRef& c) { delivered.push_back(c->name); });
+  event->SetEntry("praise_2");
+  Localization::Select(1);
+  Localization::Select(1);  // no change, no delivery
+  Destroy(&o);
+  w.Frames(1);
+  Localization::Select(kHindi);
+  EXPECT_EQ(delivered, (std::vector<std::string>{"voice/en/praise_2", "voice/id/praise_2"}));
+}
+
+}  // namespace
