@@ -11,6 +11,15 @@ KINNOLI_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libsdl2-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  libsdl2-image-dev
+  fonts-noto-color-emoji
+  fonts-dejavu-core
+  fonts-droid-fallback
+  fonts-lohit-deva
+  espeak-ng
 )
 
 missing=()

@@ -1,4 +1,4 @@
-// The kinnoli executable: parses the command line and starts the headless run (the window build comes later).
+// The kinnoli executable: parses the command line, finds the assets and runs the game headless or in a window.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +6,9 @@
 #include "app/analytics_init.h"
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
+#include "backends/sdl/app.h"
+#include "platform/assets.h"
+#include "platform/log.h"
 #include "scenes/catalogue.h"
 
 int main(int argc, char** argv) {
@@ -25,10 +28,12 @@ int main(int argc, char** argv) {
     std::cout << "kinnoli 0.1.0\n";
     return 0;
   }
-  if (!options.headless) {
-    std::cerr << "kinnoli: no window backend in this build yet; run with --headless\n";
-    return 1;
-  }
+  // Registered before the scenes, so the files' real lengths win over the content's defaults.
+  const std::string assets = Assets::FindRoot(argv[0]);
+  if (assets.empty()) Debug::LogWarning("no asset folder found; sounds are silent");
+  Assets::SetRoot(assets);
+  Assets::RegisterClips(assets);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
-  return Headless::Run(options, Scenes::RegisterAll);
+  if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
+  return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
 }

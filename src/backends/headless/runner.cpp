@@ -1,195 +1,31 @@
 #include "backends/headless/runner.h"
 
-#include <chrono>
-#include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <optional>
 #include <string>
-#include <system_error>
-#include <utility>
-#include <vector>
 
-#include "backends/headless/autoplay.h"
-#include "backends/headless/script.h"
-#include "platform/analytics.h"
-#include "platform/device.h"
+#include "backends/headless/session.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/ui.h"
 
 namespace Kinnoli::Headless {
-namespace {
-
-namespace fs = std::filesystem;
-
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kTimeEpsilon = 1e-9;  // frame times are sums of 1/60; compare with a little slack
-
-/// Plays the script's commands as their times come due, each at the start of a frame.
-class ScriptPlayer {
- public:
-  ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)
-      : engine_(engine), gestures_(engine), commands_(std::move(commands)) {}
-
-  void Step() {
-    gestures_.Step();
-    const double now = engine_.time();
-    while (next_ < commands_.size() && commands_[next_].at <= now + kTimeEpsilon) Fire(commands_[next_++]);
-  }
-
- private:
-  GameObject* Resolve(const ScriptCommand& c, const std::string& name) {
-    GameObject* o = GameObject::Find(name);
-    if (!o)
-      Debug::LogWarning("script line " + std::to_string(c.line) + ": no active object \"" + name + "\"");
-    return o;
-  }
-  Vec2 Screen(Vec3 world) const { return WorldToScreen(engine_, world); }
-
-  void Fire(const ScriptCommand& c) {
-    switch (c.kind) {
-      case CommandKind::Click: {
-        GameObject* o = Resolve(c, c.name);
-        if (!o) return;
-        if (!o->GetComponent<Button>()) {
-          Debug::LogWarning("script line " + std::to_string(c.line) + ": \"" + c.name + "\" has no button");
-          return;
-        }
-        gestures_.Click(Screen(o->transform.position()));
-        return;
-      }
-      case CommandKind::Tap: {
-        if (GameObject* o = Resolve(c, c.name)) gestures_.Tap(Screen(PressPoint(*o)));
-        return;
-      }
-      case CommandKind::Drag: {
-        GameObject* from = Resolve(c, c.name);
-        GameObject* to = Resolve(c, c.target);
-        if (!from || !to) return;
-        const Vec3 end = to->transform.position() + Vec3{c.dx, c.dy, 0};
-        gestures_.Drag(Screen(PressPoint(*from)), Screen(end), c.over);
-        return;
-      }
-      case CommandKind::Press: engine_.QueuePointer({PointerEvent::Phase::Press, {c.x, c.y}}); return;
-      case CommandKind::Move: engine_.QueuePointer({PointerEvent::Phase::Move, {c.x, c.y}}); return;
-      case CommandKind::Release: engine_.QueuePointer({PointerEvent::Phase::Release, {c.x, c.y}}); return;
-      case CommandKind::KeyBack: engine_.QueueKey(Key::Back); return;
-      case CommandKind::Quit: Application::Quit(); return;
-    }
-  }
-
-  Engine& engine_;
-  Gestures gestures_;
-  std::vector<ScriptCommand> commands_;
-  size_t next_ = 0;
-};
-
-std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-}  // namespace
 
 int Run(const Options& options, const std::function<void(Engine&)>& registerScenes) {
-  // Everything that can be wrong with the arguments is found before the game (or the trace) is touched.
-  std::vector<ScriptCommand> script;
-  if (!options.scriptPath.empty()) {
-    ScriptResult parsed = LoadScript(options.scriptPath);
-    if (!parsed.ok()) {
-      std::cerr << "kinnoli: script " << options.scriptPath << ": " << parsed.error << "\n";
-      return 2;
-    }
-    script = std::move(parsed.commands);
-  }
-
-  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  if (dataDir.empty()) {
-    std::cerr << "kinnoli: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n";
-    return 2;
-  }
-  {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) {
-      std::cerr << "kinnoli: cannot create data folder " << dataDir << ": " << ec.message() << "\n";
-      return 2;
-    }
-  }
-
-  if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath)) {
-    std::cerr << "kinnoli: cannot write trace " << options.tracePath << "\n";
-    return 2;
-  }
-  if (!options.screenshotPath.empty()) std::cerr << "kinnoli: --screenshot needs the window build; ignored\n";
-
-  const std::uint64_t seed = options.seed.value_or(ClockSeed());
-  if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed
-  Random::Seed(seed);
-  Debug::SetConsoleLevel(LogLevel::Warning);
-
-  Application::SetDataDirectory(dataDir);
-  PreferenceStore store(fs::path(dataDir) / "prefs.txt");
-  AnalyticsOptions analyticsOptions;
-  analyticsOptions.eventFile = fs::path(dataDir) / "analytics.jsonl";
-  analyticsOptions.simulatedClock = true;
-  AnalyticsService service(analyticsOptions);
-
-  // Made after the store and the service and torn down before them: its teardown may still reach them.
-  auto engine = std::make_unique<Engine>();
-  store.Load();
-  PlayerPrefs::Use(&store);
-  Analytics::Use(&service);
-  engine->SetScreenSize(options.width, options.height);
-  registerScenes(*engine);
-
-  std::optional<ScriptPlayer> player;
-  if (!script.empty()) player.emplace(*engine, std::move(script));
-  std::optional<Autoplayer> autoplayer;
-  if (options.autoplay) autoplayer.emplace(*engine, options.autoplayEntry);
-  engine->AddFrameStartHook([&] {
-    if (player) player->Step();
-    if (autoplayer) autoplayer->Step();
-  });
-
-  std::vector<bool> dumped(options.dumpTimes.size(), false);
-  Engine& e = *engine;
-  engine->AddFrameEndHook([&] {
-    // Completing the analytics check on game time keeps runs repeatable.
-    service.AdvanceTo(e.time());
-    for (size_t i = 0; i < dumped.size(); ++i) {
-      if (dumped[i] || e.time() < options.dumpTimes[i] - kTimeEpsilon) continue;
-      dumped[i] = true;
-      e.DumpTree(std::cout);
-      std::cout.flush();
-    }
-  });
-
+  constexpr double kFrame = 1.0 / 60.0;
   int status = 0;
+  std::unique_ptr<Session> session = Session::Start(options, registerScenes, status);
+  if (!session) return status;
+  if (!options.screenshotPath.empty()) std::cerr << "kinnoli: --screenshot needs the window; ignored with --headless\n";
+
+  Engine& engine = session->engine();
   try {
-    engine->Boot(0);
-    while (!engine->quitRequested && !(options.until && engine->time() >= *options.until - kTimeEpsilon))
-      engine->Step(kFrame);
+    engine.Boot(0);
+    while (!session->Finished()) engine.Step(kFrame);
   } catch (const std::exception& ex) {
     Debug::LogError(std::string("kinnoli: the run stopped: ") + ex.what());
     status = 1;
   }
-
-  PlayerPrefs::Save();
-  // Closed while the engine still stamps lines with its clock; its teardown writes nothing more.
-  Trace::CloseFile();
-  engine.reset();
-  PlayerPrefs::Use(nullptr);
-  Analytics::Use(nullptr);
-  return status;
+  return status;  // the session saves the preferences and closes the trace as it goes
 }
 
 }  // namespace Kinnoli::Headless

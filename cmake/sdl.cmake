@@ -1,0 +1,26 @@
+# The window backend: SDL2 for the window, drawing, fonts, pictures and sound. Only this library sees SDL;
+# it knows the engine layer and no game rules.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_ttf REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_mixer REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_image REQUIRED IMPORTED_TARGET SDL2_image)
+
+file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp)
+add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES})
+# Imported targets' include folders are SYSTEM for their users, so SDL's own casts in macros stay quiet.
+target_link_libraries(kinnoli_sdl
+  PUBLIC kinnoli_platform PkgConfig::SDL2 PkgConfig::SDL2_ttf PkgConfig::SDL2_mixer PkgConfig::SDL2_image
+  PRIVATE kinnoli_warnings)
+target_link_libraries(kinnoli PRIVATE kinnoli_sdl)
+
+# tests/ and bench/ are added after this file: link them once the whole project is read.
+function(_kinnoli_link_sdl_users)
+  if(TARGET kinnoli_tests)
+    target_link_libraries(kinnoli_tests PRIVATE kinnoli_sdl)
+  endif()
+  if(TARGET render_bench)
+    target_link_libraries(render_bench PRIVATE kinnoli_sdl)
+  endif()
+endfunction()
+cmake_language(DEFER CALL _kinnoli_link_sdl_users)

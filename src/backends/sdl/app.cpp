@@ -1,0 +1,266 @@
+#include "backends/sdl/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "backends/headless/session.h"
+#include "backends/sdl/audio.h"
+#include "backends/sdl/input.h"
+#include "backends/sdl/renderer.h"
+#include "platform/assets.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace Kinnoli::Sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program is loaded: the fallback start when /proc cannot tell.
+const Clock::time_point g_loadedAt = Clock::now();
+
+/// Milliseconds since the process was started (exec, loading and linking included when /proc tells).
+double ProcessAgeMs() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Field 22 (start time, clock ticks after boot) counts from the closing parenthesis of the name.
+  const size_t close = text.rfind(')');
+  timespec now{};
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    unsigned long long start = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+      if (i == 22) start = std::strtoull(field.c_str(), nullptr, 10);
+    if (start > 0) {
+      const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+      return nowMs - static_cast<double>(start) * 1e3 / static_cast<double>(ticks);
+    }
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - g_loadedAt).count();
+}
+
+bool TimingWanted() {
+  const char* v = std::getenv("KINNOLI_TIMING");
+  return v && std::string(v) == "1";
+}
+
+/// The SDL side of a run, torn down in the reverse order of making.
+struct Video {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  int refreshRate = 0;  // Hz, 0 when the display does not say
+
+  ~Video() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+int NoDisplay() {
+  std::cerr << "kinnoli: no display available (SDL: " << SDL_GetError() << "); try --headless\n";
+  return 1;
+}
+
+/// True when the machine shows a graphics device OpenGL could run on. Without one, Mesa emulates OpenGL on
+/// the processor (llvmpipe): about 70 MB and 60 ms of start-up for nothing SDL's own software renderer
+/// cannot draw, so the window then skips OpenGL altogether.
+bool HasGpu() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, ec)) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+bool OpenVideo(const Headless::Options& options, Video& video) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SDL_RENDER_DRIVER in the environment still chooses; these are only the defaults.
+  if (!HasGpu()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window surface too, not through OpenGL
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a windowed game: leave the desktop alone
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  video.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  if (!video.window) return false;
+  video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!video.renderer) {
+    Debug::Log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!video.renderer) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(video.renderer, &info) == 0) video.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(video.window)), &mode) == 0)
+    video.refreshRate = mode.refresh_rate;
+  // Any window shape shows the whole logical screen, letterboxed; mouse positions arrive in its pixels.
+  SDL_RenderSetLogicalSize(video.renderer, options.width, options.height);
+  return true;
+}
+
+void SetIcon(SDL_Window* window, const std::string& argv0) {
+  std::string root = Assets::Root();
+  if (root.empty()) root = Assets::FindRoot(argv0);
+  if (root.empty()) return;
+  const std::string path = (std::filesystem::path(root) / "icons" / "kinnoli.svg").string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+/// Keeps frames to the game's frame rate: vsync where it matches, a sleep for the rest of the frame where
+/// vsync is off or the display is faster than the game wants.
+class Pacer {
+ public:
+  Pacer(bool vsync, int refreshRate) : vsync_(vsync), refreshRate_(refreshRate) {}
+
+  /// After a frame was shown: waits out what is left of a frame at `fps` frames per second.
+  void Wait(int fps) {
+    fps = std::clamp(fps, 1, 240);
+    // A display refreshing no faster than wanted already holds each present back long enough, unless the
+    // window is hidden: some desktops then return from a present at once.
+    if (vsync_ && !hidden_ && refreshRate_ > 0 && refreshRate_ <= fps + fps / 20) {
+      next_ = Clock::now();
+      return;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = Clock::now();
+    next_ = next_ == Clock::time_point{} ? now + period : next_ + period;
+    if (next_ < now - period) next_ = now;  // far behind: start afresh rather than racing to catch up
+    // With vsync the present that follows finishes the wait; stop a little early so it is not missed.
+    const auto slack = vsync_ ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next_ - slack - now);
+    if (left.count() > 0) SDL_Delay(static_cast<Uint32>(left.count()));
+  }
+
+  /// Follows the window being minimised or hidden and shown again.
+  void Watch(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    const auto e = event.window.event;
+    if (e == SDL_WINDOWEVENT_MINIMIZED || e == SDL_WINDOWEVENT_HIDDEN) hidden_ = true;
+    if (e == SDL_WINDOWEVENT_RESTORED || e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_EXPOSED) hidden_ = false;
+  }
+
+ private:
+  bool vsync_;
+  bool hidden_ = false;
+  int refreshRate_;
+  Clock::time_point next_{};
+};
+
+}  // namespace
+
+int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
+              const std::string& argv0) {
+  const bool timing = TimingWanted();
+  Video video;
+  if (!OpenVideo(options, video)) return NoDisplay();
+
+  std::unique_ptr<MixerAudio> audio = std::make_unique<MixerAudio>();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    Debug::LogWarning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
+  else
+    audio->Open();
+
+  int status = 0;
+  std::unique_ptr<Headless::Session> session = Headless::Session::Start(options, registerScenes, status);
+  if (!session) return status;
+  Engine& engine = session->engine();
+  if (audio->isOpen()) engine.SetAudioBackend(audio.get());
+
+  auto scene = std::make_unique<SceneRenderer>(video.renderer);
+  InputMapper input(options.width, options.height);
+  Pacer pacer(video.vsync, video.refreshRate);
+  bool shot = options.screenshotPath.empty();
+  bool firstFrame = true;
+  long long frames = 0;
+  double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
+  const Clock::time_point loopStart = Clock::now();
+
+  try {
+    engine.Boot(0);
+    Clock::time_point last = Clock::now();
+    while (!session->Finished()) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING)
+          Application::Quit();
+        else if (!input.Handle(event, engine))
+          pacer.Watch(event);
+      }
+      input.Flush(engine);
+      if (session->Finished()) break;
+
+      const Clock::time_point now = Clock::now();
+      const double real = std::chrono::duration<double>(now - last).count();
+      if (frames++ > 0 && real > slowest) {
+        slowest = real;
+        slowestAt = engine.time();
+      }
+      const double dt = std::min(0.1, real);
+      last = now;
+      engine.Step(dt);
+      audio->Poll();
+
+      scene->Draw(engine);
+      if (!shot && session->Reached(*options.screenshotAt)) {
+        shot = true;
+        if (scene->SavePng(options.screenshotPath))
+          Debug::Log("screenshot " + options.screenshotPath);
+        else
+          Debug::LogWarning("cannot write the screenshot " + options.screenshotPath);
+      }
+      SDL_RenderPresent(video.renderer);
+      if (firstFrame) {
+        firstFrame = false;
+        if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
+        SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
+      }
+      pacer.Wait(Application::targetFrameRate());
+    }
+  } catch (const std::exception& ex) {
+    Debug::LogError(std::string("kinnoli: the run stopped: ") + ex.what());
+    status = 1;
+  }
+
+  if (timing && frames > 0) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
+              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
+              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";
+  }
+  scene.reset();    // its textures belong to the SDL renderer
+  session.reset();  // saves the preferences and closes the trace; sources may still stop their sounds
+  audio.reset();
+  return status;
+}
+
+}  // namespace Kinnoli::Sdl

@@ -1,0 +1,1145 @@
+#include "backends/sdl/pictures.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/log.h"
+
+namespace Kinnoli::Sdl {
+namespace {
+
+constexpr int kMaxSide = 2560;            // bigger asks are drawn at this and stretched by SDL
+constexpr int kEmojiPointSize = 109;      // Noto Color Emoji has a single bitmap strike
+constexpr long long kKeepFrames = 600;    // a texture nobody asked for in 10 s at 60 Hz goes
+constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, with room for tweens
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// ------------------------------------------------------------------ colours
+
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, Mathf::Clamp01(t)); }
+Color Lighter(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
+Color Darker(Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
+Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a}; }
+Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+float Smooth(float e0, float e1, float x) {
+  float t = Mathf::Clamp01((x - e0) / (e1 - e0));
+  return t * t * (3 - 2 * t);
+}
+
+std::uint32_t Hash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// ------------------------------------------------------------------ images and distance fields
+
+// Premultiplied RGBA in floats, rows top to bottom.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<float> px;
+  Image() = default;
+  Image(int aw, int ah) : w(aw), h(ah), px(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0.0f) {}
+  float* at(int x, int y) {
+    return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  }
+  const float* at(int x, int y) const {
+    return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  }
+};
+
+float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 Rotate(Vec2 p, float degrees) {
+  float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// Signed distances in pixels: negative inside.
+float SdCircle(Vec2 p, Vec2 c, float r) { return Len(p - c) - r; }
+float SdBox(Vec2 p, Vec2 c, Vec2 half, float radius) {
+  radius = std::min({radius, half.x, half.y});
+  Vec2 q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
+  Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return Len(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+float SdEllipse(Vec2 p, Vec2 c, Vec2 r) {
+  Vec2 d = p - c;
+  float k0 = Len({d.x / r.x, d.y / r.y});
+  float k1 = Len({d.x / (r.x * r.x), d.y / (r.y * r.y)});
+  return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(r.x, r.y);
+}
+float SdSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 pa = p - a, ba = b - a;
+  float h = Mathf::Clamp01(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f));
+  return Len(pa - ba * h);
+}
+float SdPolyline(Vec2 p, std::span<const Vec2> pts) {
+  float d = 1e9f;
+  for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, SdSegment(p, pts[i - 1], pts[i]));
+  return d;
+}
+float SdPolygon(Vec2 p, std::span<const Vec2> v) {
+  float d = Dot(p - v[0], p - v[0]);
+  float s = 1;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    Vec2 e = v[j] - v[i], w = p - v[i];
+    Vec2 b = w - e * Mathf::Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
+    d = std::min(d, Dot(b, b));
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+// A drawing surface in pixel units with the origin at its centre and y up.
+class Canvas {
+ public:
+  Canvas(int w, int h) : img(w, h), hw(static_cast<float>(w) / 2), hh(static_cast<float>(h) / 2) {}
+  Image img;
+  float hw, hh;
+  float unit() const { return std::min(hw, hh); }
+
+  /// Paints `paint(p)` where `dist(p)` < 0, the edge blended over `soft` pixels, within the box lo..hi.
+  template <class Dist, class Paint>
+  void Fill(Dist dist, Paint paint, float soft = 1, Vec2 lo = {-1e9f, -1e9f}, Vec2 hi = {1e9f, 1e9f}) {
+    int x0 = std::max(0, static_cast<int>(std::floor(lo.x + hw - soft)));
+    int x1 = std::min(img.w, static_cast<int>(std::ceil(hi.x + hw + soft)));
+    int y0 = std::max(0, static_cast<int>(std::floor(hh - hi.y - soft)));
+    int y1 = std::min(img.h, static_cast<int>(std::ceil(hh - lo.y + soft)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Vec2 p{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y) + 0.5f)};
+        float cover = Mathf::Clamp01(0.5f - dist(p) / soft);
+        if (cover <= 0) continue;
+        Color c;
+        if constexpr (std::is_same_v<Paint, Color>)
+          c = paint;
+        else
+          c = paint(p);
+        float a = c.a * cover;
+        float* d = img.at(x, y);
+        d[0] = c.r * a + d[0] * (1 - a);
+        d[1] = c.g * a + d[1] * (1 - a);
+        d[2] = c.b * a + d[2] * (1 - a);
+        d[3] = a + d[3] * (1 - a);
+      }
+  }
+  /// `dist` worked out once per pixel: a costly outline then reads back for free, layer after layer.
+  /// Points off the canvas read as far outside.
+  template <class Dist>
+  auto Baked(Dist dist) {
+    auto field = std::make_shared<std::vector<float>>(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x)
+        (*field)[static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)] =
+            dist(Vec2{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y) + 0.5f)});
+    return [field, w = img.w, h = img.h, hx = hw, hy = hh](Vec2 p) {
+      int x = static_cast<int>(std::floor(p.x + hx)), y = static_cast<int>(std::floor(hy - p.y));
+      if (x < 0 || y < 0 || x >= w || y >= h) return 1e9f;
+      return (*field)[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
+  }
+  /// A soft dark copy of a shape, moved down by `drop` pixels.
+  template <class Dist>
+  void Shadow(Dist dist, float drop, float blur, float alpha = 0.22f) {
+    Fill([&](Vec2 p) { return dist({p.x, p.y + drop}); }, Color{0.1f, 0.12f, 0.25f, alpha}, blur);
+  }
+};
+
+// Vertical gradient paint: `bottom` at y = -half, `top` at y = +half.
+auto Vertical(Color bottom, Color top, float half) {
+  return [=](Vec2 p) { return Mix(bottom, top, (p.y / half + 1) / 2); };
+}
+
+// A friendly filled shape: soft shadow, darker outline, top-lit gradient, a gloss highlight.
+template <class Dist>
+void Badge(Canvas& c, Dist dist, Color tint, float gloss = 0.28f) {
+  float u = c.unit();
+  c.Shadow(dist, 0.05f * u, 0.1f * u);
+  c.Fill([&](Vec2 p) { return dist(p) - 0.035f * u; }, Darker(tint, 0.35f));
+  c.Fill(dist, Vertical(Darker(tint, 0.08f), Lighter(tint, 0.3f), c.hh));
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(dist(p) + 0.1f * u, SdEllipse(p, {-0.12f * c.hw, 0.5f * c.hh}, {0.45f * c.hw, 0.2f * c.hh}));
+      },
+      Color{1, 1, 1, gloss}, 0.06f * u + 1);
+}
+
+std::vector<Vec2> ArcPoints(Vec2 centre, Vec2 radius, float fromDeg, float toDeg, int steps) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i <= steps; ++i) {
+    float a = Mathf::Lerp(fromDeg, toDeg, static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+    pts.push_back({centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a)});
+  }
+  return pts;
+}
+
+// ------------------------------------------------------------------ the shapes
+
+void DrawSky(Canvas& c, Color tint) {
+  c.Fill([](Vec2) { return -1e9f; }, Vertical(Lighter(tint, 0.55f), Darker(tint, 0.1f), c.hh));
+  // Fluffy clouds across the top, clear of the corner buttons.
+  struct Cloud {
+    float x, y, s;
+  };
+  constexpr Cloud clouds[] = {{-0.5f, 0.76f, 1.0f}, {0.12f, 0.84f, 0.8f}, {0.66f, 0.62f, 1.15f}, {-0.22f, 0.5f, 0.6f}};
+  for (const Cloud& k : clouds) {
+    float s = 0.075f * static_cast<float>(c.img.h) * k.s;
+    Vec2 o{k.x * c.hw, k.y * c.hh};
+    auto dist = [=](Vec2 p) {
+      float d = SdBox(p, o + Vec2{0.15f * s, -0.2f * s}, {1.25f * s, 0.35f * s}, 0.35f * s);
+      d = std::min(d, SdCircle(p, o + Vec2{-0.65f * s, 0.05f * s}, 0.55f * s));
+      d = std::min(d, SdCircle(p, o + Vec2{0.0f, 0.35f * s}, 0.72f * s));
+      d = std::min(d, SdCircle(p, o + Vec2{0.75f * s, 0.15f * s}, 0.55f * s));
+      return d;
+    };
+    Vec2 lo = o - Vec2{2 * s, 1.2f * s}, hi = o + Vec2{2 * s, 1.4f * s};
+    c.Fill(dist, Vertical(Color{0.9f, 0.94f, 1, 0.8f}, Color{1, 1, 1, 0.92f}, 1), 1.5f, lo, hi);
+    (void)hi;
+  }
+}
+
+void DrawWater(Canvas& c, Color tint) {
+  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  float amp = 0.035f * H, wave = std::max(0.11f * W, 8 * amp);
+  auto top = [&](float x, float phase) { return c.hh - 1.5f - amp * (1 + std::sin(2 * kPi * x / wave + phase)); };
+  c.Fill([&](Vec2 p) { return p.y - top(p.x, 0); }, Vertical(Darker(tint, 0.3f), Lighter(tint, 0.18f), c.hh));
+  float band = 0.045f * H;
+  c.Fill([&](Vec2 p) { return std::max(p.y - top(p.x, 0), top(p.x, 0) - band - p.y); },
+         WithAlpha(Lighter(tint, 0.6f), 0.95f));
+  // Gentle wave lines further down.
+  for (int i = 1; i <= 3; ++i) {
+    float y = -0.24f * H * static_cast<float>(i);
+    float thick = 0.012f * H + 1;
+    c.Fill([&](Vec2 p) { return std::fabs(p.y - (top(p.x * 1.3f, 1.7f * static_cast<float>(i)) + y)) - thick; },
+           WithAlpha(Lighter(tint, 0.45f), 0.35f - 0.06f * static_cast<float>(i)), 1.5f);
+  }
+  // Little sparkles on the surface.
+  for (int i = 0; i < 14; ++i) {
+    std::uint32_t h = Hash("water" + std::to_string(i));
+    float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 1.9f * c.hw;
+    float y = c.hh - 0.22f * H - static_cast<float>((h >> 10) % 1000) / 1000 * 0.6f * H;
+    float len = 0.02f * W * (0.6f + static_cast<float>((h >> 20) % 100) / 100);
+    c.Fill(
+        [&](Vec2 p) {
+          return SdSegment(p, {x - len, y}, {x + len, y}) - 0.008f * H - 0.8f;
+        },
+        Color{1, 1, 1, 0.4f}, 1.2f, {x - len - 4, y - 4}, {x + len + 4, y + 4});
+  }
+}
+
+void DrawBoat(Canvas& c, Color tint) {
+  // Normalised outline: a deck that lifts into a bow on the right, a round belly.
+  auto deck = [](float x) { return 0.7f + 0.25f * Smooth(0.5f, 1.0f, x) + 0.1f * Smooth(-0.7f, -1.0f, x); };
+  auto belly = [](float x) {
+    return -0.86f + 1.2f * std::pow(std::fabs(x - 0.02f), 3.2f) + 0.5f * Smooth(0.6f, 1.0f, x);
+  };
+  std::vector<Vec2> hull;
+  constexpr int kSteps = 28;
+  const float sx = c.hw * 0.93f, sy = c.hh * 0.9f;
+  for (int i = 0; i <= kSteps; ++i) {
+    float x = Mathf::Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
+    hull.push_back({x * sx, deck(x) * sy});
+  }
+  for (int i = kSteps; i >= 0; --i) {
+    float x = Mathf::Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
+    hull.push_back({x * sx, std::min(belly(x), deck(x) - 0.3f) * sy});
+  }
+  float r = 0.06f * c.hh;
+  auto body = c.Baked([&](Vec2 p) { return SdPolygon(p, hull) - r; });
+  c.Shadow(body, 0.05f * c.hh, 0.1f * c.hh, 0.18f);
+  c.Fill([&](Vec2 p) { return body(p) - 0.05f * c.hh; }, Darker(tint, 0.45f));
+  c.Fill(body, Vertical(Darker(tint, 0.22f), Lighter(tint, 0.18f), c.hh));
+  auto band = [&](Vec2 p, float from, float to) {  // a band parallel to the deck, inside the hull
+    float d = deck(p.x / sx) * sy;
+    return std::max(body(p), std::max(p.y - (d - from * sy), (d - to * sy) - p.y));
+  };
+  c.Fill([&](Vec2 p) { return band(p, -0.2f, 0.12f); }, Darker(tint, 0.2f));    // rim
+  c.Fill([&](Vec2 p) { return band(p, 0.3f, 0.46f); }, Color{1, 1, 1, 0.95f});  // stripe
+  c.Fill([&](Vec2 p) { return band(p, 0.55f, 0.6f); }, WithAlpha(Lighter(tint, 0.5f), 0.7f));
+  // Portholes.
+  for (float x : {-0.5f, -0.1f, 0.3f}) {
+    Vec2 o{x * sx, -0.12f * sy};
+    float pr = 0.2f * c.hh;
+    c.Fill([&](Vec2 p) { return SdCircle(p, o, pr); }, Color{1, 1, 1, 1});
+    c.Fill([&](Vec2 p) { return SdCircle(p, o, pr * 0.68f); },
+           Vertical(Color{0.55f, 0.75f, 0.95f, 1}, Color{0.85f, 0.95f, 1, 1}, pr));
+    c.Fill([&](Vec2 p) { return SdCircle(p, o + Vec2{-0.25f * pr, 0.25f * pr}, pr * 0.18f); }, Color{1, 1, 1, 0.9f});
+  }
+  // A shine along the upper hull.
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(body(p) + 0.1f * c.hh, SdEllipse(p, {-0.2f * sx, 0.05f * sy}, {0.55f * sx, 0.12f * sy}));
+      },
+      Color{1, 1, 1, 0.12f}, 0.2f * c.hh);
+}
+
+void DrawButton(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 half{c.hw - 0.07f * u, c.hh - 0.09f * u};
+  float r = 0.3f * std::min(half.x, half.y);
+  float lip = 0.06f * u;
+  auto at = [&](float dy) { return [=](Vec2 p) { return SdBox(p, {0, dy}, {half.x, half.y - lip / 2}, r); }; };
+  c.Shadow(at(-lip / 2), 0.06f * u, 0.12f * u);
+  c.Fill(at(-lip / 2), Darker(tint, 0.3f));  // the lip under the face
+  auto face = at(lip / 2);
+  c.Fill([&](Vec2 p) { return face(p) - 0.012f * u; }, Darker(tint, 0.18f));
+  c.Fill(face, Vertical(tint, Lighter(tint, 0.35f), c.hh));
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(face(p) + 0.08f * u, SdEllipse(p, {0, 0.66f * half.y}, {0.72f * half.x, 0.2f * half.y}));
+      },
+      Color{1, 1, 1, 0.35f}, 0.05f * u + 1);
+}
+
+void DrawCardBase(Canvas& c, Color rim, Color bottom, Color top) {
+  float u = c.unit();
+  Vec2 half{c.hw - 0.06f * u, c.hh - 0.07f * u};
+  float r = 0.16f * std::min(half.x, half.y);
+  auto card = [&](Vec2 p) { return SdBox(p, {0, 0.01f * u}, half, r); };
+  c.Shadow(card, 0.035f * u, 0.08f * u, 0.2f);
+  c.Fill(card, rim);
+  c.Fill([&](Vec2 p) { return card(p) + 0.035f * u; }, Vertical(bottom, top, c.hh));
+}
+
+void DrawCard(Canvas& c, Color tint) {
+  DrawCardBase(c, Tinted({0.84f, 0.86f, 0.93f, 1}, tint), Tinted({0.95f, 0.96f, 1, 1}, tint),
+               Tinted({1, 1, 1, 1}, tint));
+}
+
+// A question mark of height ~2 s, centred.
+void DrawQuestion(Canvas& c, float s, Color ink) {
+  std::vector<Vec2> hook = ArcPoints({0, 0.38f * s}, {0.36f * s, 0.36f * s}, 165, -60, 20);
+  hook.push_back({0.02f * s, -0.12f * s});
+  hook.push_back({0.02f * s, -0.3f * s});
+  auto mark = [&](Vec2 p) {
+    return std::min(SdPolyline(p, hook) - 0.13f * s, SdCircle(p, {0.02f * s, -0.66f * s}, 0.15f * s));
+  };
+  c.Fill(
+      [&](Vec2 p) {
+        return mark({p.x - 0.04f * s, p.y + 0.06f * s});
+      },
+      Color{0.2f, 0.2f, 0.45f, 0.25f}, 0.05f * s + 1);
+  c.Fill(mark, ink);
+}
+
+void DrawCover(Canvas& c, Color tint) {
+  DrawCardBase(c, Tinted({1, 1, 1, 1}, tint), Tinted({0.55f, 0.62f, 0.98f, 1}, tint),
+               Tinted({0.75f, 0.8f, 1, 1}, tint));
+  float u = c.unit();
+  for (int i = -2; i <= 2; ++i)
+    for (int j = -2; j <= 2; ++j) {
+      Vec2 o{static_cast<float>(i) * 0.36f * c.hw, static_cast<float>(j) * 0.36f * c.hh};
+      c.Fill([&](Vec2 p) { return SdCircle(p, o, 0.035f * u); }, Color{1, 1, 1, 0.18f});
+    }
+  DrawQuestion(c, 0.62f * u, {1, 1, 1, 1});
+}
+
+void DrawPanel(Canvas& c, Color tint) {
+  c.Fill([](Vec2) { return -1e9f; }, tint);
+}
+
+void DrawRoundButton(Canvas& c, Color face, const std::function<float(Vec2)>& symbol) {
+  float u = c.unit();
+  float r = 0.86f * u;
+  auto disc = [&](Vec2 p) { return SdCircle(p, {0, 0.02f * u}, r); };
+  c.Shadow(disc, 0.06f * u, 0.1f * u, 0.25f);
+  c.Fill(disc, Color{1, 1, 1, 1});
+  auto inner = [&](Vec2 p) { return disc(p) + 0.11f * u; };
+  c.Fill(inner, Vertical(Darker(face, 0.12f), Lighter(face, 0.25f), c.hh));
+  c.Fill([&](Vec2 p) { return symbol({p.x, p.y + 0.03f * u}); }, Color{0.1f, 0.1f, 0.3f, 0.25f}, 0.04f * u + 1);
+  c.Fill(symbol, Color{1, 1, 1, 1});
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(inner(p) + 0.05f * u, SdEllipse(p, {0, 0.42f * r}, {0.62f * r, 0.36f * r}));
+      },
+      Color{1, 1, 1, 0.22f}, 0.15f * u);
+}
+
+void DrawClose(Canvas& c, Color tint) {
+  float u = c.unit(), k = 0.3f * u;
+  DrawRoundButton(c, Tinted({1, 0.42f, 0.4f, 1}, tint), [=](Vec2 p) {
+    return std::min(SdSegment(p, {-k, -k}, {k, k}), SdSegment(p, {-k, k}, {k, -k})) - 0.1f * u;
+  });
+}
+
+void DrawInfo(Canvas& c, Color tint) {
+  float u = c.unit();
+  DrawRoundButton(c, Tinted({0.3f, 0.6f, 0.98f, 1}, tint), [=](Vec2 p) {
+    return std::min(SdCircle(p, {0, 0.34f * u}, 0.11f * u), SdSegment(p, {0, 0.08f * u}, {0, -0.36f * u}) - 0.09f * u);
+  });
+}
+
+// An egg, narrower at the top, of radii `r` around `o`.
+float SdEgg(Vec2 p, Vec2 o, Vec2 r) {
+  Vec2 d = p - o;
+  float narrow = 1 - 0.14f * std::clamp(d.y / r.y, -1.0f, 1.0f);
+  return SdEllipse({d.x / narrow, d.y}, {0, 0}, r);
+}
+
+void DrawEggCracked(Canvas& c, Color tint) {
+  // The colours of the whole egg the emoji font draws, so the two read as one egg; pale inside.
+  Color shell = Tinted({0.96f, 0.64f, 0.36f, 1}, tint), edge = Tinted({0.74f, 0.4f, 0.2f, 1}, tint);
+  Color inside = Tinted({1, 0.93f, 0.8f, 1}, tint), spot = Tinted({0.8f, 0.4f, 0.28f, 1}, tint);
+  Vec2 o{0, -0.3f * c.hh}, r{0.72f * c.hw, 0.66f * c.hh};
+  float y0 = o.y + 0.12f * c.hh, tooth = 0.1f * c.hh, pitch = 0.3f * c.hw;
+  auto zig = [=](float x) {  // the jagged crack: a triangle wave across the egg
+    float t = x / pitch + 0.25f;
+    return y0 + tooth * (2 * std::fabs(2 * (t - std::floor(t + 0.5f))) - 1);
+  };
+  auto egg = [&](Vec2 p) { return SdEgg(p, o, r); };
+  auto cup = [&](Vec2 p) { return std::max(egg(p), p.y - zig(p.x)); };
+  // The lid floats above, tipped to one side; its points in the egg's own frame.
+  auto lidFrame = [&](Vec2 p) { return Rotate(p - Vec2{-0.04f * c.hw, 0.4f * c.hh}, 20); };
+  auto lid = [&](Vec2 p) {
+    Vec2 q = lidFrame(p);
+    return std::max(egg(q), zig(q.x) + 0.02f * c.hh - q.y);
+  };
+  float u = c.unit();
+  c.Shadow(cup, 0.04f * u, 0.08f * u, 0.2f);
+  // The far wall of the shell shows between the teeth of the near one.
+  auto back = [&](Vec2 p) { return std::max(egg(p), p.y - (y0 + 1.6f * tooth)); };
+  c.Fill([&](Vec2 p) { return back(p) - 0.03f * u; }, edge);
+  c.Fill(back, [&](Vec2 p) { return Mix(inside, Darker(inside, 0.18f), (p.y - y0 + 2 * tooth) / (3.6f * tooth)); });
+  for (auto part : {std::function<float(Vec2)>(cup), std::function<float(Vec2)>(lid)}) {
+    c.Fill([&](Vec2 p) { return part(p) - 0.03f * u; }, edge);
+    c.Fill(part, Vertical(Darker(shell, 0.12f), Lighter(shell, 0.15f), c.hh));
+  }
+  // Speckles and a shine.
+  constexpr Vec2 spots[] = {{-0.35f, -0.55f}, {0.3f, -0.7f}, {0.08f, -0.42f}, {0.45f, -0.38f}, {-0.12f, -0.82f}};
+  for (Vec2 sp : spots) {
+    Vec2 at{sp.x * c.hw, sp.y * c.hh};
+    c.Fill([&](Vec2 p) { return std::max(cup(p), SdCircle(p, at, 0.035f * u)); }, WithAlpha(spot, 0.8f));
+  }
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(lid(p), SdCircle(lidFrame(p), {0.22f * c.hw, 0.1f * c.hh}, 0.035f * u));
+      },
+      WithAlpha(spot, 0.8f));
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(cup(p) + 0.1f * u, SdEllipse(p, {-0.38f * c.hw, -0.55f * c.hh}, {0.1f * c.hw, 0.16f * c.hh}));
+      },
+      Color{1, 1, 1, 0.55f}, 0.08f * u);
+}
+
+void DrawHead(Canvas& c, Color tint) {
+  float u = c.unit(), r = 0.9f * u;
+  auto face = [&](Vec2 p) { return SdCircle(p, {0, 0}, r); };
+  c.Shadow(face, 0.04f * u, 0.08f * u, 0.15f);
+  c.Fill([&](Vec2 p) { return face(p) - 0.03f * u; }, Darker(tint, 0.28f));
+  Vec2 light{-0.3f * r, 0.35f * r};
+  c.Fill(face, [&](Vec2 p) { return Mix(Lighter(tint, 0.3f), Darker(tint, 0.07f), Len(p - light) / (1.4f * r)); });
+  for (float side : {-1.0f, 1.0f})
+    c.Fill(
+        [&](Vec2 p) {
+          return SdEllipse(p, {side * 0.58f * r, -0.22f * r}, {0.2f * r, 0.13f * r});
+        },
+        Color{1, 0.45f, 0.5f, 0.35f}, 0.1f * r);
+  // A little curl of hair on top.
+  std::vector<Vec2> curl = ArcPoints({0.06f * r, 0.9f * r}, {0.13f * r, 0.12f * r}, 200, -80, 14);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, curl) - 0.045f * r; }, Darker(tint, 0.4f));
+}
+
+void DrawEye(Canvas& c, Color tint) {
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0}, {0.9f * c.hw, 0.92f * c.hh}); }, tint);
+  c.Fill(
+      [&](Vec2 p) {
+        return SdCircle(p, {0.28f * c.hw, 0.34f * c.hh}, 0.28f * std::min(c.hw, c.hh));
+      },
+      Color{1, 1, 1, 0.95f});
+}
+
+void DrawStroke(Canvas& c, const std::vector<Vec2>& pts, float radius, Color tint) {
+  c.Fill([&](Vec2 p) { return SdPolyline(p, pts) - radius; }, tint);
+}
+
+void DrawEyeWink(Canvas& c, Color tint) {
+  DrawStroke(c, ArcPoints({0, -0.6f * c.hh}, {0.7f * c.hw, 1.05f * c.hh}, 5, 175, 24), 0.26f * c.hh, tint);
+}
+
+void DrawSmile(Canvas& c, Color tint) {
+  DrawStroke(c, ArcPoints({0, 0.42f * c.hh}, {0.75f * c.hw, 1.0f * c.hh}, 190, 350, 28), 0.2f * c.hh, tint);
+}
+
+void DrawCircle(Canvas& c, Color tint) {
+  Badge(
+      c,
+      [&](Vec2 p) {
+        return SdCircle(p, {0, 0.02f * c.unit()}, 0.84f * c.unit());
+      },
+      tint);
+}
+void DrawSquare(Canvas& c, Color tint) {
+  float s = 0.84f * c.unit();
+  Badge(
+      c,
+      [&](Vec2 p) {
+        return SdBox(p, {0, 0.02f * c.unit()}, {s, s}, 0.14f * s);
+      },
+      tint);
+}
+void DrawRoundedRect(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 half{c.hw - 0.12f * u, c.hh - 0.12f * u};
+  Badge(
+      c,
+      [&](Vec2 p) {
+        return SdBox(p, {0, 0.02f * u}, half, 0.35f * std::min(half.x, half.y));
+      },
+      tint);
+}
+void DrawTriangle(Canvas& c, Color tint) {
+  float u = c.unit(), k = 0.06f * u;
+  std::vector<Vec2> v{
+      {0, 0.8f * c.hh - k}, {-0.84f * c.hw + k, -0.72f * c.hh + k}, {0.84f * c.hw - k, -0.72f * c.hh + k}};
+  Badge(
+      c, [&](Vec2 p) { return SdPolygon(p, v) - k; }, tint);
+}
+void DrawStar(Canvas& c, Color tint) {
+  float u = c.unit(), k = 0.05f * u;
+  std::vector<Vec2> v;
+  for (int i = 0; i < 10; ++i) {
+    float rad = (i % 2 == 0 ? 0.88f : 0.4f) * u - k;
+    float a = (90 + 36 * static_cast<float>(i)) * Mathf::Deg2Rad;
+    v.push_back({rad * std::cos(a), rad * std::sin(a) - 0.04f * u});
+  }
+  Badge(
+      c, [&](Vec2 p) { return SdPolygon(p, v) - k; }, tint);
+}
+void DrawHeart(Canvas& c, Color tint) {
+  float u = c.unit();
+  std::vector<Vec2> v;
+  for (int i = 0; i < 64; ++i) {
+    float t = 2 * kPi * static_cast<float>(i) / 64;
+    float x = 16 * std::pow(std::sin(t), 3.0f);
+    float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    v.push_back({x / 17 * 0.88f * u, (y + 2.5f) / 16 * 0.88f * u});
+  }
+  Badge(
+      c, [&](Vec2 p) { return SdPolygon(p, v); }, tint);
+}
+
+// Untinted helpers the renderer modulates itself: particle dots and droplets.
+void DrawDot(Canvas& c, Color) {
+  float r = std::max(0.5f, c.unit() - 0.5f);
+  c.Fill([&](Vec2 p) { return SdCircle(p, {0, 0}, r); }, Color{1, 1, 1, 1});
+}
+void DrawDrop(Canvas& c, Color) {
+  float u = c.unit();
+  std::vector<Vec2> tip{{0, 0.95f * c.hh}, {-0.5f * c.hw, -0.1f * c.hh}, {0.5f * c.hw, -0.1f * c.hh}};
+  auto drop = [&](Vec2 p) {
+    return std::min(SdCircle(p, {0, -0.35f * c.hh}, 0.58f * std::min(c.hw, 0.65f * c.hh)), SdPolygon(p, tip));
+  };
+  c.Fill(drop, Color{1, 1, 1, 0.95f});
+  c.Fill(
+      [&](Vec2 p) {
+        return SdEllipse(p, {-0.18f * c.hw, -0.35f * c.hh}, {0.12f * c.hw, 0.18f * c.hh});
+      },
+      Color{1, 1, 1, 1}, 0.1f * u + 1);
+}
+
+using ShapeFn = void (*)(Canvas&, Color);
+struct ShapeInfo {
+  std::string_view name;
+  ShapeFn draw;
+  bool bakesTint;
+};
+constexpr ShapeInfo kShapes[] = {
+    {"sky", DrawSky, true},          {"water", DrawWater, true},
+    {"boat", DrawBoat, true},        {"button", DrawButton, true},
+    {"card", DrawCard, true},        {"cover", DrawCover, true},
+    {"panel", DrawPanel, true},      {"info", DrawInfo, true},
+    {"close", DrawClose, true},      {"egg_cracked", DrawEggCracked, true},
+    {"head", DrawHead, true},        {"eye", DrawEye, true},
+    {"eye_wink", DrawEyeWink, true}, {"smile", DrawSmile, true},
+    {"circle", DrawCircle, true},    {"star", DrawStar, true},
+    {"square", DrawSquare, true},    {"triangle", DrawTriangle, true},
+    {"heart", DrawHeart, true},      {"rounded_rect", DrawRoundedRect, true},
+    {"dot", DrawDot, false},         {"drop", DrawDrop, false},
+};
+
+const ShapeInfo* FindShape(std::string_view name) {
+  for (const ShapeInfo& s : kShapes)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// A stand-in for a picture that cannot be drawn: a soft rounded tile in a colour of its own.
+Color FallbackColor(std::string_view picture) {
+  constexpr Color palette[] = {{1, 0.6f, 0.6f, 1},   {1, 0.8f, 0.45f, 1}, {0.6f, 0.85f, 0.55f, 1},
+                               {0.55f, 0.75f, 1, 1}, {0.8f, 0.65f, 1, 1}, {1, 0.65f, 0.85f, 1}};
+  return palette[Hash(picture) % std::size(palette)];
+}
+
+// ------------------------------------------------------------------ emoji and resampling
+
+std::uint32_t FirstCodePoint(std::string_view s) {
+  if (s.empty()) return 0;
+  auto b = [&](size_t i) { return i < s.size() ? static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])) : 0u; };
+  std::uint32_t c = b(0);
+  if (c < 0x80) return c;
+  if ((c & 0xE0) == 0xC0) return (c & 0x1F) << 6 | (b(1) & 0x3F);
+  if ((c & 0xF0) == 0xE0) return (c & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+  return (c & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+}
+
+// The surface's opaque part as a premultiplied image.
+std::unique_ptr<Image> TrimmedImage(SDL_Surface* glyph) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  auto pixel = [&](int x, int y) {
+    return static_cast<const Uint32*>(
+        s->pixels)[static_cast<size_t>(y) * static_cast<size_t>(s->pitch / 4) + static_cast<size_t>(x)];
+  };
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if ((pixel(x, y) >> 24) > 8) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  // FreeType hands colour glyphs over premultiplied and SDL_ttf 2.20 copies them as they are, so the
+  // surface says straight alpha while its edges are already darkened. Taking it at its word leaves a dark
+  // fringe round every emoji. No channel above alpha anywhere means premultiplied.
+  bool premultiplied = true;
+  for (int y = 0; y < s->h && premultiplied; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 v = pixel(x, y), a = v >> 24;
+      if (((v >> 16) & 255) > a || ((v >> 8) & 255) > a || (v & 255) > a) {
+        premultiplied = false;
+        break;
+      }
+    }
+  std::unique_ptr<Image> out;
+  if (x1 >= x0) {
+    out = std::make_unique<Image>(x1 - x0 + 1, y1 - y0 + 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        Uint32 v = pixel(x, y);
+        float a = static_cast<float>(v >> 24) / 255;
+        float k = premultiplied ? 1.0f / 255 : a / 255;
+        float* d = out->at(x - x0, y - y0);
+        d[0] = static_cast<float>((v >> 16) & 255) * k;
+        d[1] = static_cast<float>((v >> 8) & 255) * k;
+        d[2] = static_cast<float>(v & 255) * k;
+        d[3] = a;
+      }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// One axis of a tent-filtered resample: `src` rows (or columns) of length n mapped to m samples, with
+// destination sample i centred at source coordinate (i + 0.5 - offset) / scale.
+struct Taps {
+  std::vector<int> first, count;
+  std::vector<float> weight;
+  int stride = 0;
+};
+Taps MakeTaps(int n, int m, float scale, float offset) {
+  Taps t;
+  float radius = std::max(1.0f, 1 / scale);
+  t.stride = static_cast<int>(std::ceil(radius)) * 2 + 2;
+  t.first.resize(static_cast<size_t>(m));
+  t.count.resize(static_cast<size_t>(m));
+  t.weight.assign(static_cast<size_t>(m) * static_cast<size_t>(t.stride), 0.0f);
+  for (int i = 0; i < m; ++i) {
+    float centre = (static_cast<float>(i) + 0.5f - offset) / scale - 0.5f;
+    int first = static_cast<int>(std::ceil(centre - radius)), last = static_cast<int>(std::floor(centre + radius));
+    auto tent = [&](int k) { return std::max(0.0f, 1 - std::fabs(static_cast<float>(k) - centre) / radius); };
+    // Weights sum to one over every tap, those past the source edge included: they read as transparent,
+    // which keeps the outline soft, while the inside stays exactly opaque.
+    float total = 0;
+    for (int k = first; k <= last; ++k) total += tent(k);
+    float norm = total > 0 ? 1 / total : 0;
+    int lo = std::max(0, first);
+    int hi = std::min({n - 1, last, lo + t.stride - 1});
+    for (int k = lo; k <= hi; ++k) t.weight[static_cast<size_t>(i * t.stride + (k - lo))] = tent(k) * norm;
+    t.first[static_cast<size_t>(i)] = lo;
+    t.count[static_cast<size_t>(i)] = std::max(0, hi - lo + 1);
+  }
+  return t;
+}
+
+// `src` scaled by `scale` and centred in a w×h image.
+Image FitInto(const Image& src, int w, int h) {
+  float scale =
+      std::min(static_cast<float>(w) / static_cast<float>(src.w), static_cast<float>(h) / static_cast<float>(src.h));
+  float ox = (static_cast<float>(w) - static_cast<float>(src.w) * scale) / 2;
+  float oy = (static_cast<float>(h) - static_cast<float>(src.h) * scale) / 2;
+  Taps tx = MakeTaps(src.w, w, scale, ox), ty = MakeTaps(src.h, h, scale, oy);
+  Image rows(w, src.h);
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int k = 0; k < tx.count[static_cast<size_t>(x)]; ++k) {
+        const float* s = src.at(tx.first[static_cast<size_t>(x)] + k, y);
+        float wgt = tx.weight[static_cast<size_t>(x * tx.stride + k)];
+        for (int ch = 0; ch < 4; ++ch) acc[ch] += s[ch] * wgt;
+      }
+      std::copy(acc, acc + 4, rows.at(x, y));
+    }
+  Image out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int k = 0; k < ty.count[static_cast<size_t>(y)]; ++k) {
+        const float* s = rows.at(x, ty.first[static_cast<size_t>(y)] + k);
+        float wgt = ty.weight[static_cast<size_t>(y * ty.stride + k)];
+        for (int ch = 0; ch < 4; ++ch) acc[ch] += s[ch] * wgt;
+      }
+      std::copy(acc, acc + 4, out.at(x, y));
+    }
+  return out;
+}
+
+// Multiplies a premultiplied image by a colour and an opacity.
+void TintImage(Image& img, Color tint, float alpha) {
+  if (tint == Color::White() && alpha >= 1) return;
+  for (size_t i = 0; i < img.px.size(); i += 4) {
+    img.px[i] *= tint.r * alpha;
+    img.px[i + 1] *= tint.g * alpha;
+    img.px[i + 2] *= tint.b * alpha;
+    img.px[i + 3] *= alpha;
+  }
+}
+
+// The image mirrored (optionally), then turned `degrees` counter-clockwise, in its bounding box.
+Image TurnImage(const Image& src, int degrees, bool flip) {
+  float r = static_cast<float>(degrees) * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  float sw = static_cast<float>(src.w), sh = static_cast<float>(src.h);
+  int w = static_cast<int>(std::ceil(std::fabs(sw * c) + std::fabs(sh * s))) + 2;
+  int h = static_cast<int>(std::ceil(std::fabs(sw * s) + std::fabs(sh * c))) + 2;
+  Image out(w, h);
+  auto sample = [&](int x, int y, int ch) {
+    return x < 0 || y < 0 || x >= src.w || y >= src.h ? 0.0f : src.at(x, y)[ch];
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // To the source's own frame (y up), undoing the turn, then the mirror.
+      float dx = static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2;
+      float dy = static_cast<float>(h) / 2 - (static_cast<float>(y) + 0.5f);
+      float u = c * dx + s * dy, v = -s * dx + c * dy;
+      if (flip) u = -u;
+      float fx = u + sw / 2 - 0.5f, fy = sh / 2 - v - 0.5f;
+      int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+      float* d = out.at(x, y);
+      for (int ch = 0; ch < 4; ++ch)
+        d[ch] = (sample(x0, y0, ch) * (1 - tx) + sample(x0 + 1, y0, ch) * tx) * (1 - ty) +
+                (sample(x0, y0 + 1, ch) * (1 - tx) + sample(x0 + 1, y0 + 1, ch) * tx) * ty;
+    }
+  return out;
+}
+
+// The largest rectangle of fully opaque pixels (row-major alpha bytes), by the histogram method.
+struct Core {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_Texture* texture = nullptr;
+};
+Core OpaqueCore(const std::vector<Uint32>& argb, int w, int h) {
+  std::vector<int> run(static_cast<size_t>(w) + 1, 0), stack;
+  stack.reserve(static_cast<size_t>(w) + 1);
+  Core best;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      run[static_cast<size_t>(x)] =
+          (argb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) == 255
+              ? run[static_cast<size_t>(x)] + 1
+              : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      int height = run[static_cast<size_t>(x)];  // run[w] stays 0 and empties the stack
+      while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= height) {
+        int top = run[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        int left = stack.empty() ? 0 : stack.back() + 1;
+        if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core* core = nullptr) {
+  std::vector<Uint32> argb(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  opaque = true;
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const float* p = &img.px[i * 4];
+    float a = Mathf::Clamp01(p[3]);
+    float unmul = a > 0 ? 1 / a : 0;
+    auto ch = [&](float v) { return static_cast<Uint32>(Mathf::Clamp01(v * unmul) * 255 + 0.5f); };
+    Uint32 a8 = static_cast<Uint32>(a * 255 + 0.5f);
+    if (a8 < 255) opaque = false;
+    argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
+  }
+  // Blending costs several times a plain copy in software: a big opaque middle is worth copying apart.
+  if (core && !opaque && img.w >= 16 && img.h >= 16) {
+    Core c = OpaqueCore(argb, img.w, img.h);
+    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) *core = c;
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+  if (!t) {
+    Debug::LogError(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, argb.data(), img.w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (core && core->w > 0) {
+    core->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, core->w, core->h);
+    if (core->texture) {
+      SDL_UpdateTexture(core->texture, nullptr,
+                        &argb[static_cast<size_t>(core->y) * static_cast<size_t>(img.w) + static_cast<size_t>(core->x)],
+                        img.w * 4);
+      SDL_SetTextureBlendMode(core->texture, SDL_BLENDMODE_NONE);
+    } else {
+      core->w = core->h = 0;
+    }
+  }
+  return t;
+}
+
+std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ the cache
+
+// What is drawn into a variant besides its size. SDL's software blitter modulates colour or alpha about
+// eight times slower than it blends, and turns pictures by making a new surface per draw, so a look that
+// stays put is drawn in.
+struct Pictures::Look {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  std::uint16_t rotation = 0;  // degrees 0..359
+  bool flip = false;
+  bool operator==(const Look&) const = default;
+  Look Upright() const { return {r, g, b, 255, 0, false}; }
+  Color color() const {
+    return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255,
+            static_cast<float>(a) / 255};
+  }
+};
+
+struct Pictures::Variant {
+  int w = 0, h = 0;  // asked size (labels: w 0, their own width)
+  Look look;
+  SDL_Texture* texture = nullptr;  // null: asked for, not made yet
+  int texW = 0, texH = 0;
+  long long lastAsked = 0;
+  bool opaque = false;
+  Core core;
+  void Release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (core.texture) SDL_DestroyTexture(core.texture);
+    texture = core.texture = nullptr;
+  }
+};
+
+struct Pictures::Entry {
+  enum class Kind { Emoji, Shape, Label, Fallback } kind = Kind::Fallback;
+  std::string source;  // the emoji or label text
+  const ShapeInfo* shape = nullptr;
+  std::unique_ptr<Image> master;  // emoji: the trimmed glyph
+  int face = 0;                   // labels: which font draws it
+  bool rightToLeft = false;       // labels: Arabic or Hebrew
+  Color fallback;
+  std::vector<Variant> variants;
+  // Particle dots and drops stay white: the renderer colours each one as it goes.
+  bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
+};
+
+Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
+  faces_.push_back({fonts_.label});
+  for (const std::string& path : fonts_.labelFallbacks) faces_.push_back({path});
+  if (TTF_Init() == 0)
+    ttfStarted_ = true;
+  else
+    Debug::LogWarning(std::string("Pictures: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+Pictures::~Pictures() {
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (Variant& v : e->variants) v.Release();
+  for (auto& [key, font] : labelFonts_) TTF_CloseFont(font);
+  for (LabelFace& f : faces_)
+    if (f.probe) TTF_CloseFont(f.probe);
+  if (emojiFont_) TTF_CloseFont(emojiFont_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+void Pictures::BeginFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map) {
+      auto stale = [&](Variant& v) {
+        bool drop = v.texture ? v.lastAsked < frame_ - kKeepFrames : v.lastAsked < frame_ - 2;
+        if (drop) v.Release();
+        return drop;
+      };
+      std::erase_if(e->variants, stale);
+    }
+}
+
+int Pictures::textureCount() const {
+  int n = 0;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (const Variant& v : e->variants) n += v.texture ? 1 : 0;
+  return n;
+}
+
+Pictures::Entry& Pictures::Find(const std::string& picture) {
+  auto it = entries_.find(picture);
+  if (it != entries_.end()) return *it->second;
+  auto e = std::make_unique<Entry>();
+  e->source = picture;
+  e->fallback = FallbackColor(picture);
+  constexpr std::string_view kPrefix = "shape:";
+  if (picture.starts_with(kPrefix)) {
+    e->shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
+    if (e->shape)
+      e->kind = Entry::Kind::Shape;
+    else
+      Debug::LogWarning("Pictures: no shape called '" + picture + "'; a plain rounded shape stands in.");
+  } else {
+    if (!emojiFontTried_) {
+      emojiFontTried_ = true;
+      if (ttfStarted_) emojiFont_ = TTF_OpenFont(fonts_.emoji.c_str(), kEmojiPointSize);
+      if (!emojiFont_)
+        Debug::LogWarning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
+                          "); pictures are drawn as plain shapes.");
+    }
+    if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
+      if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
+        e->master = TrimmedImage(glyph);
+        SDL_FreeSurface(glyph);
+      }
+    }
+    if (e->master)
+      e->kind = Entry::Kind::Emoji;
+    else
+      Debug::LogWarning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
+  }
+  return *entries_.emplace(picture, std::move(e)).first->second;
+}
+
+Picture Pictures::Get(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
+  Entry& e = Find(picture);
+  Look look;
+  if (e.bakesTint()) look = {Quantize(tint.r), Quantize(tint.g), Quantize(tint.b), Quantize(tint.a), 0, false};
+  int degrees = static_cast<int>(std::lround(rotation)) % 360;
+  look.rotation = static_cast<std::uint16_t>(degrees < 0 ? degrees + 360 : degrees);
+  look.flip = flipX;
+  return Choose(e, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), look);
+}
+
+Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  auto& vs = e.variants;
+  auto find = [&](int fw, int fh, const Look& l) {
+    for (size_t i = 0; i < vs.size(); ++i)
+      if (vs[i].w == fw && vs[i].h == fh && vs[i].look == l) return i;
+    return kNone;
+  };
+  auto result = [&](size_t i) {
+    Variant& v = vs[i];
+    v.lastAsked = frame_;
+    Picture p;
+    p.texture = v.texture;
+    p.width = v.texW, p.height = v.texH, p.boxW = v.w, p.boxH = v.h;
+    p.tintBaked = e.bakesTint();
+    p.alpha = static_cast<float>(v.look.a) / 255;
+    p.rotation = v.look.rotation, p.flipped = v.look.flip;
+    p.opaque = v.opaque;
+    p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
+    p.core = v.core.texture;
+    return p;
+  };
+  // Room for one more: forget the least recently asked variant, never one asked for this frame (its
+  // texture may be waiting in the caller's draw list).
+  auto record = [&](int rw, int rh, const Look& l) {
+    if (vs.size() >= kVariantsPerEntry) {
+      auto oldest = std::min_element(vs.begin(), vs.end(),
+                                     [](const Variant& a, const Variant& b) { return a.lastAsked < b.lastAsked; });
+      if (oldest->lastAsked < frame_) {
+        oldest->Release();
+        vs.erase(oldest);
+      }
+    }
+    Variant v;
+    v.w = rw, v.h = rh, v.look = l, v.lastAsked = frame_ - 2;
+    vs.push_back(v);
+    return vs.size() - 1;
+  };
+  auto made = [&](size_t i) {
+    if (!vs[i].texture) Make(e, vs[i]);
+    return result(i);
+  };
+
+  size_t exact = find(w, h, look);
+  if (exact != kNone && vs[exact].texture) return result(exact);
+  if (exact != kNone && vs[exact].lastAsked >= frame_ - 1) return made(exact);  // asked again: make it
+  if (exact == kNone) exact = record(w, h, look);
+  vs[exact].lastAsked = frame_;
+  // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
+  Look upright = look.Upright();
+  if (upright == look) {
+    size_t standIn = kNone;
+    for (size_t i = 0; i < vs.size(); ++i)
+      if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+        standIn = i;
+    if (standIn != kNone) return result(standIn);
+    return made(exact);  // nothing to stand in: the first sight of a picture is made at once
+  }
+  size_t same = find(w, h, upright);
+  if (same != kNone && vs[same].texture) return result(same);
+  size_t standIn = kNone;
+  for (size_t i = 0; i < vs.size(); ++i)
+    if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+      standIn = i;
+  if (standIn != kNone) return result(standIn);
+  // At first sight make the look itself (most stay put); once it has been seen another way, the look is
+  // on the move (a fade, a spin), and one upright picture serves every frame of it.
+  bool seen =
+      std::any_of(vs.begin(), vs.end(), [&](const Variant& v) { return v.texture && v.look.Upright() == upright; });
+  if (!seen) return made(exact);
+  if (same == kNone) same = record(w, h, upright);
+  return made(same);
+}
+
+void Pictures::Make(Entry& e, Variant& v) {
+  Color tint = v.look.color();
+  float alpha = tint.a;
+  tint.a = 1;
+  if (e.kind == Entry::Kind::Label) {
+    TTF_Font* font = LabelFont(e.face, v.h);
+    if (!font) return;
+    SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
+    // Fonts are shared between labels: the writing direction is set for each one.
+    TTF_SetFontDirection(font, e.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
+    if (!s) return;
+    v.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!v.texture) return;
+    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(v.texture, SDL_ScaleModeLinear);
+    SDL_QueryTexture(v.texture, nullptr, nullptr, &v.texW, &v.texH);
+    v.opaque = false;
+    return;
+  }
+  Image img;
+  if (e.kind == Entry::Kind::Emoji) {
+    img = FitInto(*e.master, v.w, v.h);
+    TintImage(img, tint, alpha);
+  } else {
+    Canvas canvas(v.w, v.h);
+    if (e.kind == Entry::Kind::Shape)
+      e.shape->draw(canvas, tint);
+    else
+      DrawRoundedRect(canvas, Tinted(e.fallback, tint));
+    img = std::move(canvas.img);
+    TintImage(img, Color::White(), alpha);
+  }
+  if (v.look.rotation != 0 || v.look.flip) img = TurnImage(img, v.look.rotation, v.look.flip);
+  v.texW = img.w, v.texH = img.h;
+  v.texture = Upload(renderer_, img, v.opaque, &v.core);
+}
+
+// ------------------------------------------------------------------ labels
+
+namespace {
+std::vector<std::uint32_t> CodePoints(std::string_view s) {
+  std::vector<std::uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    out.push_back(FirstCodePoint(s.substr(i, n)));
+    i += n;
+  }
+  return out;
+}
+}  // namespace
+
+int Pictures::LabelFontFor(const std::string& text) {
+  if (!ttfStarted_) return -1;
+  std::vector<std::uint32_t> letters = CodePoints(text);
+  int best = -1, bestCount = -1;
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    LabelFace& f = faces_[i];
+    if (!f.tried) {
+      f.tried = true;
+      f.probe = TTF_OpenFont(f.path.c_str(), 100);
+      if (f.probe)
+        f.heightPerPoint = static_cast<float>(TTF_FontHeight(f.probe)) / 100;
+      else if (i == 0)
+        Debug::LogWarning("Pictures: no label font at " + f.path + " (" + TTF_GetError() +
+                          "); labels are drawn as plain bars.");
+    }
+    if (!f.probe) continue;
+    int count = 0;
+    for (std::uint32_t cp : letters) count += cp <= 0x20 || TTF_GlyphIsProvided32(f.probe, cp) ? 1 : 0;
+    if (count > bestCount) best = static_cast<int>(i), bestCount = count;
+    if (count == static_cast<int>(letters.size())) break;
+  }
+  return best;
+}
+
+TTF_Font* Pictures::LabelFont(int face, int pixelHeight) {
+  if (face < 0 || face >= static_cast<int>(faces_.size()) || !faces_[static_cast<size_t>(face)].probe) return nullptr;
+  const LabelFace& f = faces_[static_cast<size_t>(face)];
+  int points = std::max(4, static_cast<int>(std::lround(static_cast<float>(pixelHeight) / f.heightPerPoint)));
+  auto it = labelFonts_.find({face, points});
+  if (it != labelFonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(f.path.c_str(), points);
+  if (font) labelFonts_[{face, points}] = font;
+  return font;
+}
+
+Pictures::Entry& Pictures::FindLabel(const std::string& text) {
+  auto it = labels_.find(text);
+  if (it != labels_.end()) return *it->second;
+  auto e = std::make_unique<Entry>();
+  e->kind = Entry::Kind::Label;
+  e->source = text;
+  e->face = LabelFontFor(text);
+  for (std::uint32_t cp : CodePoints(text))
+    if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
+      e->rightToLeft = true;
+  return *labels_.emplace(text, std::move(e)).first->second;
+}
+
+Picture Pictures::Label(const std::string& text, int pixelHeight, Color color) {
+  pixelHeight = std::clamp(pixelHeight, 1, kMaxSide);
+  Entry& e = FindLabel(text);
+  if (!LabelFont(e.face, pixelHeight)) {
+    // A bar about as long as the words would be, in their colour, faint.
+    int glyphs = 0;
+    for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80 ? 1 : 0;
+    Color faint = Lighter(color, 0.5f);
+    faint.a = color.a;
+    return Get("shape:rounded_rect", std::max(1, pixelHeight * glyphs * 11 / 20), pixelHeight, faint);
+  }
+  Look look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false};
+  Picture p = Choose(e, 0, pixelHeight, look);
+  p.boxW = p.width;
+  return p;
+}
+
+}  // namespace Kinnoli::Sdl

@@ -1,0 +1,94 @@
+// Pictures as textures: emoji from a colour font, procedural "shape:NAME" drawings and text labels,
+// each made once per size and look, and kept.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace Kinnoli::Sdl {
+
+/// Where the two fonts live (Debian's packages by default). A missing file is warned about once and
+/// its pictures or labels come out as plain rounded shapes.
+struct PictureFonts {
+  std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  std::string label = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// Tried in turn for labels the label font has no letters for (Chinese, Japanese, Hindi...); missing
+  /// ones are skipped.
+  std::vector<std::string> labelFallbacks = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                             "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"};
+};
+
+/// A cached texture and what is already drawn into it; the caller applies the rest.
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  ///< texture pixels (a turned picture: its bounding box)
+  int boxW = 0, boxH = 0;     ///< the unturned size it was made for, output pixels
+  bool tintBaked = false;     ///< the tint's colour is drawn in
+  float alpha = 1;            ///< the opacity drawn in: modulate by wanted / this
+  int rotation = 0;           ///< degrees counter-clockwise drawn in (0..359)
+  bool flipped = false;       ///< mirrored left to right before turning
+  bool opaque = false;        ///< every pixel opaque: may be copied without blending
+  /// A large fully opaque rectangle inside (texture pixels), and a texture of just that part to copy
+  /// without blending. A texture of its own keeps SDL from re-planning its blits at every switch.
+  int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+  SDL_Texture* core = nullptr;
+};
+
+class Pictures {
+ public:
+  explicit Pictures(SDL_Renderer* renderer, PictureFonts fonts = {});
+  ~Pictures();
+  Pictures(const Pictures&) = delete;
+  Pictures& operator=(const Pictures&) = delete;
+
+  /// Starts a frame: ages the cache and drops textures nobody asked for in a while.
+  void BeginFrame();
+  /// `picture` (an emoji, or "shape:NAME") fitted into w×h output pixels, tinted, turned `rotation`
+  /// degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
+  /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
+  /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
+  Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
+  /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
+  Picture Label(const std::string& text, int pixelHeight, Color color);
+  /// Live textures (tests, benchmarks).
+  int textureCount() const;
+
+ private:
+  struct Look;
+  struct Variant;
+  struct Entry;
+  Entry& Find(const std::string& picture);
+  Entry& FindLabel(const std::string& text);
+  Picture Choose(Entry& e, int w, int h, const Look& look);
+  void Make(Entry& e, Variant& v);
+  /// The font (0 = label, then the fallbacks) with the most of `text`'s letters, or -1 when none opens.
+  int LabelFontFor(const std::string& text);
+  TTF_Font* LabelFont(int font, int pixelHeight);
+
+  SDL_Renderer* renderer_;
+  PictureFonts fonts_;
+  TTF_Font* emojiFont_ = nullptr;
+  bool emojiFontTried_ = false;
+  struct LabelFace {
+    std::string path;
+    TTF_Font* probe = nullptr;  // opened once at 100 points: coverage and line height
+    float heightPerPoint = 0;
+    bool tried = false;
+  };
+  std::vector<LabelFace> faces_;
+  std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
+  std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
+  long long frame_ = 0;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace Kinnoli::Sdl

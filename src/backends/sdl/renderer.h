@@ -1,0 +1,141 @@
+// Draws the engine's current scene into an SDL_Renderer: sprites, widgets, labels, trails, lines and
+// particle bursts, through the main camera, in sorting order. Reads the scene; never changes it.
+#pragma once
+#include <SDL_render.h>
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/motion.h"
+#include "backends/sdl/pictures.h"
+#include "platform/handle.h"
+#include "platform/render.h"
+
+namespace Kinnoli {
+class Engine;
+}
+
+namespace Kinnoli::Sdl {
+
+class SceneRenderer {
+ public:
+  /// Draws into `renderer` (not owned), which must outlive this object.
+  explicit SceneRenderer(SDL_Renderer* renderer, PictureFonts fonts = {});
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Clears to the main camera's background and draws every active, enabled renderer of the loaded
+  /// scenes, lowest sortingOrder first (tree order among equals), in logical pixels of the engine's
+  /// screen size. Trigger motions are applied here only. Does not present.
+  void Draw(Engine& engine);
+  /// Writes what the renderer holds now to a PNG file; false (logged) when it cannot.
+  bool SavePng(const std::string& path);
+  /// Draw commands of the last frame, and how many of them came from the kept still layer.
+  int drawnCount() const { return drawn_; }
+  int layeredCount() const { return layered_; }
+  Pictures& pictures() { return pictures_; }
+
+ private:
+  struct Xf {  // an object's world transform, as Transform computes it
+    Vec2 pos;
+    Vec2 scale{1, 1};
+    float rot = 0;
+  };
+  struct Effect {
+    MotionPose pose;
+    Vec2 pivot;
+  };
+  struct TrailPoint {
+    double t;
+    Vec2 p;
+  };
+  struct Trail {
+    Ref<const TrailRenderer> owner;
+    std::array<TrailPoint, 64> points{};
+    int first = 0, count = 0;
+    long long seen = 0;
+  };
+  enum class Kind { Picture, Label, Trail, Line, Particles };
+  struct Item {
+    int order = 0, seq = 0;
+    Kind kind = Kind::Picture;
+    const Component* source = nullptr;
+    Trail* trail = nullptr;
+    Vec2 centre, size;  ///< world units, motions applied
+    float rotation = 0;
+    bool flip = false;
+    Color color;
+    Xf xf;  ///< lines: the object's transform
+  };
+  // One SDL call, recorded so that a frame can be compared with the one before.
+  struct Cmd {
+    enum class Op : unsigned char { Copy, Triangles, Fill } op = Op::Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color color{255, 255, 255, 255};
+    SDL_FRect rect{};
+    SDL_Rect source{};  ///< copies: part of the texture (w 0 = all of it)
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  struct Frame {
+    std::vector<Cmd> cmds;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;  ///< relative to their command's first vertex
+    SDL_Color background{};
+    int width = 0, height = 0;
+    float scale = 1;
+    void Clear();
+  };
+
+  void Visit(GameObject& o, const Xf& parent);
+  void Collect(GameObject& o, const Xf& xf);
+  void Place(Item& item) const;
+  Trail* TrackTrail(const TrailRenderer& t, Vec2 at);
+
+  Vec2 ToScreen(Vec2 world) const;
+  float Pixels(float world) const { return world * ppu_; }
+  int OutputPixels(float logical) const;
+  bool OnScreen(Vec2 centre, Vec2 size) const;
+  /// One picture: centre and size in logical pixels, rotation in degrees counter-clockwise.
+  void Quad(const Picture& pic, Vec2 centre, Vec2 size, float rotation, bool flip, Color want);
+  void DrawPicture(const Item& item);
+  void DrawLabel(const Item& item);
+  void DrawTrail(const Item& item);
+  void DrawLine(const Item& item);
+  void DrawParticles(const Item& item);
+  /// A picture for a particle `worldSize` wide, from a size bucket so bursts reuse a few textures.
+  void Sprinkle(const std::string& picture, Vec2 world, float worldSize, float rotation, Color color);
+  void Flake(Vec2 world, Vec2 size, float rotation, Color color);
+  void AddTriangles(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* idx, int ni);
+  void FlushFlakes();
+
+  // Runs the frame's commands. A run of leading commands unchanged since the frame before is drawn
+  // once into a kept layer and then copied whole while it stays unchanged: still backdrops and
+  // pieces cost one copy instead of a blend each.
+  void Execute();
+  void Run(const Frame& f, size_t from, size_t to);
+  static size_t CommonPrefix(const Frame& a, const Frame& b);
+  bool BuildLayer(size_t count);
+
+  SDL_Renderer* renderer_;
+  Pictures pictures_;
+  std::vector<Item> items_;
+  std::vector<Effect> effects_;
+  std::vector<SDL_Vertex> flakes_;
+  std::vector<int> flakeIndices_;
+  std::unordered_map<const TrailRenderer*, Trail> trails_;
+  Frame frame_, previous_, layer_;
+  SDL_Texture* layerTexture_ = nullptr;
+  int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;
+  bool layerValid_ = false;
+  double now_ = 0;
+  long long frameNo_ = 0;
+  int width_ = 0, height_ = 0, seq_ = 0;
+  float ppu_ = 72, outScale_ = 1;
+  Vec2 cameraPos_;
+};
+
+}  // namespace Kinnoli::Sdl

@@ -1,0 +1,347 @@
+// The window run of the real binary on SDL's offscreen video and dummy sound drivers: screenshots, the
+// no-display message, closing the window, and finding the assets of an installed copy. Also, in-process, how
+// mouse, touch and key events reach the engine's pointer path.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/sdl/input.h"
+#include "platform/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when killed by a signal
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+class WindowBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kinnoli_sdl_app_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  /// Starts `binary` with `args` and the window test environment plus `env`; stderr goes to a file.
+  pid_t Spawn(const std::string& binary, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = {}) {
+    const std::string errPath = (dir_ / "stderr").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      unsetenv("KINNOLI_ASSETS");
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      if (!freopen(errPath.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  Outcome Wait(pid_t pid) {
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "stderr")};
+  }
+  Outcome Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--data-dir", (dir_ / "data").string(), "--seed", "1"});
+    return Wait(Spawn(KINNOLI_BIN_PATH, all, env));
+  }
+
+  fs::path dir_;
+};
+
+/// Width and height from a PNG's header (the IHDR chunk always comes first), or {0, 0}.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& path) {
+  const std::string b = Slurp(path);
+  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+  auto be32 = [&](size_t at) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(WindowBinaryTest, ScreenshotIsAPngOfTheLogicalScreen) {
+  struct Case {
+    std::vector<std::string> size;
+    std::uint32_t width, height;
+    std::string at, until;
+  };
+  for (const Case& c : {Case{{}, 1280, 720, "1", "1.5"}, Case{{"--width", "800", "--height", "600"}, 800, 600,
+                                                             "0.2", "0.3"}}) {
+    SCOPED_TRACE(c.width);
+    const fs::path shot = dir_ / ("shot" + std::to_string(c.width) + ".png");
+    std::vector<std::string> args{"--screenshot", shot.string(), "--at", c.at, "--until", c.until};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    const Outcome o = Run(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(PngSize(shot), std::make_pair(c.width, c.height)) << o.err;
+  }
+}
+
+TEST_F(WindowBinaryTest, WithoutADisplayOneLinePointsToHeadless) {
+  const Outcome o = Run({"--until", "1"}, {{"SDL_VIDEODRIVER", "nonexistent"}});
+  EXPECT_EQ(o.status, 1);
+  std::vector<std::string> ours;
+  std::istringstream lines(o.err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("display") != std::string::npos) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u) << o.err;
+  EXPECT_EQ(ours[0].rfind("kinnoli: no display available (SDL: ", 0), 0u) << ours[0];
+  EXPECT_NE(ours[0].find("--headless"), std::string::npos) << ours[0];
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "nothing of the game is touched";
+}
+
+TEST_F(WindowBinaryTest, ClosingTheWindowQuitsCleanly) {
+  // SDL turns SIGTERM into the same quit event a click on the window's close button sends.
+  const fs::path trace = dir_ / "trace.jsonl";
+  const pid_t pid = Spawn(KINNOLI_BIN_PATH,
+                          {"--data-dir", (dir_ / "data").string(), "--seed", "1", "--trace", trace.string()},
+                          {{"KINNOLI_TIMING", "1"}});
+  // Wait for the first frame, so the signal arrives in the frame loop rather than during start-up.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
+         std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(pid, SIGTERM);
+  const Outcome o = Wait(pid);
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::string text = Slurp(trace);
+  ASSERT_FALSE(text.empty());
+  const size_t last = text.rfind('\n', text.size() - 2);
+  const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
+  EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
+}
+
+TEST_F(WindowBinaryTest, AnInstalledCopyFindsItsShareFolder) {
+  // The installed layout: PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets.
+  const fs::path prefix = dir_ / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "kinnoli" / "assets" / "sfx");
+  fs::copy_file(KINNOLI_BIN_PATH, prefix / "bin" / "kinnoli");
+  std::ofstream(prefix / "share" / "kinnoli" / "assets" / "sfx" / "readme.txt") << "no sounds here\n";
+  const std::vector<std::string> args{"--headless", "--until", "0.1", "--data-dir", (dir_ / "data").string(),
+                                      "--seed", "1"};
+  const Outcome installed = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  ASSERT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(installed.err.find("no asset folder"), std::string::npos) << installed.err;
+
+  fs::remove_all(prefix / "share");
+  const Outcome bare = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.err.find("no asset folder found; sounds are silent"), std::string::npos) << bare.err;
+}
+
+// ---------------------------------------------------------------- input mapping
+
+class InputMapperTest : public ::testing::Test {
+ protected:
+  static SDL_Event Button(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    e.button.button = button;
+    return e;
+  }
+  static SDL_Event Motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event KeyDown(SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    return e;
+  }
+  /// One frame: the events, then the engine's step.
+  void Frame(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& e : events) input.Handle(e, engine);
+    input.Flush(engine);
+    engine.Step(1.0 / 60);
+  }
+  Kinnoli::Vec2 Pos() const { return {engine.mousePos.x, engine.mousePos.y}; }
+
+  Kinnoli::Engine engine;
+  Kinnoli::Sdl::InputMapper input{1280, 720};
+};
+
+TEST_F(InputMapperTest, MouseArrivesInLogicalPixelsFromTheBottomLeft) {
+  Frame({Button(SDL_MOUSEBUTTONDOWN, 100, 20)});
+  EXPECT_TRUE(engine.mouseDown);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{100, 700}));
+  Frame({Motion(300, 400), Motion(310, 410)});
+  EXPECT_TRUE(engine.mouseHeld);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{310, 310})) << "the last move of the frame counts";
+  Frame({Button(SDL_MOUSEBUTTONUP, 320, 420)});
+  EXPECT_TRUE(engine.mouseUp);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{320, 300}));
+}
+
+TEST_F(InputMapperTest, OnlyRealLeftPressesOnTheGameCount) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  for (const Case& c : {Case{"made up from a touch", Button(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID)},
+                        Case{"right button", Button(SDL_MOUSEBUTTONDOWN, 50, 50, 0, SDL_BUTTON_RIGHT)},
+                        Case{"left letterbox bar", Button(SDL_MOUSEBUTTONDOWN, -30, 50)},
+                        Case{"below the screen", Button(SDL_MOUSEBUTTONDOWN, 50, 760)}}) {
+    SCOPED_TRACE(c.what);
+    Frame({c.event});
+    EXPECT_FALSE(engine.mouseDown);
+    EXPECT_FALSE(engine.mouseHeld);
+  }
+}
+
+TEST_F(InputMapperTest, TheFirstFingerDrivesThePointer) {
+  Frame({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Button(SDL_MOUSEBUTTONDOWN, 640, 180, SDL_TOUCH_MOUSEID)});
+  EXPECT_TRUE(engine.mouseDown);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{640, 540}));
+  // A second finger, and the mouse, neither move nor release the pointer while the first is down.
+  Frame({Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), Motion(5, 5),
+         Finger(SDL_FINGERUP, 8, 0.1f, 0.1f), Button(SDL_MOUSEBUTTONUP, 5, 5)});
+  EXPECT_FALSE(engine.mouseDown);
+  EXPECT_FALSE(engine.mouseUp);
+  EXPECT_TRUE(engine.mouseHeld);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{640, 540}));
+  Frame({Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f)});
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{320, 360}));
+  Frame({Finger(SDL_FINGERUP, 7, 0.25f, 0.75f)});
+  EXPECT_TRUE(engine.mouseUp);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{320, 180}));
+  // Once it is up, the next finger takes over.
+  Frame({Finger(SDL_FINGERDOWN, 8, 0, 1)});
+  EXPECT_TRUE(engine.mouseDown);
+  EXPECT_EQ(Pos(), (Kinnoli::Vec2{0, 0}));
+}
+
+TEST_F(InputMapperTest, EscapeAndTheAndroidBackKeyMeanBack) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Frame({KeyDown(key)});
+    EXPECT_TRUE(engine.backDown) << key;
+  }
+  Frame({KeyDown(SDLK_ESCAPE, 1), KeyDown(SDLK_SPACE)});
+  EXPECT_FALSE(engine.backDown) << "a held key's repeats and other keys are not Back";
+}
+
+// The mapper leaves letterboxing to SDL: with a logical size set, SDL's renderer rewrites mouse positions to
+// logical pixels and finger positions to 0..1 across the drawn area. Should SDL stop doing so, this fails.
+/// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(std::map<std::string, std::string> values) {
+    for (const auto& [k, v] : values) {
+      const char* old = std::getenv(k.c_str());
+      saved_.emplace_back(k, old ? std::optional<std::string>(old) : std::nullopt);
+      setenv(k.c_str(), v.c_str(), 1);
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [k, v] : saved_)
+      if (v)
+        setenv(k.c_str(), v->c_str(), 1);
+      else
+        unsetenv(k.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlLetterboxTest, SdlMapsPointerEventsIntoTheLogicalArea) {
+  const ScopedEnv env({{"SDL_VIDEODRIVER", "offscreen"},
+                       {"SDL_RENDER_DRIVER", "software"},
+                       {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("letterbox", 0, 0, 1280, 720, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  // A square screen in a wide window: bars of 280 window pixels left and right, 1.125 pixels per logical one.
+  SDL_RenderSetLogicalSize(renderer, 640, 640);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = 0.5f;  // window centre
+  finger.tfinger.y = 0.25f;
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.windowID = SDL_GetWindowID(window);
+  mouse.button.button = SDL_BUTTON_LEFT;
+  mouse.button.x = 280 + 90;  // 80 logical pixels right of the bar
+  mouse.button.y = 360;
+  SDL_PushEvent(&finger);
+  SDL_PushEvent(&mouse);
+
+  const Kinnoli::Sdl::InputMapper input(640, 640);
+  int seen = 0;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_FINGERDOWN) {
+      ++seen;
+      const Kinnoli::Vec2 p = input.FromTouch(e.tfinger.x, e.tfinger.y);
+      EXPECT_NEAR(p.x, 320, 0.5);
+      EXPECT_NEAR(p.y, 480, 0.5);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+      ++seen;
+      EXPECT_NEAR(e.button.x, 80, 1);
+      EXPECT_NEAR(e.button.y, 320, 1);
+    }
+  }
+  EXPECT_EQ(seen, 2);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// The window backend's drawing, read back pixel by pixel from SDL's software renderer: order, tint,
+// hidden things, the camera, motions, particles, trails, the still layer, missing fonts, screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/renderer.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+#include "platform/ui.h"
+
+using namespace Kinnoli;
+using Kinnoli::Sdl::SceneRenderer;
+
+namespace {
+
+constexpr int kW = 320, kH = 180;  // ortho size 5: 18 pixels per world unit
+constexpr float kPpu = kH / 10.0f;
+const Color kBackground{0, 0, 1, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+
+struct Rgb {
+  int r, g, b;
+};
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 6) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << "), wanted (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
+}
+constexpr Rgb kBlueRgb{0, 0, 255}, kRedRgb{255, 0, 0}, kGreenRgb{0, 255, 0};
+
+// SDL's software renderer drawing into a plain surface: the same drawing code a software window uses,
+// without bringing up a video driver (whose shared libraries the leak checker would blame on us).
+class SdlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // should anything here open a window, it stays off screen
+    Debug::SetConsoleEnabled(false);
+    Trace::SetRecording(true);
+    Trace::Clear();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+    engine_.SetScreenSize(kW, kH);
+    GameObject& cam = engine_.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform.localPosition = {0, 0, -10};
+    camera_ = cam.AddComponent<Camera>();
+    camera_->backgroundColor = kBackground;
+  }
+  void TearDown() override {
+    scene_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    Trace::SetRecording(false);
+    Trace::Clear();
+    Debug::SetConsoleEnabled(true);
+  }
+
+  SceneRenderer& Scene(Sdl::PictureFonts fonts = {}) {
+    if (!scene_) scene_ = std::make_unique<SceneRenderer>(sdl_, std::move(fonts));
+    return *scene_;
+  }
+  void Draw() { Scene().Draw(engine_); }
+
+  // A flat square: "shape:panel" fills its whole box with the tint.
+  SpriteRenderer* Square(const std::string& name, Vec3 at, float side, Color color, int order = 0,
+                         GameObject* parent = nullptr) {
+    GameObject& o = engine_.CreateObject(name, parent);
+    o.transform.localPosition = at;
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->SetSprite(MakeSprite("shape:panel", {side, side}));
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+  }
+
+  Rgb Pixel(int x, int y) {
+    Uint32 v = 0;
+    SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ARGB8888, &v, 4), 0) << SDL_GetError();
+    return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+  }
+  // The pixel a world point lands on through the default view (camera at the origin, ortho size 5).
+  Rgb At(float x, float y) {
+    return Pixel(static_cast<int>(kW / 2.0f + x * kPpu), static_cast<int>(kH / 2.0f - y * kPpu));
+  }
+  bool Warned(const std::string& part) const {
+    for (const TraceEvent& e : Trace::Events())
+      if (e.kind == "log" && e.Text("level") == "warning" && e.Text("text").find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+  int CountNotBackground() {
+    std::vector<Uint32> frame(static_cast<size_t>(kW) * kH);
+    EXPECT_EQ(SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), kW * 4), 0);
+    int n = 0;
+    for (Uint32 v : frame)
+      if ((v & 0xFFFFFFu) != 0x0000FFu) ++n;
+    return n;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  Engine engine_;
+  Camera* camera_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+};
+
+// ------------------------------------------------------------------ order, tint, hiding
+
+class DrawOrderTest : public SdlRenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DrawOrderTest, HigherSortingOrderDrawsOnTopWhicheverCameFirst) {
+  bool highFirst = GetParam();
+  if (highFirst) Square("High", {1, 0, 0}, 4, kGreen, 5);
+  Square("Low", {-1, 0, 0}, 4, kRed, 2);
+  if (!highFirst) Square("High", {1, 0, 0}, 4, kGreen, 5);
+  Draw();
+  EXPECT_TRUE(Near(At(0, 0), kGreenRgb)) << "overlap";
+  EXPECT_TRUE(Near(At(-2.5f, 0), kRedRgb)) << "low only";
+  EXPECT_TRUE(Near(At(2.5f, 0), kGreenRgb)) << "high only";
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb)) << "background";
+}
+INSTANTIATE_TEST_SUITE_P(BothCreationOrders, DrawOrderTest, ::testing::Bool());
+
+TEST_F(SdlRenderTest, EqualOrdersDrawInTreeOrder) {
+  Square("First", {0, 0, 0}, 4, kRed, 3);
+  Square("Second", {1, 0, 0}, 4, kGreen, 3);
+  Draw();
+  EXPECT_TRUE(Near(At(0.5f, 0), kGreenRgb));
+}
+
+TEST_F(SdlRenderTest, TintColoursShapesAndModulatedPictures) {
+  Square("Baked", {-4, 0, 0}, 3, kRed);  // the tint drawn into the shape
+  GameObject& dot = engine_.CreateObject("Dot");
+  dot.transform.localPosition = {4, 0, 0};
+  auto* r = dot.AddComponent<SpriteRenderer>();
+  r->SetSprite(MakeSprite("shape:dot", {3, 3}));  // a white picture the renderer modulates
+  r->color = kRed;
+  Square("Half", {0, 0, 0}, 3, {1, 0, 0, 0.5f});
+  for (int frame = 0; frame < 3; ++frame) {  // a new look is stood in for, then drawn in: same pixels
+    Draw();
+    EXPECT_TRUE(Near(At(-4, 0), kRedRgb)) << frame;
+    EXPECT_TRUE(Near(At(4, 0), kRedRgb)) << frame;
+    EXPECT_TRUE(Near(At(0, 0), {128, 0, 127}, 4)) << "half red over blue, frame " << frame;
+  }
+}
+
+TEST_F(SdlRenderTest, RotationTurnsTheSpriteFirstFrameAndAfter) {
+  Square("Diamond", {0, 0, 0}, 4, kRed)->gameObject().transform.localRotation = 45;
+  for (int frame = 0; frame < 3; ++frame) {
+    Draw();
+    EXPECT_TRUE(Near(At(0, 2.5f), kRedRgb)) << "the top corner, frame " << frame;
+    EXPECT_TRUE(Near(At(1.8f, 1.8f), kBlueRgb)) << "where the upright square's corner was, frame " << frame;
+  }
+}
+
+TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
+  SpriteRenderer* first = Square("A", {-3, 0, 0}, 2, kRed, 0);
+  Square("B", {0, 0, 0}, 2, kRed, 1);
+  Square("C", {3, 0, 0}, 2, kRed, 2);
+  SpriteRenderer* top = Square("D", {0, 3, 0}, 1, kRed, 3);
+  for (int i = 0; i < 4; ++i) Draw();
+  EXPECT_EQ(Scene().layeredCount(), Scene().drawnCount()) << "a still frame is one copy";
+  top->gameObject().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
+  Draw();
+  EXPECT_TRUE(Near(At(2, 3), kRedRgb));
+  EXPECT_TRUE(Near(At(0, 3), kBlueRgb));
+  first->color = kGreen;  // inside the layer: the layer goes
+  Draw();
+  EXPECT_TRUE(Near(At(-3, 0), kGreenRgb));
+  first->gameObject().SetActive(false);
+  Draw();
+  EXPECT_TRUE(Near(At(-3, 0), kBlueRgb));
+  EXPECT_TRUE(Near(At(3, 0), kRedRgb));
+}
+
+TEST_F(SdlRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+  Square("Hidden", {-5, 0, 0}, 2, kRed)->gameObject().SetActive(false);
+  GameObject& parent = engine_.CreateObject("Parent");
+  parent.SetActive(false);
+  Square("UnderHidden", {0, 0, 0}, 2, kRed, 0, &parent);
+  Square("Disabled", {5, 0, 0}, 2, kRed)->enabled = false;
+  Draw();
+  EXPECT_TRUE(Near(At(-5, 0), kBlueRgb));
+  EXPECT_TRUE(Near(At(0, 0), kBlueRgb));
+  EXPECT_TRUE(Near(At(5, 0), kBlueRgb));
+  EXPECT_EQ(Scene().drawnCount(), 0);
+}
+
+// ------------------------------------------------------------------ the camera
+
+struct CameraCase {
+  const char* name;
+  Vec2 camera;
+  float ortho;
+  Vec2 object;
+};
+class CameraMappingTest : public SdlRenderTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraMappingTest, WorldPointLandsOnItsPixel) {
+  const CameraCase& c = GetParam();
+  camera_->transform().localPosition = {c.camera.x, c.camera.y, -10};
+  camera_->orthographicSize = c.ortho;
+  Square("Marker", {c.object.x, c.object.y, 0}, 0.5f * c.ortho / 5, kRed);
+  Draw();
+  float ppu = kH / (2 * c.ortho);
+  int px = static_cast<int>(kW / 2.0f + (c.object.x - c.camera.x) * ppu);
+  int py = static_cast<int>(kH / 2.0f - (c.object.y - c.camera.y) * ppu);  // y up in the world, down on screen
+  EXPECT_TRUE(Near(Pixel(px, py), kRedRgb));
+  EXPECT_TRUE(Near(Pixel(px + 10, py), kBlueRgb));
+  EXPECT_TRUE(Near(Pixel(px, py - 10), kBlueRgb));
+}
+INSTANTIATE_TEST_SUITE_P(Views, CameraMappingTest,
+                         ::testing::Values(CameraCase{"Centre", {0, 0}, 5, {0, 0}},
+                                           CameraCase{"UpperLeft", {0, 0}, 5, {-6, 3}},
+                                           CameraCase{"LowerRight", {0, 0}, 5, {7, -4}},
+                                           CameraCase{"MovedCamera", {3, 2}, 5, {4, 3}},
+                                           CameraCase{"ZoomedIn", {0, 0}, 2.5f, {2, -1}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SdlRenderTest, WithoutMainCameraTheDefaultViewIsUsed) {
+  camera_->gameObject().tag = "Untagged";
+  Square("Marker", {2, 1, 0}, 0.5f, kRed);
+  Draw();
+  EXPECT_TRUE(Near(At(2, 1), kRedRgb));
+}
+
+TEST_F(SdlRenderTest, ScaleAndParentsSizeTheSprite) {
+  GameObject& parent = engine_.CreateObject("Parent");
+  parent.transform.localPosition = {2, 0, 0};
+  parent.transform.localScale = {2, 2, 1};
+  Square("Child", {1, 0, 0}, 1, kRed, 0, &parent);  // world centre x 4, side 2
+  Draw();
+  EXPECT_TRUE(Near(At(4.8f, 0.8f), kRedRgb));
+  EXPECT_TRUE(Near(At(5.3f, 0), kBlueRgb));
+}
+
+TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
+  // The window's letterboxing: a 160×90 game shown at twice the size.
+  engine_.SetScreenSize(kW / 2, kH / 2);
+  ASSERT_EQ(SDL_RenderSetLogicalSize(sdl_, kW / 2, kH / 2), 0) << SDL_GetError();
+  Square("Left", {-3, 0, 0}, 2, kRed, 0);
+  Square("Middle", {0, 0, 0}, 2, kGreen, 1);
+  Square("Right", {3, 0, 0}, 2, kRed, 2);
+  for (int frame = 0; frame < 4; ++frame) {  // drawn afresh, then from the kept layer
+    Draw();
+    EXPECT_TRUE(Near(At(-3, 0), kRedRgb)) << frame;
+    EXPECT_TRUE(Near(At(0.9f, 0.9f), kGreenRgb)) << frame;
+    EXPECT_TRUE(Near(At(1.5f, 0), kBlueRgb)) << frame;
+    EXPECT_TRUE(Near(At(3, -0.9f), kRedRgb)) << frame;
+  }
+  EXPECT_GT(Scene().layeredCount(), 0);
+}
+
+// ------------------------------------------------------------------ motions
+
+TEST_F(SdlRenderTest, HopLiftsTheObjectAndItsChildrenWhileTheTransformStays) {
+  SpriteRenderer* piece = Square("Piece", {0, 0, 0}, 1, kRed);
+  Square("Hat", {0, 1, 0}, 0.5f, kGreen, 1, &piece->gameObject());
+  auto* anim = piece->gameObject().AddComponent<Animator>();
+  anim->motions["Jump"] = {Motion::Kind::Hop, 1.0f, 2.0f};
+  anim->SetTrigger("Jump");
+  engine_.Step(0.5);  // half way: the top of the hop
+  Draw();
+  EXPECT_TRUE(Near(At(0, 2), kRedRgb));
+  EXPECT_TRUE(Near(At(0, 3), kGreenRgb));
+  EXPECT_TRUE(Near(At(0, 0), kBlueRgb));
+  EXPECT_EQ(piece->transform().position(), (Vec3{0, 0, 0}));
+  engine_.Step(0.6);  // over: back on its spot
+  Draw();
+  EXPECT_TRUE(Near(At(0, 0), kRedRgb));
+}
+
+TEST(SdlMotionTest, PosesStartAndEndAtRest) {
+  for (Motion::Kind kind : {Motion::Kind::Hop, Motion::Kind::Shake, Motion::Kind::Squash, Motion::Kind::Wink,
+                            Motion::Kind::Pulse, Motion::Kind::Spin}) {
+    Motion m{kind, 0.5f, 0.4f};
+    for (float p : {0.0f, 1.0f}) {
+      Sdl::MotionPose pose = Sdl::PoseAt(m, p);
+      EXPECT_NEAR(pose.offset.x, 0, 1e-5f) << static_cast<int>(kind);
+      EXPECT_NEAR(pose.offset.y, 0, 1e-5f) << static_cast<int>(kind);
+      EXPECT_NEAR(pose.scale.x, 1, 1e-5f) << static_cast<int>(kind);
+      EXPECT_NEAR(pose.scale.y, 1, 1e-5f) << static_cast<int>(kind);
+      EXPECT_NEAR(std::remainder(pose.rotation, 360.0f), 0, 1e-3f) << static_cast<int>(kind);
+    }
+  }
+  Sdl::MotionPose squash = Sdl::PoseAt({Motion::Kind::Squash, 0.2f, 0.2f}, 0.5f);
+  EXPECT_NEAR(squash.scale.y, 0.8f, 1e-5f);
+  EXPECT_NEAR(squash.scale.x, 1.1f, 1e-5f);
+}
+
+// ------------------------------------------------------------------ particles and trails
+
+TEST_F(SdlRenderTest, ParticleBurstShowsWhilePlayingAndRepeatsExactly) {
+  GameObject& o = engine_.CreateObject("Burst");
+  auto* ps = o.AddComponent<ParticleSystem>();
+  ps->style = ParticleSystem::Style::Confetti;
+  ps->duration = 2;
+  ps->count = 60;
+  ps->Play();
+  engine_.Step(0.5);
+  Draw();
+  int lit = CountNotBackground();
+  EXPECT_GT(lit, 20);
+  Rgb sample = At(-3, 1);
+  Draw();  // same state, same picture
+  EXPECT_EQ(CountNotBackground(), lit);
+  EXPECT_TRUE(Near(At(-3, 1), sample, 0));
+  engine_.Step(2);
+  Draw();
+  EXPECT_EQ(CountNotBackground(), 0);
+}
+
+TEST_F(SdlRenderTest, TrailFollowsAMovingPieceAndFadesAtRest) {
+  GameObject& o = engine_.CreateObject("Piece");
+  auto* trail = o.AddComponent<TrailRenderer>();
+  trail->color = {1, 1, 1, 1};
+  trail->width = 0.6f;
+  trail->time = 0.5f;
+  for (int i = 0; i <= 10; ++i) {  // sweep from x -4 to 0
+    o.transform.localPosition = {-4 + 0.4f * static_cast<float>(i), 0, 0};
+    engine_.Step(1.0 / 60);
+    Draw();
+  }
+  Rgb behind = At(-0.8f, 0);
+  EXPECT_GT(behind.r, 40) << "a pale ribbon behind the piece";
+  EXPECT_TRUE(Near(At(-0.8f, 2), kBlueRgb));
+  for (int i = 0; i < 40; ++i) {
+    engine_.Step(1.0 / 60);
+    Draw();
+  }
+  EXPECT_TRUE(Near(At(-0.8f, 0), kBlueRgb));
+}
+
+// ------------------------------------------------------------------ pictures, fonts, screenshots
+
+TEST_F(SdlRenderTest, MissingEmojiFontGivesAPlainShapeAndAWarning) {
+  Sdl::PictureFonts fonts;
+  fonts.emoji = "/nonexistent/NoEmoji.ttf";
+  Scene(fonts);
+  GameObject& o = engine_.CreateObject("Duck");
+  auto* r = o.AddComponent<SpriteRenderer>();
+  r->SetSprite(MakeSprite("🦆", {4, 4}));
+  Draw();
+  EXPECT_FALSE(Near(At(0, 0), kBlueRgb, 20)) << "something stands in for the duck";
+  EXPECT_TRUE(Warned("/nonexistent/NoEmoji.ttf"));
+  Draw();  // no second warning, no crash
+}
+
+TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
+  GameObject& o = engine_.CreateObject("Blob");
+  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("shape:no_such_thing", {4, 4}));
+  Draw();
+  Draw();
+  EXPECT_FALSE(Near(At(0, 0), kBlueRgb, 20));
+  int warnings = 0;
+  for (const TraceEvent& e : Trace::Events())
+    if (e.kind == "log" && e.Text("text").find("shape:no_such_thing") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SdlRenderTest, EmojiComeOutInColour) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  GameObject& o = engine_.CreateObject("Frog");
+  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  Draw();
+  int coloured = 0;
+  for (int y = 40; y < 140; y += 4)
+    for (int x = 110; x < 210; x += 4) {
+      Rgb p = Pixel(x, y);
+      if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80) ++coloured;  // saturated, not grey
+    }
+  EXPECT_GT(coloured, 40);
+  EXPECT_FALSE(Warned("emoji"));
+}
+
+TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  GameObject& o = engine_.CreateObject("Orange");
+  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
+  Draw();
+  for (int x = 120; x < 200; ++x) EXPECT_GE(Pixel(x, kH / 2).r, 245) << "x " << x;
+}
+
+TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  GameObject& o = engine_.CreateObject("Label");
+  auto* t = o.AddComponent<Text>();
+  t->text = "HHHH";
+  t->fontSize = 3;
+  t->color = kRed;
+  Draw();
+  int red = 0;
+  for (int x = 100; x < 220; ++x)
+    if (Near(Pixel(x, 90), kRedRgb, 30)) ++red;
+  EXPECT_GT(red, 8);
+}
+
+TEST_F(SdlRenderTest, SavePngWritesTheFrame) {
+  Square("Marker", {0, 0, 0}, 4, kRed);
+  Draw();
+  std::string path = (std::filesystem::temp_directory_path() / "kinnoli_render_test.png").string();
+  ASSERT_TRUE(Scene().SavePng(path));
+  SDL_Surface* back = IMG_Load(path.c_str());
+  ASSERT_NE(back, nullptr) << IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->w, kW);
+  EXPECT_EQ(argb->h, kH);
+  auto px = [&](int x, int y) { return static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xFFFFFFu; };
+  EXPECT_EQ(px(kW / 2, kH / 2), 0xFF0000u);
+  EXPECT_EQ(px(5, 5), 0x0000FFu);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(back);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Scene().SavePng("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
