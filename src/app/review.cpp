@@ -9,11 +9,15 @@ void Review::ShowInAppReview() { StartRoutine(RequestReview()); }
 Routine Review::RequestReview() {
   _reviewManager = std::make_unique<ReviewService>();
   std::shared_ptr<ReviewOperation> request = _reviewManager->RequestReviewFlow();
-  co_await Until([request] { return request->isDone(); });
+  // The operations stay alive in this frame's locals; the waits only look at them. (GCC 12 destroys
+  // non-trivial captures of a temporary inside co_await twice, so nothing owning is captured.)
+  ReviewOperation* pending = request.get();
+  co_await Until([pending] { return pending->isDone(); });
   if (request->error() != ReviewErrorCode::NoError || !request->result()) co_return;
   _playReviewInfo = request->result();
   std::shared_ptr<ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-  co_await Until([launch] { return launch->isDone(); });
+  pending = launch.get();
+  co_await Until([pending] { return pending->isDone(); });
   // A ticket is good for one sheet, whatever came of it.
   _playReviewInfo.reset();
 }
