@@ -9,7 +9,8 @@ namespace Kinnoli {
 
 class PlayHint : public Component {
  public:
-  enum class Kind { MenuEntry, Drag, Tap };
+  /// Leave: the way out of a scene (its close button), for when nothing else is left to do there.
+  enum class Kind { MenuEntry, Drag, Tap, Leave };
   Kind kind = Kind::Tap;
   std::string entry;           ///< MenuEntry: the entry's operation ("PlayDuckBoat")
   bool built = true;           ///< MenuEntry: false while the entry's game is still an empty scene

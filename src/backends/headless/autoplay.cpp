@@ -25,6 +25,7 @@ constexpr double kWrongFirstTry = 0.25;
 constexpr float kWrongDistance = 3;      // world units a wrong drop lands at least from the target
 constexpr float kViewMargin = 0.5f;      // wrong drops stay this far inside the view
 constexpr float kMoved = 1e-4f;
+constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take the scene's way out
 
 bool Done(const PlayHint& h) { return h.done && h.done(); }
 
@@ -141,9 +142,21 @@ void Autoplayer::Step() {
   }
   TrackTargets(now);
   if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
-  if (TryTap()) return;
-  if (TryDrag()) return;
-  TryMenu();
+  if (TryTap() || TryDrag() || TryMenu()) {
+    idleSince_ = -1;
+    return;
+  }
+  if (idleSince_ < 0) idleSince_ = now;
+  if (now - idleSince_ >= kLeaveAfter - kTimeEpsilon && TryLeave()) idleSince_ = -1;
+}
+
+bool Autoplayer::TryLeave() {
+  std::vector<PlayHint*> ways = Hints(PlayHint::Kind::Leave);
+  if (ways.empty()) return false;
+  GameObject& o = ways.front()->gameObject();
+  const std::string verb = Press(o);
+  Debug::Log("autoplay: nothing left here; " + verb + " " + o.name);
+  return true;
 }
 
 void Autoplayer::Pause(double actionSeconds) {

@@ -78,6 +78,7 @@ class Autoplayer {
   bool TryTap();
   bool TryDrag();
   bool TryMenu();
+  bool TryLeave();
   // Clicks the object's Button or taps the object; returns the verb for the log and starts the pause.
   std::string Press(GameObject& object);
   void Pause(double actionSeconds);
@@ -97,6 +98,7 @@ class Autoplayer {
   double nextActAt_ = 0;
   bool stopped_ = false;
   int menuTurn_ = 0;
+  double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;
   std::vector<Ref<GameObject>> tried_;  // pieces that had their first try
 };
