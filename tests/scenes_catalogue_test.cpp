@@ -12,8 +12,14 @@
 #include "app/closing_script.h"
 #include "app/main_menu.h"
 #include "app/splash.h"
+#include "app/language_panel.h"
+#include "app/parental_gate.h"
 #include "minigames/handlers/win_boat.h"
 #include "minigames/pieces/boat_system.h"
+#include "minigames/sound_gallery.h"
+#include "platform/animation.h"
+#include "platform/asset_groups.h"
+#include "platform/device.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/hint.h"
@@ -22,6 +28,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/settings.h"
 #include "platform/trace.h"
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
@@ -71,6 +78,29 @@ class CatalogueTest : public ::testing::Test {
     e.QueuePointer({PointerEvent::Phase::Release, ToScreen(world)});
     Frames(e, 1);
   }
+  static std::vector<std::string> Lines(const std::string& kind, const std::string& field) {
+    std::vector<std::string> out;
+    for (auto& e : Trace::Events())
+      if (e.kind == kind) out.push_back(e.Text("object") + " " + e.Text(field));
+    return out;
+  }
+  static bool Traced(const std::string& kind, const std::string& field, const std::string& value) {
+    for (auto& e : Trace::Events())
+      if (e.kind == kind && e.Text(field) == value) return true;
+    return false;
+  }
+  /// From launch through the splash to the menu, with the voices fetched as a real start has them.
+  static void LaunchToMenu(Engine& e) {
+    Scenes::RegisterAll(e);
+    e.Boot(0);
+    e.RunUntil(8, kFrame);
+    ASSERT_EQ(e.activeScene().name, "MainMenu");
+  }
+  static void TapObject(Engine& e, const std::string& name) {
+    GameObject* o = GameObject::Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    Tap(e, o->transform.position());
+  }
   static int CountNamed(const Engine& e, const std::string& name) {
     int n = 0;
     e.Visit([&](GameObject& o) { n += o.name == name; }, true);
@@ -105,7 +135,8 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(Camera::main(), cam->GetComponent<Camera>());
 
-    bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri";
+    bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
+                 t.name == "AnimalName";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -113,6 +144,8 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     GameObject* close = GameObject::Find("CloseButton");
     ASSERT_NE(close, nullptr);
     ASSERT_NE(close->GetComponent<ClosingScript>(), nullptr);
+    ASSERT_NE(close->GetComponent<PlayHint>(), nullptr);
+    EXPECT_EQ(close->GetComponent<PlayHint>()->kind, PlayHint::Kind::Leave);
     EXPECT_EQ(engine.HitTest(close->transform.position().xy()), nullptr);  // no collider under it
     Tap(engine, close->transform.position());
     EXPECT_EQ(engine.activeScene().name, "MainMenu");
@@ -275,7 +308,8 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
-    EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection");
+    EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
+                               entry == "PlayAnimalName");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);
@@ -329,17 +363,287 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }
 
-TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubled) {
+TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubledAndTakesTheNewSwitch) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  PlayerPrefs::Use(&store);
   Engine engine;
   Scenes::RegisterAll(engine);
   engine.Boot(1);
   Frames(engine, 2);
   ASSERT_EQ(CountNamed(engine, "BGM"), 1);
   ASSERT_TRUE(GameObject::Find("BGM")->persistent());
+  auto* music = GameObject::Find("BGM")->GetComponent<Backsound>();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->MusicOff && music->MusicOn);
+  EXPECT_EQ(music->MusicOff.Get(), GameObject::Find("MusicOff"));
+  EXPECT_EQ(music->MusicOn->name, "MusicOn");
+  EXPECT_FALSE(music->MusicOn->activeSelf());
+
+  TapObject(engine, "MusicOff");
+  EXPECT_FALSE(music->MusicActive);
+  EXPECT_FALSE(music->MusicOff->activeSelf());
+  EXPECT_TRUE(music->MusicOn->activeSelf());
+  EXPECT_EQ(music->BGM->volume, 0.0f);
+
   SceneManager::LoadScene(1);
   Frames(engine, 2);
   EXPECT_EQ(CountNamed(engine, "BGM"), 1);
   EXPECT_EQ(GameObject::Find("Menu")->GetComponent<MainMenu>()->BGM.Get(), GameObject::Find("BGM"));
+  // The old buttons went with the old menu; the kept music now shows and hears the new ones.
+  ASSERT_TRUE(music->MusicOn);
+  EXPECT_EQ(music->MusicOn.Get(), GameObject::Find("MusicOn"));
+  EXPECT_EQ(GameObject::Find("MusicOff"), nullptr);  // music still off
+  TapObject(engine, "MusicOn");
+  EXPECT_TRUE(music->MusicActive);
+  EXPECT_TRUE(music->MusicOff->activeSelf());
+  EXPECT_EQ(music->BGM->volume, 0.2f);
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  PlayerPrefs::Use(nullptr);
+}
+
+// A flag says one country; a language is spoken in many.
+bool LooksLikeAFlag(const std::string& picture) {
+  return picture.starts_with("\xF0\x9F\x87") || picture.starts_with("\xF0\x9F\x8F\xB3") ||
+         picture.starts_with("\xF0\x9F\x8F\xB4");
+}
+
+TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesTheVoicesWhileOpen) {
+  PreferenceStore store;
+  PlayerPrefs::Use(&store);
+  AnalyticsService analytics;  // the selector learns the voices once analytics is ready
+  Analytics::Use(&analytics);
+  AssetGroups::Reset();
+  Engine engine;
+  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
+  LaunchToMenu(engine);
+  GameObject* panel = GameObject::Find("LocaleSelectorPanel");
+  ASSERT_NE(panel, nullptr) << "the first start shows the language panel";
+  EXPECT_EQ(GameObject::Find("Menu")->GetComponent<LocaleSelector>() != nullptr, true);
+  EXPECT_EQ(panel->GetComponent<LocaleSelector>(), nullptr);
+
+  const auto& locales = Localization::AvailableLocales();
+  std::vector<GameObject*> buttons;
+  for (auto& child : panel->children())
+    if (child->name.starts_with("Locale ")) buttons.push_back(child.get());
+  ASSERT_EQ(buttons.size(), locales.size());
+  ASSERT_EQ(buttons.size(), 13u);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(locales[i].code);
+    EXPECT_EQ(buttons[i]->name, "Locale " + locales[i].code);
+    ASSERT_NE(buttons[i]->GetComponent<Button>(), nullptr);
+    GameObject* name = buttons[i]->FindChild("Name");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(name->GetComponent<Text>()->text, locales[i].name);
+    GameObject* icon = buttons[i]->FindChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->GetComponent<Image>(), nullptr);
+    EXPECT_FALSE(LooksLikeAFlag(icon->GetComponent<Image>()->sprite->picture));
+    auto* hint = buttons[i]->GetComponent<PlayHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->kind, PlayHint::Kind::Tap);
+    EXPECT_FALSE(hint->done());
+  }
+
+  Frames(engine, 2);
+  auto* great = GameObject::Find("Great(Clone)")->GetComponent<AudioSource>();
+  auto* names = GameObject::Find("AnimalName(Clone)")->GetComponent<AudioSource>();
+  EXPECT_FALSE(great->enabled);
+  EXPECT_FALSE(names->enabled);
+
+  Tap(engine, buttons[1]->transform.position());  // Bahasa Indonesia
+  Frames(engine, 2);
+  EXPECT_EQ(Localization::Selected().code, "id");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(great->enabled);
+  EXPECT_TRUE(names->enabled);
+  for (GameObject* b : buttons) EXPECT_TRUE(b->GetComponent<PlayHint>()->done());
+  auto loads = AssetGroups::StartedLoads();
+  EXPECT_NE(std::find(loads.begin(), loads.end(), "id"), loads.end());
+
+  // The globe opens it again, the voices quiet again; keeping the language closes it as it was.
+  TapObject(engine, "LanguageButton");
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(great->enabled);
+  TapObject(engine, "LocaleDone");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(great->enabled);
+  EXPECT_EQ(Localization::Selected().code, "id");
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  PlayerPrefs::Use(nullptr);
+  Analytics::Use(nullptr);
+}
+
+TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  PlayerPrefs::Use(&store);
+  LocalDate::Override(LocalDate{2025, 6, 1});
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.Boot(1);
+  Frames(engine, 1);
+  GameObject* gate = GameObject::Find("Menu")->GetComponent<MainMenu>()->PrivacyPanel.Get();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->name, "PrivacyPanel");
+  EXPECT_FALSE(gate->activeSelf());
+  auto* keypad = gate->GetComponent<ParentalKeypadPrivacy>();
+  ASSERT_NE(keypad, nullptr);
+  EXPECT_EQ(gate->GetComponentsInChildren<PlayHint>(true), std::vector<PlayHint*>{});
+  EXPECT_TRUE(keypad->AgeInputFieldA && keypad->AgeInputFieldB && keypad->AgeInputFieldC && keypad->AgeInputFieldD);
+  for (int d = 0; d <= 9; ++d) {
+    GameObject* key = gate->FindChild(std::to_string(d));
+    ASSERT_NE(key, nullptr) << d;
+    EXPECT_NE(key->GetComponent<Button>(), nullptr) << d;
+  }
+  auto type = [&](const char* year) {
+    for (const char* c = year; *c; ++c) Tap(engine, gate->FindChild(std::string(1, *c))->transform.position());
+  };
+
+  TapObject(engine, "PrivacyButton");
+  ASSERT_TRUE(gate->activeSelf());
+  type("1980");
+  EXPECT_EQ(keypad->AgeInputFieldA->text + keypad->AgeInputFieldB->text + keypad->AgeInputFieldC->text +
+                keypad->AgeInputFieldD->text,
+            "1980");
+  TapObject(engine, "AdsPolicy");
+  EXPECT_TRUE(Traced("url", "url", AppSettings::Current().adsPolicyUrl));
+  TapObject(engine, "Confirm");
+  EXPECT_FALSE(gate->activeSelf());
+  EXPECT_TRUE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
+
+  Trace::Clear();
+  TapObject(engine, "PrivacyButton");
+  type("2020");  // five years old
+  TapObject(engine, "Confirm");
+  EXPECT_TRUE(gate->activeSelf());
+  ASSERT_TRUE(keypad->CallParent);
+  EXPECT_TRUE(keypad->CallParent->activeSelf());
+  EXPECT_FALSE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
+  TapObject(engine, "Confirm");  // under the ask-a-grown-up card: nothing happens
+  EXPECT_TRUE(keypad->CallParent->activeSelf());
+  TapObject(engine, "CallParentClose");
+  EXPECT_FALSE(keypad->CallParent->activeSelf());
+  TapObject(engine, "PrivacyClose");
+  EXPECT_FALSE(gate->activeSelf());
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  LocalDate::Override(std::nullopt);
+  PlayerPrefs::Use(nullptr);
+}
+
+TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  PlayerPrefs::Use(&store);
+  Engine engine;
+  LaunchToMenu(engine);
+  const auto& clips = GameObject::Find("AnimalName(Clone)")->GetComponent<LocalizedAudioChanger>()->clips;
+  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlaySoundGallery();
+  Frames(engine, 2);
+  ASSERT_EQ(engine.activeScene().name, "SoundGallery");
+
+  auto pieces = GameObject::FindObjectsOfType<SoundGallery>();
+  ASSERT_GE(pieces.size(), 12u);
+  std::set<std::string> calls;
+  for (SoundGallery* p : pieces) {
+    GameObject& o = p->gameObject();
+    SCOPED_TRACE(o.name);
+    ASSERT_NE(p->AnimalSound, nullptr);
+    calls.insert(p->AnimalSound->name);
+    ASSERT_TRUE(p->AnimalSound->name.starts_with("sfx/animal/"));
+    ASSERT_GE(p->NameClipNumber, 0);
+    ASSERT_LT(p->NameClipNumber, static_cast<int>(clips.size()));
+    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(11));
+    EXPECT_NE(o.GetComponent<AudioSource>(), nullptr);
+    EXPECT_NE(o.GetComponent<SpriteRenderer>(), nullptr);
+    ASSERT_NE(o.GetComponent<Animator>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Animator>()->motions.count("Jump"), 1u);
+    ASSERT_NE(o.GetComponent<PlayHint>(), nullptr);
+    EXPECT_FALSE(o.GetComponent<PlayHint>()->done());
+    GameObject* speaker = o.FindChild(o.name + " Name");
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_NE(speaker->GetComponent<PlayHint>(), nullptr);
+    EXPECT_FALSE(speaker->GetComponent<PlayHint>()->done());
+  }
+  EXPECT_EQ(calls.size(), pieces.size()) << "an animal twice";
+
+  // The rows have centred their pictures: in view, clear of each other and of the close button.
+  auto rows = GameObject::FindObjectsOfType<SusunBarisBuah>();
+  ASSERT_FALSE(rows.empty());
+  Vec3 close = GameObject::Find("CloseButton")->transform.position();
+  for (SusunBarisBuah* row : rows) {
+    const auto& kids = row->gameObject().children();
+    ASSERT_FALSE(kids.empty());
+    float first = kids.front()->transform.position().x, last = kids.back()->transform.position().x;
+    EXPECT_NEAR(first + last, 0, 1e-4) << row->gameObject().name;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      Vec3 at = kids[i]->transform.position();
+      EXPECT_LE(std::fabs(at.x) + 1.1f, 8.9f) << kids[i]->name;
+      EXPECT_LE(std::fabs(at.y) + 1.1f, 5.0f) << kids[i]->name;
+      EXPECT_GT(std::hypot(at.x - close.x, at.y - close.y), 1.8f) << kids[i]->name;
+      if (i > 0) {
+        EXPECT_GT(at.x - kids[i - 1]->transform.position().x, 2.2f) << kids[i]->name;
+      }
+    }
+  }
+
+  GameObject& frog = pieces[1]->gameObject();
+  std::string key = pieces[1]->AnimalSound->name.substr(11);
+  Trace::Clear();
+  Tap(engine, frog.transform.position());
+  Tap(engine, frog.FindChild(frog.name + " Name")->transform.position());
+  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " sfx/animal/" + key,
+                                                               "AnimalName(Clone) voice/en/animal_" + key}));
+  EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{frog.name + " Jump"});
+  EXPECT_TRUE(frog.GetComponent<PlayHint>()->done());
+  EXPECT_TRUE(frog.FindChild(frog.name + " Name")->GetComponent<PlayHint>()->done());
+
+  engine.RunUntil(engine.time() + 1, kFrame);
+  EXPECT_EQ(GameObject::Find("BGM"), nullptr) << "the gallery plays without music";
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  PlayerPrefs::Use(nullptr);
+}
+
+TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  PlayerPrefs::Use(&store);
+  Engine engine;
+  LaunchToMenu(engine);
+  const auto& clips = GameObject::Find("AnimalName(Clone)")->GetComponent<LocalizedAudioChanger>()->clips;
+  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlayAnimalName();
+  Frames(engine, 2);
+  ASSERT_EQ(engine.activeScene().name, "AnimalName");
+
+  auto cards = GameObject::FindObjectsOfType<SoundGallery>();
+  ASSERT_EQ(cards.size(), Scenes::Animals().size());
+  Vec3 close = GameObject::Find("CloseButton")->transform.position();
+  for (SoundGallery* c : cards) {
+    GameObject& o = c->gameObject();
+    SCOPED_TRACE(o.name);
+    ASSERT_GE(c->NameClipNumber, 0);
+    ASSERT_LT(c->NameClipNumber, static_cast<int>(clips.size()));
+    const Scenes::Animal& animal = Scenes::Animals()[static_cast<size_t>(c->NameClipNumber)];
+    EXPECT_EQ(o.name, std::string(animal.name) + " Card");
+    EXPECT_EQ(clips[static_cast<size_t>(c->NameClipNumber)], Scenes::AnimalNamePhrase(animal));
+    Vec3 at = o.transform.position();
+    EXPECT_LE(std::fabs(at.x) + 1.2f, 8.9f);
+    EXPECT_LE(std::fabs(at.y) + 1.0f, 5.0f);
+    EXPECT_GT(std::hypot(at.x - close.x, at.y - close.y), 1.8f);
+  }
+
+  GameObject& card = cards[4]->gameObject();
+  const Scenes::Animal& animal = Scenes::Animals()[static_cast<size_t>(cards[4]->NameClipNumber)];
+  EXPECT_FALSE(card.GetComponent<PlayHint>()->done());
+  Trace::Clear();
+  Tap(engine, card.transform.position());
+  EXPECT_EQ(Lines("sound", "clip"),
+            std::vector<std::string>{"AnimalName(Clone) voice/en/" + Scenes::AnimalNamePhrase(animal)});
+  EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{card.name + " Jump"});
+  EXPECT_TRUE(card.GetComponent<PlayHint>()->done());
+  EXPECT_EQ(Logs("error"), std::vector<std::string>{});
+  PlayerPrefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, SplashIsWiredAndHandsOverToTheMenuWithItsVoices) {

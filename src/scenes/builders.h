@@ -35,7 +35,7 @@ GameObject& AddMainCamera(Color background);
 /// A full-view backdrop picture behind everything.
 GameObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position = {},
                         Vec2 size = {20, 10}, int order = Layer::Sky);
-/// "CloseButton" at the top-left: back to the menu through ClosingScript.
+/// "CloseButton" at the top-left: back to the menu through ClosingScript; its hint is the way out (Leave).
 GameObject& AddCloseButton();
 
 // --- the scenes
@@ -44,6 +44,10 @@ void BuildMainMenu();
 /// Duck-boat level at build index 2..11; other indices log an error and build nothing.
 void BuildDuckBoat(int buildIndex);
 void BuildCardGallery();
+/// Every animal in rows: a tap plays its call, its speaker button says its name.
+void BuildSoundGallery();
+/// A grid of animal cards that say their names.
+void BuildAnimalName();
 /// A game not built yet: its name in big friendly letters, a picture, and the close button.
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);

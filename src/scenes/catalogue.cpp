@@ -48,8 +48,6 @@ struct NamedGame {
 constexpr NamedGame kNamedPlaceholders[] = {
     {"WatermelonGame", "Watermelon", "🍉", {0.9f, 1, 0.9f, 1}},
     {"Puzzle", "Puzzle", "🌅", {0.96f, 0.9f, 1, 1}},
-    {"SoundGallery", "Sound Gallery", "🎵", {0.88f, 0.94f, 1, 1}},
-    {"AnimalName", "Animal Names", "🐾", {1, 0.95f, 0.88f, 1}},
 };
 
 constexpr int kLastBuildIndex = 150;
@@ -89,6 +87,8 @@ void RegisterAll(Engine& engine) {
   for (int i = kLastDuckBoat + 1; i <= kLastBuildIndex; ++i) engine.RegisterScene(PlaceholderScene(i));
 
   engine.RegisterScene({-1, "Card Galeri", BuildCardGallery});
+  engine.RegisterScene({-1, "SoundGallery", BuildSoundGallery});
+  engine.RegisterScene({-1, "AnimalName", BuildAnimalName});
   for (const NamedGame& g : kNamedPlaceholders) {
     std::string name = g.name, title = g.title, emoji = g.emoji;
     Color tint = g.tint;

@@ -1,5 +1,6 @@
 #include "app/closing_script.h"
 #include "platform/engine.h"
+#include "platform/hint.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {
@@ -72,6 +73,7 @@ GameObject& AddCloseButton() {
   button->AddListener([closing] {
     if (closing) closing->CloseButton();
   });
+  o.AddComponent<PlayHint>()->kind = PlayHint::Kind::Leave;
   return o;
 }
 

@@ -1,12 +1,19 @@
-// Scene 1: the menu, one picture button per game, the music object, and the first-run panels.
+// Scene 1: the menu, one picture button per game, the music and its switch, the language panel, and the
+// grown-ups' gate.
 #include <string_view>
 
 #include "app/backsound.h"
+#include "app/language_panel.h"
 #include "app/main_menu.h"
+#include "app/parental_gate.h"
+#include "app/review.h"
 #include "platform/audio.h"
 #include "platform/hint.h"
+#include "platform/locale.h"
+#include "platform/log.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "voice/locale_selector.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -42,7 +49,13 @@ constexpr MenuEntry kEntries[] = {
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr bool IsBuilt(std::string_view entry) { return entry == "PlayDuckBoat" || entry == "CardCollection"; }
+constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat", "CardCollection", "PlaySoundGallery", "PlayAnimalName"};
+
+constexpr bool IsBuilt(std::string_view entry) {
+  for (std::string_view e : kBuiltEntries)
+    if (e == entry) return true;
+  return false;
+}
 
 // 6 x 4 grid; columns 2.4 apart, rows 2.2 apart, tiles of 2 units.
 constexpr int kColumns = 6;
@@ -50,6 +63,78 @@ constexpr float kColumnPitch = 2.4f;
 constexpr float kRowPitch = 2.2f;
 constexpr float kTopRowY = 3.0f;
 constexpr float kTile = 2.0f;
+
+// The small round buttons beside the grid (its tiles end at x 7).
+struct CornerButton {
+  const char* name;
+  const char* emoji;
+  Vec3 position;
+  float size;
+};
+constexpr CornerButton kMusicOff{"MusicOff", "🔊", {8.1f, 4.2f, 0}, 1.0f};  // shown while the music plays
+constexpr CornerButton kMusicOn{"MusicOn", "🔇", {8.1f, 4.2f, 0}, 1.0f};
+constexpr CornerButton kLanguageButton{"LanguageButton", "🌐", {8.1f, 3.0f, 0}, 1.0f};
+constexpr CornerButton kRateButton{"RateButton", "⭐", {8.1f, 1.8f, 0}, 1.0f};
+constexpr CornerButton kPrivacyButton{"PrivacyButton", "🔒", {8.2f, -4.4f, 0}, 0.8f};  // small: for grown-ups
+constexpr Color kCornerTint{1, 1, 1, 0.9f};
+
+// --- the language panel: one button per locale, its own name in its own script over a friendly picture.
+struct LanguageLook {
+  const char* code;
+  const char* icon;  ///< never a flag: a language is not one country
+};
+constexpr LanguageLook kLanguageLooks[] = {
+    {"en", "🚌"}, {"id", "🌺"},     {"cmn", "🐼"}, {"es-419", "🌵"}, {"ar", "🐪"}, {"pt-br", "🦜"}, {"ru", "🐻"},
+    {"fr-fr", "🥐"}, {"de", "🥨"}, {"it", "🍕"},  {"ja", "🗻"},     {"tr", "🌷"}, {"hi", "🐘"},
+};
+constexpr const char* kLanguageFallbackIcon = "💬";
+constexpr const char* kLanguageTitle = "Language";
+constexpr const char* kLanguageTitleIcon = "🌐";
+constexpr Vec2 kLanguageCard{15.6f, 8.8f};
+constexpr int kLanguageColumns = 5;
+constexpr Vec2 kLanguagePitch{3.0f, 1.95f};
+constexpr Vec2 kLanguageTile{2.8f, 1.7f};
+constexpr float kLanguageTopRowY = 1.6f;
+constexpr float kLanguageNameSize = 0.3f;
+constexpr int kLocaleDoneSlot = 14;  // the last slot of the 5 x 3 grid: keep the language as it is
+constexpr const char* kLocaleDoneName = "LocaleDone";
+constexpr const char* kLocaleDoneIcon = "✅";
+constexpr const char* kLocaleButtonPrefix = "Locale ";
+
+// --- the grown-ups' gate: a birth year typed on a keypad.
+constexpr const char* kGateTitle = "Grown-ups only: type your birth year";
+constexpr Vec2 kGateCard{9.6f, 8.4f};
+constexpr const char* kYearFieldNames[] = {"AgeInputFieldA", "AgeInputFieldB", "AgeInputFieldC", "AgeInputFieldD"};
+constexpr float kYearFieldY = 2.2f;
+constexpr float kYearFieldPitch = 1.2f;
+constexpr Vec2 kYearBox{1.0f, 1.1f};
+struct KeypadKey {
+  const char* digit;  ///< also the object's name: the gate reads the pressed key's name
+  Vec3 position;
+};
+constexpr KeypadKey kKeys[] = {
+    {"1", {-1.1f, 0.9f, 0}},  {"2", {0, 0.9f, 0}},  {"3", {1.1f, 0.9f, 0}},  {"4", {-1.1f, -0.2f, 0}},
+    {"5", {0, -0.2f, 0}},     {"6", {1.1f, -0.2f, 0}}, {"7", {-1.1f, -1.3f, 0}}, {"8", {0, -1.3f, 0}},
+    {"9", {1.1f, -1.3f, 0}},  {"0", {0, -2.4f, 0}},
+};
+constexpr Vec2 kKeySize{1.0f, 1.0f};
+constexpr const char* kConfirmName = "Confirm";
+constexpr const char* kConfirmIcon = "✅";
+constexpr Vec3 kConfirmAt{1.1f, -2.4f, 0};
+constexpr const char* kGateCloseName = "PrivacyClose";
+constexpr Vec3 kGateCloseAt{4.3f, 3.7f, 0};
+constexpr const char* kAdsPolicyName = "AdsPolicy";
+constexpr const char* kAdsPolicyLabel = "Ads policy";
+constexpr Vec3 kAdsPolicyAt{0, -3.55f, 0};
+constexpr const char* kCallParentName = "CallParent";
+constexpr const char* kCallParentText = "Please ask a grown-up";
+// A picture, not part of the text: labels are drawn with a text font that has no emoji, and the family
+// sequence (man, joiner, woman, joiner, girl) comes apart in renderers without shaping; U+1F46A is one glyph.
+constexpr const char* kCallParentPicture = "👪";
+constexpr Vec2 kCallParentCard{8, 3.6f};
+constexpr const char* kCallParentCloseName = "CallParentClose";
+constexpr Vec3 kCallParentCloseAt{3.5f, 1.3f, 0};
+constexpr Color kInk{0.25f, 0.25f, 0.45f, 1};
 
 void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot) {
   float x = (static_cast<float>(slot % kColumns) - (kColumns - 1) / 2.0f) * kColumnPitch;
@@ -68,29 +153,174 @@ void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot) {
   hint->built = IsBuilt(e.entry);
 }
 
-// A modal panel: a full-view blocker so the menu under it takes no taps, and a card in the middle.
-GameObject& AddPanel(const std::string& name, Vec2 cardSize) {
-  GameObject& panel = MakeRoot(name);
+/// A round picture button at the menu's edge; `onClick` is its one listener.
+GameObject& AddCornerButton(const CornerButton& c, std::function<void()> onClick) {
+  GameObject& o = MakeRoot(c.name, c.position);
+  auto* button = o.AddComponent<Button>();
+  button->size = {c.size, c.size};
+  button->AddListener(std::move(onClick));
+  AddImage(o, "shape:circle", {c.size, c.size}, 5, kCornerTint);
+  AddImage(MakeChild(o, "Icon"), c.emoji, {c.size * 0.7f, c.size * 0.7f}, 6);
+  return o;
+}
+
+/// A modal panel: a full-view blocker so what is under it takes no taps, and a card in the middle.
+GameObject& AddPanel(GameObject& panel, Vec2 cardSize, int order) {
   panel.AddComponent<Button>()->size = {20, 10};
-  AddImage(panel, "shape:panel", {20, 10}, Layer::Panel, {0, 0, 0, 0.45f});
-  AddImage(MakeChild(panel, "Card"), "shape:card", cardSize, Layer::Panel + 1);
+  AddImage(panel, "shape:panel", {20, 10}, order, {0, 0, 0, 0.45f});
+  AddImage(MakeChild(panel, "Card"), "shape:card", cardSize, order + 1);
   return panel;
 }
 
-GameObject& AddPanelButton(GameObject& panel, const std::string& name, Vec3 position, const std::string& picture,
-                           Vec2 size) {
+/// A button on a panel card: a tile and its picture (or label) on top; `onClick` is its one listener.
+Button* AddPanelButton(GameObject& panel, const std::string& name, Vec3 position, Vec2 size, int order,
+                       std::function<void()> onClick) {
   GameObject& o = MakeChild(panel, name, position);
   auto* button = o.AddComponent<Button>();
   button->size = size;
-  AddImage(o, picture, size, Layer::Panel + 3);
-  auto* hint = o.AddComponent<PlayHint>();
+  button->AddListener(std::move(onClick));
+  AddImage(o, "shape:button", size, order);
+  return button;
+}
+
+const char* IconOf(const std::string& code) {
+  for (const LanguageLook& l : kLanguageLooks)
+    if (code == l.code) return l.icon;
+  return kLanguageFallbackIcon;
+}
+
+Vec3 LanguageSlot(int slot) {
+  float column = static_cast<float>(slot % kLanguageColumns) - (kLanguageColumns - 1) / 2.0f;
+  return {column * kLanguagePitch.x, kLanguageTopRowY - static_cast<float>(slot / kLanguageColumns) * kLanguagePitch.y,
+          0};
+}
+
+/// The hint of a button whose work is over once the panel is closed.
+void HintUntilClosed(GameObject& button, const Ref<GameObject>& panel) {
+  auto* hint = button.AddComponent<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
-  Ref<GameObject> hide = &panel;
-  button->AddListener([hide] {
-    if (hide) hide->SetActive(false);
+  hint->done = [panel] { return !panel || !panel->activeInHierarchy(); };
+}
+
+GameObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
+  constexpr int order = Layer::Panel;
+  GameObject& panelObject = MakeRoot("LocaleSelectorPanel");
+  AddPanel(panelObject, kLanguageCard, order);
+  Ref<LanguagePanel> panel = panelObject.AddComponent<LanguagePanel>();
+  panel->selector = selector;
+  Ref<GameObject> shown = &panelObject;
+
+  GameObject& title = MakeChild(panelObject, "Title", {0, 3.4f, 0});
+  AddText(title, kLanguageTitle, 0.6f, order + 2, kInk);
+  AddImage(MakeChild(title, "Globe", {-2.3f, 0, 0}), kLanguageTitleIcon, {0.8f, 0.8f}, order + 2);
+
+  const auto& locales = Localization::AvailableLocales();
+  for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+    const Locale& locale = locales[static_cast<size_t>(i)];
+    Button* button = AddPanelButton(panelObject, kLocaleButtonPrefix + locale.code, LanguageSlot(i), kLanguageTile,
+                                    order + 3, [panel, i] {
+                                      if (panel) panel->ChooseLanguage(i);
+                                    });
+    GameObject& o = button->gameObject();
+    AddImage(MakeChild(o, "Icon", {0, 0.3f, 0}), IconOf(locale.code), {0.8f, 0.8f}, order + 4);
+    AddText(MakeChild(o, "Name", {0, -0.5f, 0}), locale.name, kLanguageNameSize, order + 4, kInk);
+    HintUntilClosed(o, shown);
+  }
+  Button* done = AddPanelButton(panelObject, kLocaleDoneName, LanguageSlot(kLocaleDoneSlot), kLanguageTile, order + 3,
+                                [panel] {
+                                  if (panel) panel->Close();
+                                });
+  AddImage(MakeChild(done->gameObject(), "Icon"), kLocaleDoneIcon, {0.9f, 0.9f}, order + 4);
+  HintUntilClosed(done->gameObject(), shown);
+
+  panelObject.SetActive(false);
+  return panelObject;
+}
+
+// No hints anywhere on the gate: the autoplayer plays like a child, and a child must not get through.
+GameObject& BuildPrivacyGate() {
+  constexpr int order = Layer::Panel;
+  GameObject& panel = MakeRoot("PrivacyPanel");
+  AddPanel(panel, kGateCard, order);
+  Ref<ParentalKeypadPrivacy> gate = panel.AddComponent<ParentalKeypadPrivacy>();
+  gate->PrivacyPanel = &panel;
+  AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
+
+  Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
+                               &gate->AgeInputFieldD};
+  for (int i = 0; i < 4; ++i) {
+    float x = (static_cast<float>(i) - 1.5f) * kYearFieldPitch;
+    GameObject& field = MakeChild(panel, kYearFieldNames[i], {x, kYearFieldY, 0});
+    auto* input = field.AddComponent<InputField>();
+    input->fontSize = 0.7f;
+    input->sortingOrder = order + 4;
+    input->color = kInk;
+    input->size = kYearBox;
+    AddImage(MakeChild(field, "Box"), "shape:rounded_rect", kYearBox, order + 3);
+    *fields[i] = input;
+  }
+
+  for (const KeypadKey& k : kKeys) {
+    Button* key = AddPanelButton(panel, k.digit, k.position, kKeySize, order + 3, [gate] {
+      if (gate) gate->ButtonNumberPressed();
+    });
+    AddText(MakeChild(key->gameObject(), "Label"), k.digit, 0.6f, order + 4, kInk);
+  }
+  Button* confirm = AddPanelButton(panel, kConfirmName, kConfirmAt, kKeySize, order + 3, [gate] {
+    if (gate) gate->ValidateAge();
   });
-  hint->done = [hide] { return !hide || !hide->activeInHierarchy(); };
-  return o;
+  AddImage(MakeChild(confirm->gameObject(), "Icon"), kConfirmIcon, {0.7f, 0.7f}, order + 4);
+
+  GameObject& close = MakeChild(panel, kGateCloseName, kGateCloseAt);
+  auto* closeButton = close.AddComponent<Button>();
+  closeButton->size = {0.9f, 0.9f};
+  closeButton->AddListener([gate] {
+    if (gate) gate->CloseParentalLock();
+  });
+  AddImage(close, "shape:close", {0.9f, 0.9f}, order + 3);
+
+  GameObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
+  Text* adsLabel = AddText(ads, kAdsPolicyLabel, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1});
+  auto* adsButton = ads.AddComponent<Button>();
+  adsButton->size = {adsLabel->size.x, 0.6f};
+  adsButton->AddListener([gate] {
+    if (gate) gate->OpenAdsPolicy();
+  });
+
+  // Over the keypad, after a wrong year: its own blocker keeps the keys from being pressed under it.
+  GameObject& callParent = MakeChild(panel, kCallParentName);
+  AddPanel(callParent, kCallParentCard, order + 10);
+  AddImage(MakeChild(callParent, "Family", {0, 0.6f, 0}), kCallParentPicture, {1.3f, 1.3f}, order + 12);
+  AddText(MakeChild(callParent, "Text", {0, -0.8f, 0}), kCallParentText, 0.5f, order + 12, kInk);
+  GameObject& callClose = MakeChild(callParent, kCallParentCloseName, kCallParentCloseAt);
+  auto* callCloseButton = callClose.AddComponent<Button>();
+  callCloseButton->size = {0.8f, 0.8f};
+  callCloseButton->AddListener([gate] {
+    if (gate) gate->CloseCallParent();
+  });
+  AddImage(callClose, "shape:close", {0.8f, 0.8f}, order + 13);
+  callParent.SetActive(false);
+  gate->CallParent = &callParent;
+
+  panel.SetActive(false);
+  return panel;
+}
+
+/// The music object, or the one kept from an earlier menu visit (it goes on playing, so it is not made twice).
+Backsound* MusicObject() {
+  if (GameObject* kept = GameObject::Find("BGM")) {
+    auto* music = kept->GetComponent<Backsound>();
+    if (!music) Debug::LogWarning("Menu: the kept \"BGM\" has no Backsound; the music buttons do nothing.");
+    return music;
+  }
+  GameObject& bgm = MakeRoot("BGM");
+  auto* source = bgm.AddComponent<AudioSource>();
+  source->volume = 0.2f;
+  auto* music = bgm.AddComponent<Backsound>();
+  music->BGM = source;
+  for (int i = 0; i < kMusicTracks; ++i)
+    music->audioClipArray.push_back(AudioClips::Get("music/track_" + std::to_string(i)));
+  return music;
 }
 
 }  // namespace
@@ -102,42 +332,42 @@ void BuildMainMenu() {
   GameObject& menuObject = MakeRoot("Menu");
   Ref<MainMenu> menu = menuObject.AddComponent<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
-
-  // The music outlives the menu; one kept from an earlier visit goes on playing, so it is not made twice.
-  if (!GameObject::Find("BGM")) {
-    GameObject& bgm = MakeRoot("BGM");
-    auto* source = bgm.AddComponent<AudioSource>();
-    source->volume = 0.2f;
-    auto* music = bgm.AddComponent<Backsound>();
-    music->BGM = source;
-    for (int i = 0; i < kMusicTracks; ++i)
-      music->audioClipArray.push_back(AudioClips::Get("music/track_" + std::to_string(i)));
-  }
+  // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
+  Ref<LocaleSelector> selector = menuObject.AddComponent<LocaleSelector>();
 
   int slot = 0;
   for (const MenuEntry& e : kEntries) AddEntry(menu, e, slot++);
 
-  GameObject& privacy = MakeRoot("PrivacyButton", {8.2f, 4.4f, 0});
-  auto* privacyButton = privacy.AddComponent<Button>();
-  privacyButton->size = {0.8f, 0.8f};
-  privacyButton->AddListener([menu] {
+  // A kept music object lost its buttons with the last menu: the new ones are wired into it.
+  Ref<Backsound> music = MusicObject();
+  GameObject& musicOff = AddCornerButton(kMusicOff, [music] {
+    if (music) music->TurnOffMusic();
+  });
+  GameObject& musicOn = AddCornerButton(kMusicOn, [music] {
+    if (music) music->TurnOnMusic();
+  });
+  musicOn.SetActive(false);
+  if (music) {
+    music->MusicOff = &musicOff;
+    music->MusicOn = &musicOn;
+  }
+
+  GameObject& languagePanel = BuildLanguagePanel(selector);
+  menu->LocaleSelectorPanel = &languagePanel;
+  Ref<LanguagePanel> language = languagePanel.GetComponent<LanguagePanel>();
+  AddCornerButton(kLanguageButton, [language] {
+    if (language) language->Open();
+  });
+
+  Ref<Review> review = MakeRoot("Review").AddComponent<Review>();
+  AddCornerButton(kRateButton, [review] {
+    if (review) review->ShowInAppReview();
+  });
+
+  menu->PrivacyPanel = &BuildPrivacyGate();
+  AddCornerButton(kPrivacyButton, [menu] {
     if (menu) menu->ShowPrivacyPanel();
   });
-  AddImage(privacy, "shape:info", {0.8f, 0.8f}, 5);
-
-  GameObject& locale = AddPanel("LocaleSelectorPanel", {7, 4.5f});
-  AddText(MakeChild(locale, "Language", {0, 0.8f, 0}), "English", 0.9f, Layer::Panel + 2);
-  AddPanelButton(locale, "LocaleDone", {0, -1.1f, 0}, "shape:button", {2.2f, 1.2f});
-  locale.SetActive(false);
-  menu->LocaleSelectorPanel = &locale;
-
-  GameObject& privacyPanel = AddPanel("PrivacyPanel", {9, 6});
-  AddText(MakeChild(privacyPanel, "Title", {0, 1.5f, 0}), "For grown-ups", 0.7f, Layer::Panel + 2);
-  AddText(MakeChild(privacyPanel, "Body", {0, 0.2f, 0}), "The parents' corner is coming soon.", 0.4f,
-          Layer::Panel + 2);
-  AddPanelButton(privacyPanel, "PrivacyClose", {3.9f, 2.4f, 0}, "shape:close", {0.9f, 0.9f});
-  privacyPanel.SetActive(false);
-  menu->PrivacyPanel = &privacyPanel;
 }
 
 }  // namespace Kinnoli::Scenes

@@ -1,0 +1,71 @@
+#include "app/language_panel.h"
+
+#include <string>
+
+#include "platform/locale.h"
+#include "platform/log.h"
+#include "voice/localized_audio_changer.h"
+
+namespace Kinnoli {
+namespace {
+
+/// Starts the pack download the initiator keeps for `code`, if it keeps one (not every language has a pack).
+void DownloadPackFor(const std::string& code) {
+  GameObject* holder = GameObject::FindWithTag("AddressableAssetsInitiator");
+  auto* init = holder ? holder->GetComponent<AddressableInitiator>() : nullptr;
+  if (!init) {
+    Debug::LogWarning("LanguagePanel: no AddressableInitiator in the scene; no voice pack fetched for " + code + ".");
+    return;
+  }
+  using Download = void (AddressableInitiator::*)();
+  const std::pair<const std::string*, Download> packs[] = {
+      {&init->EnglishLocale, &AddressableInitiator::DownloadEnglishAssets},
+      {&init->SpanishMexicanLocale, &AddressableInitiator::DownloadMexicanAssets},
+      {&init->PortugeseLocale, &AddressableInitiator::DownloadPortugeseAssets},
+      {&init->ArabicLocale, &AddressableInitiator::DownloadArabicAssets},
+      {&init->RussianLocale, &AddressableInitiator::DownloadRussianAssets},
+      {&init->IndonesianLocale, &AddressableInitiator::DownloadIndonesianAssets},
+  };
+  for (const auto& [locale, download] : packs)
+    if (*locale == code) {
+      (init->*download)();
+      return;
+    }
+}
+
+}  // namespace
+
+void LanguagePanel::Update() { MuteWhenKnown(); }
+
+void LanguagePanel::MuteWhenKnown() {
+  if (muted_ || !selector || !gameObject().activeInHierarchy()) return;
+  // Muting before the selector has found the voices would only warn and leave them loud.
+  if (!selector->AnimalNameAudioComponent || !selector->GreatAudioComponent) return;
+  selector->MuteAudioOnPanel();
+  muted_ = true;
+}
+
+void LanguagePanel::Open() {
+  gameObject().SetActive(true);
+  MuteWhenKnown();
+}
+
+void LanguagePanel::ChooseLanguage(int index) {
+  const auto& locales = Localization::AvailableLocales();
+  if (index < 0 || index >= static_cast<int>(locales.size())) {
+    Debug::LogWarning("LanguagePanel: no locale " + std::to_string(index) + ".");
+    return;
+  }
+  if (selector) selector->ChangeLocale(index);
+  else Debug::LogWarning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  DownloadPackFor(locales[static_cast<size_t>(index)].code);
+  Close();
+}
+
+void LanguagePanel::Close() {
+  if (muted_ && selector) selector->UnMuteAudioOnPanel();
+  muted_ = false;
+  gameObject().SetActive(false);
+}
+
+}  // namespace Kinnoli

@@ -1,0 +1,29 @@
+// The language panel: keeps the voices quiet while it is open, and applies the language a child picks on it.
+#pragma once
+#include "voice/locale_selector.h"
+
+namespace Kinnoli {
+
+/// On the panel object. The menu may show the panel directly (its first start does), so the muting follows
+/// the panel being shown rather than the button that opened it.
+class LanguagePanel : public Component {
+ public:
+  Ref<LocaleSelector> selector;  ///< the menu's language choice; it knows the two voices' sources
+
+  /// While the panel is shown: mutes the voices once the selector knows both of them (on the first start the
+  /// panel opens before it does).
+  void Update() override;
+  /// Shows the panel; the voices are muted at once when they are known, else as soon as they are.
+  void Open();
+  /// Changes to locale `index` (AvailableLocales order), starts that language's voice pack download when the
+  /// initiator (tagged "AddressableAssetsInitiator") has one, then closes the panel.
+  void ChooseLanguage(int index);
+  /// Unmutes the voices it muted and hides the panel.
+  void Close();
+
+ private:
+  void MuteWhenKnown();
+  bool muted_ = false;
+};
+
+}  // namespace Kinnoli
