@@ -45,7 +45,7 @@ void BuildHandler(GameObject& root) {
   GameObject& whole = MakeChild(egg, "Utuh");
   AddSprite(whole, "🥚", {2.6f, 3.0f}, Layer::Egg + 2);
   GameObject& cracked = MakeChild(egg, "Pecah");
-  AddSprite(cracked, "shape:egg_cracked", {2.8f, 3.0f}, Layer::Egg + 2);
+  AddSprite(cracked, "shape:egg_cracked", {2.8f, 3.0f}, Layer::Egg + 4);  // in front: the card rises out of it
   cracked.SetActive(false);
   GameObject& stars = MakeChild(egg, "Stars");
   auto* sparkle = stars.AddComponent<ParticleSystem>();
@@ -53,14 +53,15 @@ void BuildHandler(GameObject& root) {
   sparkle->color = {1, 0.9f, 0.3f, 1};
   sparkle->sortingOrder = Layer::Egg + 5;
 
-  // The card rises out of the shell (EggButton moves the pool up to y 1.7).
+  // The card waits inside the shell, behind its front, and rises clear of the lid (EggButton moves the
+  // pool up to y 1.7).
   GameObject& pool = MakeChild(egg, "StickerPool", {0, -0.5f, 0});
-  GameObject& sticker = MakeChild(pool, "Sticker");
+  GameObject& sticker = MakeChild(pool, "Sticker", {0, 0.9f, 0});
   GameObject& front = MakeChild(sticker, "Front");
-  AddSprite(front, "shape:card", {2.2f, 2.6f}, Layer::Egg + 6);
+  AddSprite(front, "shape:card", {2.2f, 2.6f}, Layer::Egg + 2);
   GameObject& picture = MakeChild(front, "Picture");
   auto* pictureRenderer = picture.AddComponent<SpriteRenderer>();
-  pictureRenderer->sortingOrder = Layer::Egg + 7;
+  pictureRenderer->sortingOrder = Layer::Egg + 3;
   pictureRenderer->size = kStickerSize;
   sticker.SetActive(false);
 
