@@ -1,5 +1,6 @@
 // Scene 1: the menu, one picture button per game, the music and its switch, the language panel, and the
 // grown-ups' gate.
+#include <algorithm>
 #include <string_view>
 
 #include "app/backsound.h"
@@ -136,8 +137,11 @@ constexpr const char* kCallParentCloseName = "CallParentClose";
 constexpr Vec3 kCallParentCloseAt{3.5f, 1.3f, 0};
 constexpr Color kInk{0.25f, 0.25f, 0.45f, 1};
 
-void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot) {
-  float x = (static_cast<float>(slot % kColumns) - (kColumns - 1) / 2.0f) * kColumnPitch;
+void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot, int count) {
+  // A short last row is centred under the full ones.
+  const int row = slot / kColumns;
+  const int inRow = std::min(kColumns, count - row * kColumns);
+  float x = (static_cast<float>(slot % kColumns) - (inRow - 1) / 2.0f) * kColumnPitch;
   float y = kTopRowY - static_cast<float>(slot / kColumns) * kRowPitch;
   GameObject& o = MakeRoot(e.entry, {x, y, 0});
   auto* button = o.AddComponent<Button>();
@@ -336,7 +340,8 @@ void BuildMainMenu() {
   Ref<LocaleSelector> selector = menuObject.AddComponent<LocaleSelector>();
 
   int slot = 0;
-  for (const MenuEntry& e : kEntries) AddEntry(menu, e, slot++);
+  const int count = static_cast<int>(std::size(kEntries));
+  for (const MenuEntry& e : kEntries) AddEntry(menu, e, slot++, count);
 
   // A kept music object lost its buttons with the last menu: the new ones are wired into it.
   Ref<Backsound> music = MusicObject();
