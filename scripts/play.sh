@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game and runs it. Without arguments: a headless autoplay session that writes a trace.
+# Builds the game and runs it: in a window, or without a display as a headless autoplay session.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -11,9 +11,12 @@ if (($# > 0)); then
   exec ./build/kinnoli "$@"
 fi
 
-# Headless until the window backend lands; then this default becomes a windowed session.
+# A window when there is a display; otherwise a headless autoplay session that writes a trace.
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]]; then
+  exec ./build/kinnoli
+fi
 trace=build/play-trace.jsonl
-echo "play: headless autoplay of PlayDuckBoat for 120 s, trace -> $PWD/$trace"
+echo "play: no display; headless autoplay of PlayDuckBoat for 120 s, trace -> $PWD/$trace"
 status=0
 ./build/kinnoli --headless --autoplay PlayDuckBoat --seed 1 --until 120 --trace "$trace" || status=$?
 if [[ -f "$trace" ]]; then
