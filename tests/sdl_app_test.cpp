@@ -60,7 +60,11 @@ class WindowBinaryTest : public ::testing::Test {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv("KINNOLI_ASSETS");
-      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      for (const auto& [k, v] : env)  // an empty value removes the variable
+        if (v.empty())
+          unsetenv(k.c_str());
+        else
+          setenv(k.c_str(), v.c_str(), 1);
       if (!freopen(errPath.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -80,6 +84,7 @@ class WindowBinaryTest : public ::testing::Test {
     all.insert(all.end(), {"--data-dir", (dir_ / "data").string(), "--seed", "1"});
     return Wait(Spawn(KINNOLI_BIN_PATH, all, env));
   }
+  void ExpectNoDisplayLine(const Outcome& o);
 
   fs::path dir_;
 };
@@ -115,7 +120,14 @@ TEST_F(WindowBinaryTest, ScreenshotIsAPngOfTheLogicalScreen) {
 }
 
 TEST_F(WindowBinaryTest, WithoutADisplayOneLinePointsToHeadless) {
-  const Outcome o = Run({"--until", "1"}, {{"SDL_VIDEODRIVER", "nonexistent"}});
+  // A driver that cannot open, and no display at all (SDL would fall back to an invisible driver).
+  for (const std::map<std::string, std::string>& env :
+       {std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "nonexistent"}},
+        std::map<std::string, std::string>{{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}})
+    ExpectNoDisplayLine(Run({"--until", "1"}, env));
+}
+
+void WindowBinaryTest::ExpectNoDisplayLine(const Outcome& o) {
   EXPECT_EQ(o.status, 1);
   std::vector<std::string> ours;
   std::istringstream lines(o.err);

@@ -1,3 +1,4 @@
+#include <string_view>
 #include "backends/sdl/app.h"
 
 #include <SDL.h>
@@ -102,6 +103,14 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a windowed game: leave the desktop alone
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // With no display SDL falls back to a driver nobody can see; only a deliberate choice of one counts.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+      !(asked && std::string_view(asked) == driver)) {
+    SDL_SetError("no display found (only the invisible '%s' video driver works here)", driver);
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
