@@ -290,3 +290,58 @@ TEST(RandomTest, RangeStaysInsideAndReplaysWithTheSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+class DestroysSibling : public Component {
+ public:
+  Component* sibling = nullptr;
+  void OnDestroy() override { Destroy(sibling); }
+};
+
+class DestroysObject : public Component {
+ public:
+  Ref<GameObject> target;
+  void OnDestroy() override {
+    if (target) Destroy(target.Get());
+  }
+};
+
+TEST(EngineDestroyTest, AComponentQueuedTwiceOrByASiblingIsDestroyedOnce) {
+  World w;
+  w.AddScene(0, "A", [] {});
+  w.engine.Boot(0);
+  GameObject& o = w.engine.CreateObject("Thing");
+  auto* first = o.AddComponent<DestroysSibling>();
+  auto* second = o.AddComponent<Probe>("second");
+  first->sibling = second;
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  Destroy(first);
+  Destroy(first);
+  Destroy(second);
+  w.Frames(2);
+  g_calls = nullptr;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "second.Destroy"), 1);
+  EXPECT_TRUE(o.components().empty());
+}
+
+TEST(EngineDestroyTest, APersistentObjectQueuedWhileASceneUnloadsIsStillDestroyed) {
+  World w;
+  Ref<GameObject> keeper;
+  w.AddScene(0, "A", [&] {
+    auto& e = Engine::Current();
+    auto& k = e.CreateObject("Keeper");
+    keeper = &k;
+    // Ends the survivor as its own scene unloads.
+    e.CreateObject("Local").AddComponent<DestroysObject>()->target = &k;
+  });
+  w.AddScene(1, "B", [] {});
+  w.engine.Boot(0);
+  DontDestroyOnLoad(keeper.Get());
+  SceneManager::LoadScene(1);
+  w.Frames(2);
+  EXPECT_FALSE(keeper);
+}
+
+}  // namespace

@@ -203,11 +203,11 @@ void Engine::RequestDestroy(GameObject* o, float delay) {
   }
   if (o->destroyPending_) return;
   o->destroyPending_ = true;
-  destroyQueue_.push_back(o);
+  destroyQueue_.emplace_back(o);
 }
 
 void Engine::RequestDestroy(Component* c) {
-  if (c && !c->destroyed_) componentDestroyQueue_.push_back(c);
+  if (c && !c->destroyed_) componentDestroyQueue_.emplace_back(c);
 }
 
 void Engine::MarkPersistent(GameObject* o) {
@@ -481,7 +481,6 @@ void Engine::LoadNow(const SceneInfo& info) {
     if (r->hostObject->root().scene_ != GameObject::kPersistentScene) r->dead = true;
   Compact();
   std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->scene_ != GameObject::kPersistentScene; });
-  std::erase_if(destroyQueue_, [](GameObject*) { return true; });
 
   currentSceneId_ = ++sceneCounter_;
   active_ = {info.buildIndex, info.name};
@@ -504,8 +503,9 @@ void Engine::EndOfFrame() {
   for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (Component* c : comps) {
-      if (c->destroyed_) continue;
+    for (const Ref<Component>& ref : comps) {
+      Component* c = ref.Get();
+      if (!c || c->destroyed_) continue;
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
       Compact();
@@ -514,8 +514,7 @@ void Engine::EndOfFrame() {
     }
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    std::vector<Ref<GameObject>> refs(queue.begin(), queue.end());
-    for (auto& ref : refs)
+    for (auto& ref : queue)
       if (GameObject* o = ref.Get()) DestroyNow(o);
   }
 

@@ -155,8 +155,9 @@ class Engine {
   std::vector<SceneRequest> loads_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Weak, so an entry whose object went with a scene load, or a component queued twice, is simply skipped.
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<std::function<void(const ActiveScene&)>> sceneLoaded_;
   std::vector<std::function<void()>> frameStartHooks_, frameEndHooks_;
   std::vector<std::function<void(float)>> physicsHooks_;
