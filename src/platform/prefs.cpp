@@ -413,6 +413,7 @@ bool PreferenceStore::Save() {
       return false;
     }
     if (!WriteFile(Serialize(values_))) return false;
+    lastError_.clear();
     dirty_ = false;
     disk_ = DiskState::Safe;
     return true;
@@ -424,8 +425,11 @@ bool PreferenceStore::Save() {
 
 bool PreferenceStore::WriteFile(const std::string& bytes) {
   auto fail = [&](std::string_view step, int err) {
-    Debug::LogError("Could not save preferences to " + file_.string() + ": " + std::string(step) + ": " +
-                    ErrnoText(err));
+    // Callers may save every frame; the same failure is reported once, not sixty times a second.
+    std::string text =
+        "Could not save preferences to " + file_.string() + ": " + std::string(step) + ": " + ErrnoText(err);
+    if (text != lastError_) Debug::LogError(text);
+    lastError_ = std::move(text);
     return false;
   };
   const fs::path folder = file_.parent_path();

@@ -53,6 +53,7 @@ class PreferenceStore {
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  std::string lastError_;  // the failure last reported by a save, so a repeat is not logged again
   DiskState disk_ = DiskState::Unread;
 };
 
