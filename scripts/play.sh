@@ -12,7 +12,8 @@ if (($# > 0)); then
 fi
 
 # A window when there is a display; otherwise a headless autoplay session that writes a trace.
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]]; then
+# (SDL's dummy and offscreen drivers show nothing, so they count as no display.)
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${SDL_VIDEODRIVER:-}" != dummy && "${SDL_VIDEODRIVER:-}" != offscreen ]]; then
   exec ./build/kinnoli
 fi
 trace=build/play-trace.jsonl

@@ -150,8 +150,10 @@ TEST_F(WindowBinaryTest, ClosingTheWindowQuitsCleanly) {
   while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
          std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool drew = Slurp(dir_ / "stderr").find("first frame after") != std::string::npos;
   kill(pid, SIGTERM);
   const Outcome o = Wait(pid);
+  ASSERT_TRUE(drew) << "no first frame within 30 s: " << o.err;
   EXPECT_EQ(o.status, 0) << o.err;
   const std::string text = Slurp(trace);
   ASSERT_FALSE(text.empty());

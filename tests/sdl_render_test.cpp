@@ -1,5 +1,6 @@
 // The window backend's drawing, read back pixel by pixel from SDL's software renderer: order, tint,
 // hidden things, the camera, motions, particles, trails, the still layer, missing fonts, screenshots.
+#include <unistd.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -416,7 +417,7 @@ TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {
   Square("Marker", {0, 0, 0}, 4, kRed);
   Draw();
-  std::string path = (std::filesystem::temp_directory_path() / "kinnoli_render_test.png").string();
+  std::string path = (std::filesystem::temp_directory_path() / ("kinnoli_render_test_" + std::to_string(getpid()) + ".png")).string();
   ASSERT_TRUE(Scene().SavePng(path));
   SDL_Surface* back = IMG_Load(path.c_str());
   ASSERT_NE(back, nullptr) << IMG_GetError();
