@@ -396,14 +396,6 @@ Button* ButtonAt(const Engine& e, Vec2 world) {
   return best;
 }
 
-Vec2 ScreenToWorld(Vec2 screen) {
-  if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
-  Camera fallback;  // no camera: a default view centred on the origin
-  const Engine& e = Engine::Current();
-  float s = fallback.orthographicSize;
-  return {(screen.x - e.screenWidth() / 2.0f) / e.screenHeight() * 2 * s,
-          (screen.y - e.screenHeight() / 2.0f) / e.screenHeight() * 2 * s};
-}
 }  // namespace
 
 void Engine::InputPhase() {
@@ -414,7 +406,7 @@ void Engine::InputPhase() {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();
     mousePos = {e.screen.x, e.screen.y, 0};
-    Vec2 world = ScreenToWorld(e.screen);
+    Vec2 world = Camera::ScreenToWorld({e.screen.x, e.screen.y, 0}).xy();
     switch (e.phase) {
       case PointerEvent::Phase::Press: {
         mouseDown = true;

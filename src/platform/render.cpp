@@ -44,6 +44,27 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {w / 2 + (world.x - c.x) * px, h / 2 + (world.y - c.y) * px, world.z - c.z};
 }
 
+namespace {
+// The default view: the engine's screen, a camera of the default size at the origin.
+float DefaultPixelsPerUnit() {
+  return static_cast<float>(Engine::Current().screenHeight()) / (2 * Camera{}.orthographicSize);
+}
+}  // namespace
+
+Vec3 Camera::ScreenToWorld(Vec3 screen) {
+  if (Camera* cam = main()) return cam->ScreenToWorldPoint(screen);
+  const Engine& e = Engine::Current();
+  const float px = DefaultPixelsPerUnit();
+  return {(screen.x - e.screenWidth() / 2.0f) / px, (screen.y - e.screenHeight() / 2.0f) / px, screen.z};
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world) {
+  if (Camera* cam = main()) return cam->WorldToScreenPoint(world);
+  const Engine& e = Engine::Current();
+  const float px = DefaultPixelsPerUnit();
+  return {e.screenWidth() / 2.0f + world.x * px, e.screenHeight() / 2.0f + world.y * px, world.z};
+}
+
 Camera* Camera::main() {
   Camera* found = nullptr;
   VisitActiveObjects([&](GameObject& o) {

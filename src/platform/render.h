@@ -113,6 +113,10 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   /// The first active, enabled camera whose object is tagged "MainCamera", or nullptr.
   static Camera* main();
+  /// Through the main camera, or through the default view (orthographic size 5 centred on the origin)
+  /// when the scene has none; input, pieces and scripted gestures all map points this way.
+  static Vec3 ScreenToWorld(Vec3 screen);
+  static Vec3 WorldToScreen(Vec3 world);
 };
 
 /// Sprite resources by path ("Stickers/sticker_7").

@@ -49,13 +49,7 @@ std::string PointText(Vec3 p) {
 
 }  // namespace
 
-Vec2 WorldToScreen(const Engine& engine, Vec3 world) {
-  if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(world).xy();
-  // Same default view as the engine's input step uses without a camera.
-  const float h = static_cast<float>(engine.screenHeight()), w = static_cast<float>(engine.screenWidth());
-  const float px = h / (2 * Camera{}.orthographicSize);
-  return {w / 2 + world.x * px, h / 2 + world.y * px};
-}
+Vec2 WorldToScreen(const Engine&, Vec3 world) { return Camera::WorldToScreen(world).xy(); }
 
 Vec3 PressPoint(const GameObject& object) {
   if (object.GetComponent<Button>()) return object.transform.position();

@@ -6,12 +6,7 @@
 
 namespace Kinnoli::Piece {
 
-Vec3 PointerWorld() {
-  Vec3 screen = Input::mousePosition();
-  if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint(screen);
-  float s = 5, h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
-  return {(screen.x - w / 2) / h * 2 * s, (screen.y - h / 2) / h * 2 * s, 0};
-}
+Vec3 PointerWorld() { return Camera::ScreenToWorld(Input::mousePosition()); }
 
 SpriteRenderer* SpriteOf(GameObject& piece) { return piece.GetComponentInChildren<SpriteRenderer>(true); }
 Animator* AnimatorOf(GameObject& piece) { return piece.GetComponentInChildren<Animator>(true); }
