@@ -49,11 +49,7 @@ void AddCard(const Animal& animal, int nameClip, Vec3 position) {
   button->AddListener([hop] {
     if (hop) hop->SetTrigger("Jump");
   });
-  auto tapped = std::make_shared<bool>(false);
-  button->AddListener([tapped] { *tapped = true; });
-  auto* hint = card.AddComponent<PlayHint>();
-  hint->kind = PlayHint::Kind::Tap;
-  hint->done = [tapped] { return *tapped; };
+  HintUntilTapped(card, *button);
 }
 
 }  // namespace

@@ -55,4 +55,7 @@ void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::s
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Prefab WinBoatHandlerTemplate();
 
+/// A tap hint for the autoplayer that counts as done once `button` has been clicked.
+void HintUntilTapped(GameObject& object, Button& button);
+
 }  // namespace Kinnoli::Scenes

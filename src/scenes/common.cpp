@@ -77,4 +77,12 @@ GameObject& AddCloseButton() {
   return o;
 }
 
+void HintUntilTapped(GameObject& object, Button& button) {
+  auto tapped = std::make_shared<bool>(false);
+  button.AddListener([tapped] { *tapped = true; });
+  auto* hint = object.AddComponent<PlayHint>();
+  hint->kind = PlayHint::Kind::Tap;
+  hint->done = [tapped] { return *tapped; };
+}
+
 }  // namespace Kinnoli::Scenes

@@ -29,14 +29,6 @@ constexpr int kPictureOrder = 2;
 constexpr int kSpeakerOrder = 4;
 
 /// A tap hint that is done once its button has been clicked.
-void HintUntilTapped(GameObject& o, Button& button) {
-  auto tapped = std::make_shared<bool>(false);
-  button.AddListener([tapped] { *tapped = true; });
-  auto* hint = o.AddComponent<PlayHint>();
-  hint->kind = PlayHint::Kind::Tap;
-  hint->done = [tapped] { return *tapped; };
-}
-
 void AddAnimal(GameObject& row, const Animal& animal, int nameClip) {
   GameObject& o = MakeChild(row, animal.name);
   AddSprite(o, animal.emoji, kPicture, kPictureOrder);
