@@ -139,6 +139,12 @@ void WindowBinaryTest::ExpectNoDisplayLine(const Outcome& o) {
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "nothing of the game is touched";
 }
 
+TEST_F(WindowBinaryTest, AScreenshotThatCannotBeWrittenIsAFailedRun) {
+  const Outcome o = Run({"--screenshot", (dir_ / "missing" / "shot.png").string(), "--at", "0.2", "--until", "0.4"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("cannot write the screenshot"), std::string::npos) << o.err;
+}
+
 TEST_F(WindowBinaryTest, ClosingTheWindowQuitsCleanly) {
   // SDL turns SIGTERM into the same quit event a click on the window's close button sends.
   const fs::path trace = dir_ / "trace.jsonl";

@@ -244,8 +244,11 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         shot = true;
         if (scene->SavePng(options.screenshotPath))
           Debug::Log("screenshot " + options.screenshotPath);
-        else
-          Debug::LogWarning("cannot write the screenshot " + options.screenshotPath);
+        else {
+          // Asked for and not written: the run goes on, but does not end as a success.
+          Debug::LogError("cannot write the screenshot " + options.screenshotPath);
+          status = 1;
+        }
       }
       SDL_RenderPresent(video.renderer);
       if (firstFrame) {
