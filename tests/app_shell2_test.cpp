@@ -56,42 +56,38 @@ int CountLevel(World& w, const std::string& level) {
 
 // ---------------------------------------------------------------- Backsound: aspect ratio and camera
 
-TEST(BacksoundTest, AspectRatioIsMeasuredOnceAndKeptAcrossARestartOnAnotherScreen) {
-  const auto file = std::filesystem::temp_directory_path() / ("kinnoli_aspect_" + std::to_string(getpid()) + ".prefs");
-  std::filesystem::remove(file);
-  {
-    PreferenceStore disk(file);
+// One launch of the menu on a screen of the given size, with preferences kept in `file`.
+struct MenuLaunch {
+  PreferenceStore disk;
+  World w;
+  Backsound* music = nullptr;
+  MenuLaunch(const std::filesystem::path& file, int width, int height) : disk(file) {
     disk.Load();
-    World w;
     PlayerPrefs::Use(&disk);
-    w.engine.SetScreenSize(1024, 768);
-    Backsound* music = nullptr;
-    w.AddScene(1, "Menu", [&] {
+    w.engine.SetScreenSize(width, height);
+    w.AddScene(1, "Menu", [this] {
       AddMainCamera();
       music = AddMusic();
     });
     w.engine.Boot(1);
     w.Frames(1);
-    EXPECT_FLOAT_EQ(music->aspectRatio, 1024.0f / 768.0f);
-    EXPECT_TRUE(w.Logged("aspectRatio : 1.333333", "info"));
-    EXPECT_TRUE(w.Logged("Aspect Ratio dihitung: 1.333333", "info"));
-    EXPECT_FALSE(disk.Dirty()) << "the measured ratio is saved at once";
   }
-  PreferenceStore disk(file);
-  disk.Load();
-  World w;
-  PlayerPrefs::Use(&disk);
-  w.engine.SetScreenSize(1920, 1080);
-  Backsound* music = nullptr;
-  w.AddScene(1, "Menu", [&] {
-    AddMainCamera();
-    music = AddMusic();
-  });
-  w.engine.Boot(1);
-  w.Frames(1);
-  EXPECT_FLOAT_EQ(music->aspectRatio, 1024.0f / 768.0f);
-  EXPECT_TRUE(w.Logged("AspectRatio tersimpan: 1.333333", "info"));
-  EXPECT_FALSE(w.Logged("Aspect Ratio dihitung: 1.333333"));
+};
+
+TEST(BacksoundTest, AspectRatioIsMeasuredOnceAndKeptAcrossARestartOnAnotherScreen) {
+  const auto file = std::filesystem::temp_directory_path() / ("kinnoli_aspect_" + std::to_string(getpid()) + ".prefs");
+  std::filesystem::remove(file);
+  {
+    MenuLaunch first(file, 1024, 768);
+    EXPECT_FLOAT_EQ(first.music->aspectRatio, 1024.0f / 768.0f);
+    EXPECT_TRUE(first.w.Logged("aspectRatio : 1.333333", "info"));
+    EXPECT_TRUE(first.w.Logged("Aspect Ratio dihitung: 1.333333", "info"));
+    EXPECT_FALSE(first.disk.Dirty()) << "the measured ratio is saved at once";
+  }
+  MenuLaunch again(file, 1920, 1080);
+  EXPECT_FLOAT_EQ(again.music->aspectRatio, 1024.0f / 768.0f);
+  EXPECT_TRUE(again.w.Logged("AspectRatio tersimpan: 1.333333", "info"));
+  EXPECT_FALSE(again.w.Logged("Aspect Ratio dihitung: 1.333333"));
   EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 7) << "the stored 4:3 ratio wins over the 16:9 screen";
   std::filesystem::remove(file);
 }
