@@ -25,8 +25,8 @@ struct BenchWorld {
   AnalyticsService analytics;
   std::optional<Engine> engine;
   explicit BenchWorld(std::uint64_t seed) {
-    Debug::SetConsoleEnabled(false);
-    PlayerPrefs::Use(&prefs);
+    Log::SetConsoleEnabled(false);
+    Prefs::Use(&prefs);
     Analytics::Use(&analytics);
     AnalyticsInit::ResetClassState();
     EggButton::spriteCache().clear();
@@ -36,7 +36,7 @@ struct BenchWorld {
   }
   ~BenchWorld() {
     engine.reset();
-    PlayerPrefs::Use(nullptr);
+    Prefs::Use(nullptr);
     Analytics::Use(nullptr);
   }
 };
@@ -49,7 +49,7 @@ double PlayOneDuckBoatGame(std::uint64_t seed) {
   engine.AddFrameStartHook([&] { player.Step(); });
   engine.AddFrameEndHook([&] { w.analytics.AdvanceTo(engine.time()); });
   engine.Boot(0);
-  while (engine.time() < 300 && PlayerPrefs::GetString("UnlockedStickers").empty()) engine.Step(kFrame);
+  while (engine.time() < 300 && Prefs::GetString("UnlockedStickers").empty()) engine.Step(kFrame);
   return engine.time();
 }
 
@@ -80,8 +80,8 @@ BENCHMARK(BM_DuckBoatSceneFrame)->Unit(benchmark::kMicrosecond);
 void BM_DuckBoatSceneFrameWhileDragging(benchmark::State& state) {
   BenchWorld w(7);
   Engine& engine = RestingBoatScene(w);
-  GameObject* piece = nullptr;
-  for (auto* p : GameObject::FindObjectsOfType<BoatSystem>()) piece = &p->gameObject();
+  SceneObject* piece = nullptr;
+  for (auto* p : SceneObject::FindAll<BoatSystem>()) piece = &p->owner();
   Vec2 at = Headless::WorldToScreen(engine, piece->transform.position());
   engine.QueuePointer({PointerEvent::Phase::Press, at});
   engine.Step(kFrame);

@@ -32,24 +32,24 @@ struct Target {
 };
 
 // 200 sprites: animals and tiles of 1 to 1.5 units scattered over the view, a fifth of them turned.
-std::vector<GameObject*> BuildSprites(Engine& engine) {
-  GameObject& cam = engine.CreateObject("Main Camera");
+std::vector<SceneObject*> BuildSprites(Engine& engine) {
+  SceneObject& cam = engine.CreateObject("Main Camera");
   cam.tag = "MainCamera";
-  cam.AddComponent<Camera>();
-  GameObject& sky = engine.CreateObject("Sky");
-  auto* back = sky.AddComponent<SpriteRenderer>();
+  cam.Add<Camera>();
+  SceneObject& sky = engine.CreateObject("Sky");
+  auto* back = sky.Add<Sprite>();
   back->SetSprite(MakeSprite("shape:sky", {20, 10}));
   back->color = {0.62f, 0.85f, 1, 1};
   back->sortingOrder = -10;
   const std::array<const char*, 10> pictures = {"🦆",         "🐸",          "🐷", "🐮", "🐤",
                                                 "shape:button", "shape:card", "🐱", "🐶", "shape:star"};
-  std::vector<GameObject*> out;
+  std::vector<SceneObject*> out;
   for (int i = 0; i < 200; ++i) {
-    GameObject& o = engine.CreateObject("Sprite " + std::to_string(i));
+    SceneObject& o = engine.CreateObject("Sprite " + std::to_string(i));
     o.transform.localPosition = {-8 + 16 * std::fmod(static_cast<float>(i) * 0.618f, 1.0f),
                                  -4.2f + 8.4f * std::fmod(static_cast<float>(i) * 0.381f, 1.0f), 0};
     if (i % 5 == 0) o.transform.localRotation = static_cast<float>(i % 40) * 9;
-    auto* r = o.AddComponent<SpriteRenderer>();
+    auto* r = o.Add<Sprite>();
     float side = 1.0f + 0.5f * static_cast<float>(i % 3) / 2;
     r->SetSprite(MakeSprite(pictures[static_cast<size_t>(i) % pictures.size()], {side, side}));
     r->color = i % 7 == 0 ? Color{1, 0.8f, 0.6f, 1} : Color::White();
@@ -65,7 +65,7 @@ void Frame(Sdl::SceneRenderer& scene, Engine& engine, SDL_Renderer* renderer) {
 }
 
 void BM_Draw200Sprites(benchmark::State& state) {
-  Debug::SetConsoleEnabled(false);
+  Log::SetConsoleEnabled(false);
   Target target;
   if (!target.renderer) {
     state.SkipWithError(SDL_GetError());
@@ -73,7 +73,7 @@ void BM_Draw200Sprites(benchmark::State& state) {
   }
   Engine engine;
   engine.SetScreenSize(kWidth, kHeight);
-  std::vector<GameObject*> sprites = BuildSprites(engine);
+  std::vector<SceneObject*> sprites = BuildSprites(engine);
   Sdl::SceneRenderer scene(target.renderer);
   Frame(scene, engine, target.renderer);  // pictures are made on the first frames
   Frame(scene, engine, target.renderer);
@@ -96,7 +96,7 @@ BENCHMARK(BM_Draw200Sprites)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark:
 
 // The busiest ordinary picture of the game: a duck-boat level with its boat in place.
 void BM_DrawDuckBoatScene(benchmark::State& state) {
-  Debug::SetConsoleEnabled(false);
+  Log::SetConsoleEnabled(false);
   Target target;
   if (!target.renderer) {
     state.SkipWithError(SDL_GetError());
@@ -117,7 +117,7 @@ BENCHMARK(BM_DrawDuckBoatScene)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 
 // The same level while a piece is carried round in circles with its trail behind it; the clock runs.
 void BM_DrawDuckBoatDragging(benchmark::State& state) {
-  Debug::SetConsoleEnabled(false);
+  Log::SetConsoleEnabled(false);
   Target target;
   if (!target.renderer) {
     state.SkipWithError(SDL_GetError());
@@ -128,7 +128,7 @@ void BM_DrawDuckBoatDragging(benchmark::State& state) {
   Scenes::RegisterAll(engine);
   engine.Boot(4);
   engine.RunUntil(5);
-  GameObject* piece = GameObject::Find("Dog");
+  SceneObject* piece = SceneObject::FindByName("Dog");
   if (!piece) {
     state.SkipWithError("no Dog in the level");
     return;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   }
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
   const std::string assets = Assets::FindRoot(argv[0]);
-  if (assets.empty()) Debug::LogWarning("no asset folder found; sounds are silent");
+  if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");
   Assets::SetRoot(assets);
   Assets::RegisterClips(assets);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();

@@ -31,7 +31,7 @@ const Color kSky{0.5f, 0.8f, 1, 1};
 Camera* AddMainCamera(float size = 3) {
   auto& o = Engine::Current().CreateObject("Main Camera");
   o.tag = "MainCamera";
-  auto* cam = o.AddComponent<Camera>();
+  auto* cam = o.Add<Camera>();
   cam->orthographicSize = size;
   cam->backgroundColor = kSky;
   return cam;
@@ -39,8 +39,8 @@ Camera* AddMainCamera(float size = 3) {
 
 Backsound* AddMusic(int tracks = 1) {
   auto& o = Engine::Current().CreateObject("BGM");
-  o.AddComponent<AudioSource>();
-  auto* music = o.AddComponent<Backsound>();
+  o.Add<AudioSource>();
+  auto* music = o.Add<Backsound>();
   for (int i = 0; i < tracks; ++i) {
     AudioClips::Register("music/test_" + std::to_string(i), 30);
     music->audioClipArray.push_back(AudioClips::Get("music/test_" + std::to_string(i)));
@@ -63,7 +63,7 @@ struct MenuLaunch {
   Backsound* music = nullptr;
   MenuLaunch(const std::filesystem::path& file, int width, int height) : disk(file) {
     disk.Load();
-    PlayerPrefs::Use(&disk);
+    Prefs::Use(&disk);
     w.engine.SetScreenSize(width, height);
     w.AddScene(1, "Menu", [this] {
       AddMainCamera();
@@ -88,7 +88,7 @@ TEST(BacksoundTest, AspectRatioIsMeasuredOnceAndKeptAcrossARestartOnAnotherScree
   EXPECT_FLOAT_EQ(again.music->aspectRatio, 1024.0f / 768.0f);
   EXPECT_TRUE(again.w.Logged("AspectRatio tersimpan: 1.333333", "info"));
   EXPECT_FALSE(again.w.Logged("Aspect Ratio dihitung: 1.333333"));
-  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 7) << "the stored 4:3 ratio wins over the 16:9 screen";
+  EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, 7) << "the stored 4:3 ratio wins over the 16:9 screen";
   std::filesystem::remove(file);
 }
 
@@ -113,8 +113,8 @@ TEST(BacksoundTest, CameraSizeFollowsTheScreenShapeAndTheBackgroundTurnsBlack) {
     });
     w.engine.Boot(1);
     w.Frames(2);
-    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, c.size) << c.name;
-    EXPECT_EQ(Camera::main()->backgroundColor, Color::Black()) << c.name;
+    EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, c.size) << c.name;
+    EXPECT_EQ(MainCamera()->backgroundColor, Color::Black()) << c.name;
   }
 }
 
@@ -122,15 +122,15 @@ TEST(CameraSizeFitterTest, SizeAndLogLinesFollowTheScreenShape) {
   for (const ScreenCase& c : kScreens) {
     World w;
     w.engine.SetScreenSize(c.width, c.height);
-    w.AddScene(1, "Game", [] { AddMainCamera()->gameObject().AddComponent<CameraSizeFitter>(); });
+    w.AddScene(1, "Game", [] { AddMainCamera()->owner().Add<CameraSizeFitter>(); });
     w.engine.Boot(1);
     w.Frames(1);
-    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, c.size) << c.name;
+    EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, c.size) << c.name;
     EXPECT_TRUE(w.Logged("Set Camera Size to " + std::to_string(static_cast<int>(c.size)), "info")) << c.name;
   }
   World w;
   w.engine.SetScreenSize(1700, 1000);
-  w.AddScene(1, "Game", [] { AddMainCamera()->gameObject().AddComponent<CameraSizeFitter>(); });
+  w.AddScene(1, "Game", [] { AddMainCamera()->owner().Add<CameraSizeFitter>(); });
   w.engine.Boot(1);
   w.Frames(1);
   EXPECT_TRUE(w.Logged("the Screen Ratio is 1.7", "info"));
@@ -145,17 +145,17 @@ TEST(BacksoundTest, TheWatermelonCameraKeepsItsOwnSizeAndColour) {
   w.AddScene(-1, "WatermelonGame", [] { AddMainCamera(3); });
   w.engine.Boot(1);
   w.Frames(1);
-  DontDestroyOnLoad(GameObject::Find("BGM"));
-  SceneManager::LoadScene("WatermelonGame");
+  KeepAcrossScenes(SceneObject::FindByName("BGM"));
+  SceneLoader::Load("WatermelonGame");
   w.Frames(3);
-  ASSERT_EQ(SceneManager::GetActiveScene().name, "WatermelonGame");
-  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 3);
-  EXPECT_EQ(Camera::main()->backgroundColor, kSky);
+  ASSERT_EQ(SceneLoader::Active().name, "WatermelonGame");
+  EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, 3);
+  EXPECT_EQ(MainCamera()->backgroundColor, kSky);
 }
 
 TEST(BacksoundTest, MusicSwitchedOffAtLaunchStillStartsSilentWithTheOnButtonShown) {
   World w;
-  PlayerPrefs::SetInt("MusicStatus", 0);
+  Prefs::SetInt("MusicStatus", 0);
   Backsound* music = nullptr;
   w.AddScene(1, "Menu", [&] {
     AddMainCamera();
@@ -171,15 +171,15 @@ TEST(BacksoundTest, MusicSwitchedOffAtLaunchStillStartsSilentWithTheOnButtonShow
   ASSERT_TRUE(music->BGM);
   EXPECT_FALSE(music->MusicActive);
   EXPECT_FLOAT_EQ(music->BGM->volume, 0);
-  EXPECT_FALSE(music->MusicOff->activeSelf());
-  EXPECT_TRUE(music->MusicOn->activeSelf());
+  EXPECT_FALSE(music->MusicOff->active());
+  EXPECT_TRUE(music->MusicOn->active());
 
   music->TurnOnMusic();
   w.Frames(1);
-  EXPECT_EQ(PlayerPrefs::GetInt("MusicStatus"), 1);
+  EXPECT_EQ(Prefs::GetInt("MusicStatus"), 1);
   EXPECT_FLOAT_EQ(music->BGM->volume, 0.2f);
-  EXPECT_TRUE(music->MusicOff->activeSelf());
-  EXPECT_FALSE(music->MusicOn->activeSelf());
+  EXPECT_TRUE(music->MusicOff->active());
+  EXPECT_FALSE(music->MusicOn->active());
   w.Run(40);
   EXPECT_EQ(w.Events("sound").size(), 1u) << "the track does not repeat";
 }
@@ -195,7 +195,7 @@ TEST(BacksoundTest, NoTracksLogsAnErrorAndTheRestGoesOn) {
   w.Frames(2);
   EXPECT_EQ(CountLevel(w, "error"), 1);
   EXPECT_TRUE(music->BGM) << "the source is taken before the tracks are looked at";
-  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 5);
+  EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, 5);
 }
 
 TEST(BacksoundTest, WithoutAMainCameraEveryFitWarns) {
@@ -218,18 +218,18 @@ struct FitterScene {
   void Build(std::optional<float> storedRatio) {
     auto& e = Engine::Current();
     if (storedRatio) {
-      PlayerPrefs::SetFloat("AspectRatio", *storedRatio);
+      Prefs::SetFloat("AspectRatio", *storedRatio);
       AddMusic();
     }
     wide = AddMainCamera();
     wide->transform().localPosition = {3, -1, -10};
     wide->orthographic = false;
-    narrow = e.CreateObject("Second Camera").AddComponent<Camera>();
+    narrow = e.CreateObject("Second Camera").Add<Camera>();
     auto& box = e.CreateObject("Box");
     box.transform.localPosition = {0, 0, 2};
     box.transform.localScale = {2, 1, 1};
-    box.AddComponent<SpriteRenderer>()->size = {4, 1};
-    fitter = e.CreateObject("Fitter").AddComponent<CameraFitter>();
+    box.Add<Sprite>()->size = {4, 1};
+    fitter = e.CreateObject("Fitter").Add<CameraFitter>();
     fitter->mainCamera = wide;
     fitter->secondCamera = narrow;
     fitter->targetBox = &box;
@@ -249,9 +249,9 @@ TEST(CameraFitterTest, RatioFromTheMusicObjectPicksTheCameraInFloat) {
     w.AddScene(1, "Portrait", [&] { s.Build(c.ratio); });
     w.engine.Boot(1);
     w.Frames(1);
-    EXPECT_EQ(s.wide->gameObject().activeSelf(), c.wide) << c.name;
-    EXPECT_EQ(s.narrow->gameObject().activeSelf(), !c.wide) << c.name;
-    EXPECT_EQ(Application::targetFrameRate(), 60);
+    EXPECT_EQ(s.wide->owner().active(), c.wide) << c.name;
+    EXPECT_EQ(s.narrow->owner().active(), !c.wide) << c.name;
+    EXPECT_EQ(App::targetFrameRate(), 60);
     EXPECT_EQ(Screen::orientation(), Screen::Orientation::Portrait);
   }
 }
@@ -275,7 +275,7 @@ class ReviewTest : public ::testing::Test {
  protected:
   ~ReviewTest() override { ReviewService::SetTicketsAvailableForTests(false); }
   Review* Boot() {
-    w.AddScene(1, "Menu", [this] { review = Engine::Current().CreateObject("Review").AddComponent<Review>(); });
+    w.AddScene(1, "Menu", [this] { review = Engine::Current().CreateObject("Review").Add<Review>(); });
     w.engine.Boot(1);
     w.Frames(1);
     return review;
@@ -308,19 +308,19 @@ TEST_F(ReviewTest, AGrantedTicketIsHeldWhileTheSheetShowsThenCleared) {
 TEST(RatingPopupTest, ShowsThePanelAndClosingItResumesOnce) {
   World w;
   Button* close = nullptr;
-  GameObject* panel = nullptr;
+  SceneObject* panel = nullptr;
   w.AddScene(1, "Game", [&] {
     auto& e = Engine::Current();
     panel = &e.CreateObject("RatePanel");
-    close = panel->CreateChild("Close").AddComponent<Button>();
+    close = panel->CreateChild("Close").Add<Button>();
     panel->SetActive(false);
-    e.CreateObject("Rating").AddComponent<RatingPopup>()->Popup = panel;
+    e.CreateObject("Rating").Add<RatingPopup>()->Popup = panel;
   });
   w.engine.Boot(1);
   w.Frames(1);
-  ASSERT_TRUE(panel->activeSelf());
+  ASSERT_TRUE(panel->active());
   EXPECT_TRUE(close->Click());
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->active());
   panel->SetActive(true);
   close->Click();
   EXPECT_EQ(w.CountLogs("Popup Closed -> Resume Game"), 1);
@@ -336,13 +336,13 @@ class GateTest : public ::testing::Test {
     w.AddScene(1, "Menu", [this] {
       auto& e = Engine::Current();
       auto& panel = e.CreateObject("ParentalGate");
-      gate = panel.AddComponent<ParentalKeypadPrivacy>();
+      gate = panel.Add<ParentalKeypadPrivacy>();
       Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
                                    &gate->AgeInputFieldD};
-      for (int i = 0; i < 4; ++i) *fields[i] = panel.CreateChild("Field" + std::to_string(i)).AddComponent<InputField>();
+      for (int i = 0; i < 4; ++i) *fields[i] = panel.CreateChild("Field" + std::to_string(i)).Add<InputField>();
       for (char d = '0'; d <= '9'; ++d) {
         Ref<ParentalKeypadPrivacy> g = gate;
-        panel.CreateChild(std::string(1, d)).AddComponent<Button>()->AddListener([g] {
+        panel.CreateChild(std::string(1, d)).Add<Button>()->AddListener([g] {
           if (g) g->ButtonNumberPressed();
         });
       }
@@ -355,7 +355,7 @@ class GateTest : public ::testing::Test {
   }
   ~GateTest() override { LocalDate::Override(std::nullopt); }
 
-  Button* Key(char digit) { return gate->gameObject().FindChild(std::string(1, digit))->GetComponent<Button>(); }
+  Button* Key(char digit) { return gate->owner().FindChild(std::string(1, digit))->Get<Button>(); }
   /// One key per frame, as fingers do.
   void Type(const std::string& digits) {
     for (char d : digits) {
@@ -393,8 +393,8 @@ TEST_F(GateTest, OnlyAgesFrom18To100Pass) {
     Type(birth);
     gate->ValidateAge();
     EXPECT_EQ(Fields(), std::vector<std::string>(4)) << c.age;
-    EXPECT_EQ(gate->gameObject().activeSelf(), !c.passes) << c.age;
-    EXPECT_EQ(gate->CallParent->activeSelf(), !c.passes) << c.age;
+    EXPECT_EQ(gate->owner().active(), !c.passes) << c.age;
+    EXPECT_EQ(gate->CallParent->active(), !c.passes) << c.age;
     EXPECT_EQ(Urls(), c.passes ? std::vector<std::string>{gate->privacyPolicyUrl} : std::vector<std::string>{})
         << c.age;
     EXPECT_TRUE(w.Logged("Year Now is " + std::to_string(kYear))) << c.age;
@@ -427,12 +427,12 @@ TEST_F(GateTest, NewYearsEveCountsInTheLocalYear) {
   gate->ValidateAge();
   EXPECT_EQ(gate->StringYear, "2024");
   EXPECT_TRUE(w.Logged("Your Age is 17"));
-  EXPECT_TRUE(gate->CallParent->activeSelf());
+  EXPECT_TRUE(gate->CallParent->active());
   EXPECT_TRUE(Urls().empty());
 }
 
 TEST_F(GateTest, KeysFillTheFieldsCountedAtTheLastFrame) {
-  EventSystem::SetSelectedGameObject(nullptr);
+  UiSelection::Select(nullptr);
   gate->ButtonNumberPressed();
   EXPECT_TRUE(w.Logged("ButtonNumberPressed: no button is selected.", "warning"));
 
@@ -452,12 +452,12 @@ TEST_F(GateTest, KeysFillTheFieldsCountedAtTheLastFrame) {
 
 TEST_F(GateTest, PanelsAndPolicyPages) {
   gate->CloseParentalLock();
-  EXPECT_FALSE(gate->gameObject().activeSelf());
+  EXPECT_FALSE(gate->owner().active());
   gate->ShowParentalLock();
-  EXPECT_TRUE(gate->gameObject().activeSelf());
+  EXPECT_TRUE(gate->owner().active());
   gate->CallParent->SetActive(true);
   gate->CloseCallParent();
-  EXPECT_FALSE(gate->CallParent->activeSelf());
+  EXPECT_FALSE(gate->CallParent->active());
   gate->OpenPrivacyPolicy();
   gate->OpenAdsPolicy();
   EXPECT_EQ(Urls(), (std::vector<std::string>{"https://kinnoli.app/privacy", "https://kinnoli.app/ads-policy"}));
@@ -468,15 +468,15 @@ TEST_F(GateTest, PanelsAndPolicyPages) {
 class OpenUrlTest : public ::testing::Test {
  protected:
   OpenUrlTest() {
-    Application::SetOpenUrlEnabled(true);
-    Application::SetUrlSpawner([this](const std::vector<std::string>& argv) {
+    App::SetOpenUrlEnabled(true);
+    App::SetUrlSpawner([this](const std::vector<std::string>& argv) {
       spawned.push_back(argv);
       return spawnResult;
     });
   }
   ~OpenUrlTest() override {
-    Application::SetOpenUrlEnabled(false);
-    Application::SetUrlSpawner({});
+    App::SetOpenUrlEnabled(false);
+    App::SetUrlSpawner({});
   }
   World w;
   std::vector<std::vector<std::string>> spawned;
@@ -486,18 +486,18 @@ class OpenUrlTest : public ::testing::Test {
 TEST_F(OpenUrlTest, OnlyWebAddressesAreTracedAndOpened) {
   for (const char* bad : {"ftp://kinnoli.app", "file:///etc/passwd", "javascript:alert(1)", "", "https://",
                           "kinnoli.app", "https://kinnoli.app/\nrm"}) {
-    EXPECT_FALSE(Application::OpenURL(bad)) << bad;
+    EXPECT_FALSE(App::OpenURL(bad)) << bad;
   }
   EXPECT_EQ(w.Events("url").size(), 0u);
   EXPECT_EQ(CountLevel(w, "warning"), 7);
   EXPECT_TRUE(spawned.empty());
-  EXPECT_TRUE(Application::OpenURL("HTTP://kinnoli.app/a"));
+  EXPECT_TRUE(App::OpenURL("HTTP://kinnoli.app/a"));
   EXPECT_EQ(spawned.size(), 1u);
 }
 
 TEST_F(OpenUrlTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
   const std::string url = "https://kinnoli.app/?q=;rm -rf ~;$(touch /tmp/pwned)`id`|cat&x=\"'";
-  ASSERT_TRUE(Application::OpenURL(url));
+  ASSERT_TRUE(App::OpenURL(url));
   ASSERT_EQ(spawned.size(), 1u);
   EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", url}));
   ASSERT_EQ(w.Events("url").size(), 1u);
@@ -505,14 +505,14 @@ TEST_F(OpenUrlTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
 }
 
 TEST_F(OpenUrlTest, DisabledRunsOnlyTraceAndStartFailuresWarn) {
-  Application::SetOpenUrlEnabled(false);
-  EXPECT_TRUE(Application::OpenURL("https://kinnoli.app/privacy"));
+  App::SetOpenUrlEnabled(false);
+  EXPECT_TRUE(App::OpenURL("https://kinnoli.app/privacy"));
   EXPECT_TRUE(spawned.empty());
   EXPECT_EQ(w.Events("url").size(), 1u);
 
-  Application::SetOpenUrlEnabled(true);
+  App::SetOpenUrlEnabled(true);
   spawnResult = ENOENT;
-  Application::OpenURL("https://kinnoli.app/privacy");
+  App::OpenURL("https://kinnoli.app/privacy");
   EXPECT_EQ(spawned.size(), 1u);
   EXPECT_EQ(CountLevel(w, "warning"), 1);
   EXPECT_EQ(w.Events("url").size(), 2u);

@@ -25,9 +25,9 @@ class Host : public Component {};
 
 TEST(WaitSystemTest, ZeroDelayNeverRunsInsideTheCall) {
   World w;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<Host>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<Host>(); });
   w.engine.Boot(0);
-  auto* host = GameObject::Find("Host")->GetComponent<Host>();
+  auto* host = SceneObject::FindByName("Host")->Get<Host>();
   int ran = 0;
   WaitSystem::Wait(host, 0, [&] { ++ran; });
   EXPECT_EQ(ran, 0);
@@ -39,17 +39,17 @@ TEST(WaitSystemTest, WaitsOnAPersistentHostFireInTheNextSceneAndDieWithTheirHost
   World w;
   w.AddScene(0, "A", [] {
     auto& e = Engine::Current();
-    e.CreateObject("Keeper").AddComponent<Host>();
-    e.CreateObject("Local").AddComponent<Host>();
+    e.CreateObject("Keeper").Add<Host>();
+    e.CreateObject("Local").Add<Host>();
   });
   w.AddScene(1, "B", [] {});
   w.engine.Boot(0);
-  DontDestroyOnLoad(GameObject::Find("Keeper"));
+  KeepAcrossScenes(SceneObject::FindByName("Keeper"));
   std::vector<std::string> fired;
-  WaitSystem::Wait(GameObject::Find("Keeper")->GetComponent<Host>(), 1,
-                   [&] { fired.push_back(SceneManager::GetActiveScene().name); });
-  WaitSystem::Wait(GameObject::Find("Local")->GetComponent<Host>(), 1, [&] { fired.push_back("local"); });
-  SceneManager::LoadScene(1);
+  WaitSystem::Wait(SceneObject::FindByName("Keeper")->Get<Host>(), 1,
+                   [&] { fired.push_back(SceneLoader::Active().name); });
+  WaitSystem::Wait(SceneObject::FindByName("Local")->Get<Host>(), 1, [&] { fired.push_back("local"); });
+  SceneLoader::Load(1);
   w.Run(1.5);
   EXPECT_EQ(fired, (std::vector<std::string>{"B"}));
 }
@@ -61,9 +61,9 @@ TEST(TextFaderTest, EachFadeEndsOnItsColourAndTheCycleRepeats) {
   Text* label = nullptr;
   w.AddScene(0, "A", [&] {
     auto& o = Engine::Current().CreateObject("Hint");
-    label = o.AddComponent<Text>();
+    label = o.Add<Text>();
     label->color = {0, 0, 0, 1};
-    auto* f = o.AddComponent<TextFader>();
+    auto* f = o.Add<TextFader>();
     f->textComponent = label;
     f->targetColor = {1, 0, 0, 1};
   });
@@ -81,26 +81,26 @@ TEST(SliderBackTest, OnlyAFullSliderLeavesAndTheMenuWins) {
   Slider* slider = nullptr;
   w.AddScene(0, "Game", [&] {
     auto& o = Engine::Current().CreateObject("Progress");
-    slider = o.AddComponent<Slider>();
+    slider = o.Add<Slider>();
     slider->maxValue = 1;
     slider->value = 0.9999f;
-    o.AddComponent<SliderBack>()->ProgressSlider = slider;
+    o.Add<SliderBack>()->ProgressSlider = slider;
   });
   w.AddScene(1, "Menu", [] {});
   w.AddScene(5, "Five", [] {});
   w.engine.Boot(0);
   w.Frames(5);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 0);
   slider->value = 1;
   w.Frames(2);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 1);
 }
 
 // ---------------------------------------------------------------- analytics readiness
 
 TEST(AnalyticsInitTest, EarlyEventsFlushInOrderAtReadinessAndLaterOnesGoStraightOut) {
   World w;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.engine.Boot(0);
   for (const char* e : {"one", "two", "three"}) AnalyticsInit::LogEvent(e);
   EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: two"), 1);
@@ -118,12 +118,12 @@ TEST(AnalyticsInitTest, FailedCheckKeepsQueuingAndSurvivesSceneLoads) {
   AnalyticsOptions opts;
   opts.forcedStatus = DependencyStatus::UnavailableMissing;
   World w(opts);
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.AddScene(1, "B", [] {});
   w.engine.Boot(0);
-  SceneManager::LoadScene(1);
+  SceneLoader::Load(1);
   w.Run(1);
-  EXPECT_NE(GameObject::Find("Analytics"), nullptr);
+  EXPECT_NE(SceneObject::FindByName("Analytics"), nullptr);
   EXPECT_FALSE(AnalyticsInit::IsReady());
   EXPECT_TRUE(w.Logged("❌ Could not resolve all Tallyo dependencies: UnavailableMissing", "error"));
   AnalyticsInit::LogEvent("a");
@@ -136,7 +136,7 @@ TEST(AnalyticsInitTest, FailedSendsAreLoggedAndDropped) {
   AnalyticsOptions opts;
   opts.failSends = true;
   World w(opts);
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.engine.Boot(0);
   AnalyticsInit::LogEvent("early");
   w.Run(1);
@@ -163,21 +163,21 @@ struct SplashScene {
   Splash* splash = nullptr;
   void Build(bool withAnalytics) {
     auto& e = Engine::Current();
-    if (withAnalytics) e.CreateObject("Analytics").AddComponent<AnalyticsInit>();
+    if (withAnalytics) e.CreateObject("Analytics").Add<AnalyticsInit>();
     auto& s = e.CreateObject("Splash");
-    s.AddComponent<AudioSource>();
-    splash = s.AddComponent<Splash>();
+    s.Add<AudioSource>();
+    splash = s.Add<Splash>();
     auto part = [&](const char* name, bool on) {
       auto& o = e.CreateObject(name);
       o.SetActive(on);
-      return Ref<GameObject>(&o);
+      return Ref<SceneObject>(&o);
     };
     splash->Smile = part("Smile", true);
     splash->SyllableOne = part("SyllableOne", false);
     splash->SyllableTwo = part("SyllableTwo", false);
     splash->SyllableThree = part("SyllableThree", false);
     auto& head = e.CreateObject("Head");
-    head.AddComponent<Animator>();
+    head.Add<AnimationController>();
     splash->Head = &head;
     splash->RightEye = part("RightEye", true);
     splash->RightEyeWink = part("RightEyeWink", false);
@@ -233,14 +233,14 @@ TEST(SplashTest, ShowsOneSyllableAtATimeAndEndsOnTheSmile) {
   w.AddScene(1, "Menu", [] {});
   w.engine.Boot(0);
   w.Run(1.75);  // inside the second syllable
-  EXPECT_FALSE(s.splash->Smile->activeSelf());
-  EXPECT_FALSE(s.splash->SyllableOne->activeSelf());
-  EXPECT_TRUE(s.splash->SyllableTwo->activeSelf());
+  EXPECT_FALSE(s.splash->Smile->active());
+  EXPECT_FALSE(s.splash->SyllableOne->active());
+  EXPECT_TRUE(s.splash->SyllableTwo->active());
   w.Run(1.3);  // at 3.05 s: winking
-  EXPECT_TRUE(s.splash->Smile->activeSelf());
-  EXPECT_FALSE(s.splash->SyllableThree->activeSelf());
-  EXPECT_TRUE(s.splash->RightEyeWink->activeSelf());
-  EXPECT_FALSE(s.splash->RightEye->activeSelf());
+  EXPECT_TRUE(s.splash->Smile->active());
+  EXPECT_FALSE(s.splash->SyllableThree->active());
+  EXPECT_TRUE(s.splash->RightEyeWink->active());
+  EXPECT_FALSE(s.splash->RightEye->active());
 }
 
 // ---------------------------------------------------------------- main menu
@@ -251,50 +251,50 @@ struct MenuWorld {
   MenuWorld() {
     w.AddScene(1, "Menu", [this] {
       auto& e = Engine::Current();
-      e.CreateObject("BGM").AddComponent<Backsound>();
+      e.CreateObject("BGM").Add<Backsound>();
       auto& panel = e.CreateObject("LocaleSelectorPanel");
       panel.SetActive(false);
-      menu = e.CreateObject("Menu").AddComponent<MainMenu>();
+      menu = e.CreateObject("Menu").Add<MainMenu>();
       menu->LocaleSelectorPanel = &panel;
-      menu->WinBoatHandler = Prefab{"WinBoatHandler", [](GameObject& o) { o.tag = "WinPrefab"; }};
+      menu->WinBoatHandler = Template{"WinBoatHandler", [](SceneObject& o) { o.tag = "WinPrefab"; }};
     });
     for (int i = 2; i <= 150; ++i) w.AddScene(i, "Scene " + std::to_string(i), [] {});
     for (const char* n : {"WatermelonGame", "Card Galeri", "Puzzle", "SoundGallery", "AnimalName"})
       w.AddScene(-1, n, [] {});
   }
-  ~MenuWorld() { SystemInfo::OverrideMemorySize(0); }
+  ~MenuWorld() { DeviceInfo::OverrideMemorySize(0); }
 };
 
 TEST(MainMenuTest, FirstStartOpensTheLanguagePanelOnceAndStoresTheFlag) {
   MenuWorld m;
   m.w.engine.Boot(1);
   m.w.Frames(1);
-  EXPECT_TRUE(GameObject::Find("LocaleSelectorPanel"));
-  EXPECT_EQ(PlayerPrefs::GetInt("FirstTime", 1), 0);
-  SceneManager::LoadScene(1);
+  EXPECT_TRUE(SceneObject::FindByName("LocaleSelectorPanel"));
+  EXPECT_EQ(Prefs::GetInt("FirstTime", 1), 0);
+  SceneLoader::Load(1);
   m.w.Frames(2);
-  EXPECT_FALSE(GameObject::Find("LocaleSelectorPanel"));
+  EXPECT_FALSE(SceneObject::FindByName("LocaleSelectorPanel"));
   EXPECT_TRUE(m.w.Logged("Selamat datang kembali!", "info"));
 }
 
 TEST(MainMenuTest, AnyOtherFirstTimeValueCountsAsALaterRun) {
   for (int stored : {0, 2, -1}) {
     MenuWorld m;
-    PlayerPrefs::SetInt("FirstTime", stored);
+    Prefs::SetInt("FirstTime", stored);
     m.w.engine.Boot(1);
     m.w.Frames(1);
-    EXPECT_FALSE(GameObject::Find("LocaleSelectorPanel")) << stored;
-    EXPECT_EQ(PlayerPrefs::GetInt("FirstTime"), stored);
+    EXPECT_FALSE(SceneObject::FindByName("LocaleSelectorPanel")) << stored;
+    EXPECT_EQ(Prefs::GetInt("FirstTime"), stored);
   }
 }
 
 TEST(MainMenuTest, FrameRateFollowsSystemMemory) {
   for (auto [mb, fps] : {std::pair{3000, 30}, std::pair{3001, 60}, std::pair{1024, 30}}) {
     MenuWorld m;
-    SystemInfo::OverrideMemorySize(mb);
+    DeviceInfo::OverrideMemorySize(mb);
     m.w.engine.Boot(1);
     m.w.Frames(1);
-    EXPECT_EQ(Application::targetFrameRate(), fps) << mb;
+    EXPECT_EQ(App::targetFrameRate(), fps) << mb;
   }
 }
 
@@ -307,11 +307,11 @@ TEST(MainMenuTest, DuckBoatEntrySendsItsEventLoadsFromItsRangeAndCarriesTheHandl
     m.w.Frames(1);
     m.menu->PlayDuckBoat();
     m.w.Frames(1);
-    int index = SceneManager::GetActiveScene().buildIndex;
+    int index = SceneLoader::Active().buildIndex;
     ASSERT_GE(index, 3);
     ASSERT_LE(index, 11);
     seen.insert(index);
-    GameObject* h = GameObject::Find("WinBoatHandler(Clone)");
+    SceneObject* h = SceneObject::FindByName("WinBoatHandler(Clone)");
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(h->persistent());
     EXPECT_EQ(Analytics::Service().SentEvents(), (std::vector<std::string>{"PlayDuckBoat"}));
@@ -331,7 +331,7 @@ TEST(MainMenuTest, NamedEntriesLoadTheirScenes) {
     m.w.Frames(1);
     ASSERT_TRUE(m.menu->Invoke(c.entry));
     m.w.Frames(1);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+    EXPECT_EQ(SceneLoader::Active().name, c.scene);
     EXPECT_EQ(Analytics::Service().SentEvents().back(), c.entry);
   }
 }
@@ -340,7 +340,7 @@ TEST(MainMenuTest, SoundGalleryEndsTheMusicHalfASecondLater) {
   MenuWorld m;
   m.w.engine.Boot(1);
   m.w.Frames(1);
-  Ref<GameObject> bgm = GameObject::Find("BGM");
+  Ref<SceneObject> bgm = SceneObject::FindByName("BGM");
   m.menu->PlaySoundGallery();
   m.w.Run(0.4);
   EXPECT_TRUE(bgm);
@@ -356,12 +356,12 @@ TEST(MainMenuTest, BackKeyQuitsOnlyInTheMenu) {
   m.w.Frames(1);
   m.w.engine.QueueKey(Key::Back);
   m.w.Frames(2);
-  EXPECT_FALSE(Application::quitRequested());
-  SceneManager::LoadScene(1);
+  EXPECT_FALSE(App::quitRequested());
+  SceneLoader::Load(1);
   m.w.Frames(2);
   m.w.engine.QueueKey(Key::Back);
   m.w.Frames(1);
-  EXPECT_TRUE(Application::quitRequested());
+  EXPECT_TRUE(App::quitRequested());
   EXPECT_EQ(m.w.Events("quit").size(), 1u);
 }
 
@@ -374,37 +374,37 @@ TEST(ClosingScriptTest, ReturnsToMenuAndDestroysPersistentGameObjectsByPrefix) {
     auto& e = Engine::Current();
     auto& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.AddComponent<Camera>()->orthographicSize = 7;
-    e.CreateObject("Close").AddComponent<ClosingScript>();
+    cam.Add<Camera>()->orthographicSize = 7;
+    e.CreateObject("Close").Add<ClosingScript>();
   });
   w.engine.Boot(4);
   for (const char* n : {"BGM", "WinBoatHandler(Clone)", "WinShape(Clone)", "Great(Clone)", "winboathandler"})
-    DontDestroyOnLoad(&w.engine.CreateObject(n));
+    KeepAcrossScenes(&w.engine.CreateObject(n));
   w.Frames(1);
-  EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 5);
+  EXPECT_FLOAT_EQ(MainCamera()->orthographicSize, 5);
   EXPECT_TRUE(w.Logged("atas"));
   Screen::SetOrientation(Screen::Orientation::Portrait);
-  GameObject::Find("Close")->GetComponent<ClosingScript>()->CloseButton();
+  SceneObject::FindByName("Close")->Get<ClosingScript>()->CloseButton();
   w.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
-  EXPECT_EQ(GameObject::Find("BGM"), nullptr);
-  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
-  EXPECT_EQ(GameObject::Find("WinShape(Clone)"), nullptr);
-  EXPECT_NE(GameObject::Find("Great(Clone)"), nullptr);
-  EXPECT_NE(GameObject::Find("winboathandler"), nullptr);  // prefixes are case-sensitive
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 1);
+  EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("WinShape(Clone)"), nullptr);
+  EXPECT_NE(SceneObject::FindByName("Great(Clone)"), nullptr);
+  EXPECT_NE(SceneObject::FindByName("winboathandler"), nullptr);  // prefixes are case-sensitive
   EXPECT_EQ(Screen::orientation(), Screen::Orientation::LandscapeLeft);
 }
 
 TEST(ClosingScriptTest, WithoutACameraLogsAnErrorAndStillCloses) {
   World w;
   w.AddScene(1, "Menu", [] {});
-  w.AddScene(4, "Boat", [] { Engine::Current().CreateObject("Close").AddComponent<ClosingScript>(); });
+  w.AddScene(4, "Boat", [] { Engine::Current().CreateObject("Close").Add<ClosingScript>(); });
   w.engine.Boot(4);
   w.Frames(1);
   EXPECT_TRUE(w.Logged("Neither 'Main Camera' nor 'Second Camera' were found!", "error"));
-  GameObject::Find("Close")->GetComponent<ClosingScript>()->CloseButton();
+  SceneObject::FindByName("Close")->Get<ClosingScript>()->CloseButton();
   w.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 1);
 }
 
 TEST(NextSceneTransitionTest, DrawsOncePerSceneStartExcludingTheUpperBound) {
@@ -414,11 +414,11 @@ TEST(NextSceneTransitionTest, DrawsOncePerSceneStartExcludingTheUpperBound) {
     Random::Seed(static_cast<std::uint64_t>(seed));
     NextSceneTransition* t = nullptr;
     w.AddScene(0, "Game", [&] {
-      t = Engine::Current().CreateObject("Transition").AddComponent<NextSceneTransition>();
+      t = Engine::Current().CreateObject("Transition").Add<NextSceneTransition>();
       t->MinNextScene = 2;
       t->MaxNextScene = 4;
       auto& win = Engine::Current().CreateObject("WinBoatHandler(Clone)");
-      DontDestroyOnLoad(&win);
+      KeepAcrossScenes(&win);
       t->WinContainer = &win;
     });
     for (int i = 2; i <= 4; ++i) w.AddScene(i, "S" + std::to_string(i), [] {});
@@ -429,8 +429,8 @@ TEST(NextSceneTransitionTest, DrawsOncePerSceneStartExcludingTheUpperBound) {
     t->LoadNextScene();
     t->LoadNextScene();  // same choice twice in one scene
     w.Frames(1);
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, chosen);
-    EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
+    EXPECT_EQ(SceneLoader::Active().buildIndex, chosen);
+    EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
   }
   EXPECT_EQ(seen, (std::set<int>{2, 3}));
 }

@@ -17,12 +17,12 @@ using Kinnoli::Testing::World;
 
 namespace {
 
-Prefab HandlerTemplate() {
-  return {"WinBoatHandler", [](GameObject& root) {
+Template HandlerTemplate() {
+  return {"WinBoatHandler", [](SceneObject& root) {
             root.tag = "WinPrefab";
-            auto* win = root.AddComponent<WinBoat>();
+            auto* win = root.Add<WinBoat>();
             auto& confetti = root.CreateChild("Win");
-            confetti.AddComponent<ParticleSystem>();
+            confetti.Add<ParticleEffect>();
             win->Win = &confetti;
             auto& egg = root.CreateChild("PecahTelur");
             egg.SetActive(false);
@@ -35,30 +35,30 @@ void BuildBoatScene(int pieces, bool withMusicObject, bool musicOn) {
   auto& e = Engine::Current();
   auto& cam = e.CreateObject("Main Camera");
   cam.tag = "MainCamera";
-  cam.AddComponent<Camera>();
+  cam.Add<Camera>();
   for (const char* n : {"Pop", "Oo"}) {
     AudioClips::Register(std::string("sfx/") + n, 0.3f);
-    e.CreateObject(n).AddComponent<AudioSource>()->clip = AudioClips::Get(std::string("sfx/") + n);
+    e.CreateObject(n).Add<AudioSource>()->clip = AudioClips::Get(std::string("sfx/") + n);
   }
-  e.CreateObject("Splash").AddComponent<ParticleSystem>();
-  if (withMusicObject) e.CreateObject("BGM").AddComponent<Backsound>()->MusicActive = musicOn;
+  e.CreateObject("Splash").Add<ParticleEffect>();
+  if (withMusicObject) e.CreateObject("BGM").Add<Backsound>()->MusicActive = musicOn;
   auto& group = e.CreateObject("Boat Group");
   group.transform.localPosition = {-10, 0, 0};
   AudioClips::Register("sfx/honk", 0.9f);
-  group.CreateChild("Boat").AddComponent<AudioSource>()->clip = AudioClips::Get("sfx/honk");
+  group.CreateChild("Boat").Add<AudioSource>()->clip = AudioClips::Get("sfx/honk");
   for (int i = 0; i < pieces; ++i) {
     std::string name = "Animal" + std::to_string(i);
     auto& shadow = group.CreateChild(name + " Shadow");
     shadow.transform.localPosition = {-3.0f + 3 * i, 0, 1};
     auto& piece = group.CreateChild(name);
     piece.transform.localPosition = {3.0f - 3 * i, -3.5f, 0};
-    piece.AddComponent<SpriteRenderer>()->sortingOrder = 4;
-    piece.AddComponent<BoxCollider2D>()->size = {1.6f, 1.6f};
-    piece.AddComponent<Animator>();
-    piece.AddComponent<TrailRenderer>()->sortingOrder = 3;
+    piece.Add<Sprite>()->sortingOrder = 4;
+    piece.Add<BoxCollider>()->size = {1.6f, 1.6f};
+    piece.Add<AnimationController>();
+    piece.Add<Trail>()->sortingOrder = 3;
     auto& poof = piece.CreateChild("Poof");
-    poof.AddComponent<ParticleSystem>();
-    auto* boat = piece.AddComponent<BoatSystem>();
+    poof.Add<ParticleEffect>();
+    auto* boat = piece.Add<BoatSystem>();
     boat->correctForm = &shadow;
     boat->PoofExplosionStars = &poof;
     AudioClips::Register("sfx/animal/" + name, 1.2f);
@@ -70,27 +70,27 @@ class DuckBoatTest : public ::testing::Test {
  protected:
   void Start(bool withMusicObject = true, bool musicOn = true, bool withHandler = true) {
     AudioClips::Register("voice/en/praise_0", 1);
-    PlayerPrefs::SetInt("MusicStatus", musicOn ? 1 : 0);
+    Prefs::SetInt("MusicStatus", musicOn ? 1 : 0);
     w.AddScene(1, "Menu", [] {});
     for (int i = 2; i <= 11; ++i) w.AddScene(i, "DuckBoat " + std::to_string(i), [=] { BuildBoatScene(3, withMusicObject, musicOn); });
     w.engine.Boot(4);
     // The persistent praise voice, as the start-up scene leaves it.
-    GameObject& great = w.engine.CreateObject("Great(Clone)");
-    great.AddComponent<AudioSource>();
-    great.AddComponent<LocalizedAudioChanger>()->clips = {"praise_0", "praise_0", "praise_0", "praise_0"};
-    DontDestroyOnLoad(&great);
-    if (withHandler) DontDestroyOnLoad(Instantiate(HandlerTemplate()));
+    SceneObject& great = w.engine.CreateObject("Great(Clone)");
+    great.Add<AudioSource>();
+    great.Add<LocalizedAudioChanger>()->clips = {"praise_0", "praise_0", "praise_0", "praise_0"};
+    KeepAcrossScenes(&great);
+    if (withHandler) KeepAcrossScenes(Instantiate(HandlerTemplate()));
     w.Frames(1);
   }
   BoatSystem* PieceAt(int i) {
-    return GameObject::Find("Animal" + std::to_string(i))->GetComponent<BoatSystem>();
+    return SceneObject::FindByName("Animal" + std::to_string(i))->Get<BoatSystem>();
   }
   void DropAt(BoatSystem* piece, Vec3 worldTarget) {
     w.Drag(piece->transform().position(), worldTarget);
   }
   WinBoat* handler() {
-    GameObject* h = GameObject::Find("WinBoatHandler(Clone)");
-    return h ? h->GetComponent<WinBoat>() : nullptr;
+    SceneObject* h = SceneObject::FindByName("WinBoatHandler(Clone)");
+    return h ? h->Get<WinBoat>() : nullptr;
   }
   World w;
 };
@@ -98,13 +98,13 @@ class DuckBoatTest : public ::testing::Test {
 TEST_F(DuckBoatTest, BoatArrivesHonksAndEachAnimalGetsItsStars) {
   Start();
   w.Run(4.2);
-  EXPECT_FLOAT_EQ(GameObject::Find("Boat Group")->transform.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(SceneObject::FindByName("Boat Group")->transform.localPosition.x, 1);
   auto honk = w.Times("sound", "object", "Boat");
   ASSERT_EQ(honk.size(), 3u);  // every piece honks the same boat
   EXPECT_NEAR(honk[0], 1.0 + 1.0 / 60, 0.02);
   EXPECT_EQ(w.Times("particles", "object", "Poof").size(), 3u);
-  EXPECT_EQ(Piece::SpriteOf(PieceAt(0)->gameObject())->sortingOrder, 2);
-  EXPECT_EQ(PieceAt(0)->GetComponent<TrailRenderer>()->sortingOrder, 5);
+  EXPECT_EQ(Piece::SpriteOf(PieceAt(0)->owner())->sortingOrder, 2);
+  EXPECT_EQ(PieceAt(0)->Get<Trail>()->sortingOrder, 5);
 }
 
 TEST_F(DuckBoatTest, CorrectDropSnapsPopsSplashesJumpsAndScores) {
@@ -115,18 +115,18 @@ TEST_F(DuckBoatTest, CorrectDropSnapsPopsSplashesJumpsAndScores) {
   DropAt(p, target + Vec3{0.4f, -0.3f, 0});
   double dropped = w.engine.time();
   EXPECT_TRUE(p->finish);
-  EXPECT_FALSE(p->GetComponent<BoxCollider2D>()->enabled);
+  EXPECT_FALSE(p->Get<BoxCollider>()->enabled);
   EXPECT_EQ(w.Times("sound", "object", "Pop").size(), 1u);
   EXPECT_EQ(w.Times("trigger", "trigger", "JumpTrue").size(), 1u);
   EXPECT_EQ(w.Times("particles", "object", "Splash").size(), 1u);
-  EXPECT_EQ(GameObject::Find("Splash")->transform.position(), target);
+  EXPECT_EQ(SceneObject::FindByName("Splash")->transform.position(), target);
   EXPECT_EQ(handler()->points(), 1);
   EXPECT_TRUE(w.Logged("Poin = 1", "info"));
   w.Run(0.5);
-  EXPECT_EQ(p->GetComponent<TrailRenderer>()->sortingOrder, 2);
-  EXPECT_EQ(Piece::SpriteOf(p->gameObject())->sortingOrder, 6);
+  EXPECT_EQ(p->Get<Trail>()->sortingOrder, 2);
+  EXPECT_EQ(Piece::SpriteOf(p->owner())->sortingOrder, 6);
   w.Run(0.3);
-  EXPECT_EQ(Piece::SpriteOf(p->gameObject())->sortingOrder, 3);
+  EXPECT_EQ(Piece::SpriteOf(p->owner())->sortingOrder, 3);
   w.Run(1.0);
   Vec3 at = p->transform().position();
   EXPECT_NEAR(at.x, target.x, 1e-4);
@@ -176,7 +176,7 @@ TEST_F(DuckBoatTest, ToleranceIsInclusiveOnBothAxes) {
     BoatSystem* p = PieceAt(i++);
     Vec3 t = p->correctForm->transform.localPosition;
     p->transform().localPosition = {t.x + c.dx, t.y + c.dy, 0};
-    p->OnMouseUp();
+    p->OnRelease();
     EXPECT_EQ(p->finish, c.correct) << c.dx << "," << c.dy;
   }
 }
@@ -189,7 +189,7 @@ TEST_F(DuckBoatTest, WrongDropShakesTintsAndBouncesBackWhiteAtOrderFour) {
   Vec3 elsewhere = PieceAt(2)->correctForm->transform.position();  // another piece's silhouette
   DropAt(p, elsewhere);
   DropAt(p, elsewhere);  // again while still red
-  auto* sprite = Piece::SpriteOf(p->gameObject());
+  auto* sprite = Piece::SpriteOf(p->owner());
   EXPECT_EQ(sprite->color, Piece::kWrongTint);
   EXPECT_EQ(w.Times("trigger", "trigger", "FalseShake").size(), 2u);
   EXPECT_EQ(w.Times("sound", "object", "Oo").size(), 2u);
@@ -199,7 +199,7 @@ TEST_F(DuckBoatTest, WrongDropShakesTintsAndBouncesBackWhiteAtOrderFour) {
   EXPECT_EQ(sprite->sortingOrder, 4);
   EXPECT_NEAR(p->transform().localPosition.x, home.x, 1e-4);
   EXPECT_NEAR(p->transform().localPosition.y, home.y, 1e-4);
-  EXPECT_TRUE(p->GetComponent<BoxCollider2D>()->enabled);
+  EXPECT_TRUE(p->Get<BoxCollider>()->enabled);
   EXPECT_EQ(handler()->points(), 0);
 }
 
@@ -210,14 +210,14 @@ TEST_F(DuckBoatTest, PieceHeldDuringArrivalStillGoesToOrderTwoAtThreeSeconds) {
   w.Press(p->transform().position());
   w.Run(1);
   EXPECT_TRUE(p->moving);
-  EXPECT_EQ(Piece::SpriteOf(p->gameObject())->sortingOrder, 2);
+  EXPECT_EQ(Piece::SpriteOf(p->owner())->sortingOrder, 2);
 }
 
 TEST_F(DuckBoatTest, MissingTargetIsReportedAndReleaseDoesNothing) {
   Start();
   BoatSystem* p = PieceAt(0);
   p->correctForm = nullptr;
-  p->OnMouseUp();
+  p->OnRelease();
   EXPECT_TRUE(w.Logged("BoatSystem: Cannot complete action, correctForm is null.", "error"));
   EXPECT_FALSE(p->finish);
 }
@@ -232,9 +232,9 @@ TEST_F(DuckBoatTest, EveryThirdPointSailsOffAndLoadsAnotherBoatSceneWithTheHandl
     double at = w.engine.time();
     int before = static_cast<int>(w.Events("scene").size());
     w.Run(0.95);
-    EXPECT_FLOAT_EQ(GameObject::Find("Boat Group")->transform.position().x, 1);
+    EXPECT_FLOAT_EQ(SceneObject::FindByName("Boat Group")->transform.position().x, 1);
     w.Run(0.2);
-    EXPECT_LT(GameObject::Find("Boat Group")->transform.position().x, 1);  // sailing off
+    EXPECT_LT(SceneObject::FindByName("Boat Group")->transform.position().x, 1);  // sailing off
     w.Run(1.75);
     EXPECT_EQ(static_cast<int>(w.Events("scene").size()), before);
     w.Run(0.1);
@@ -267,7 +267,7 @@ TEST_F(DuckBoatTest, TwelfthPointCelebratesThenShowsTheEggAndAThirteenthChangesN
   ASSERT_EQ(confetti.size(), 1u);
   EXPECT_NEAR(confetti[0] - at, 3.0, 0.03);
   EXPECT_TRUE(w.Logged("WIN"));
-  ASSERT_NE(GameObject::Find("PecahTelur"), nullptr);
+  ASSERT_NE(SceneObject::FindByName("PecahTelur"), nullptr);
   EXPECT_EQ(static_cast<int>(w.Events("scene").size()), scenesBefore);
   h->AddPoints();
   w.Run(5);
@@ -277,20 +277,20 @@ TEST_F(DuckBoatTest, TwelfthPointCelebratesThenShowsTheEggAndAThirteenthChangesN
 
 TEST_F(DuckBoatTest, MissingVoiceStopsOnlyTheCelebrationStep) {
   Start();
-  Destroy(GameObject::Find("Great(Clone)"));
+  Destroy(SceneObject::FindByName("Great(Clone)"));
   w.Frames(1);
   WinBoat* h = handler();
   for (int k = 0; k < 12; ++k) h->AddPoints();
   w.Run(4.5);
   EXPECT_EQ(w.Times("particles", "object", "Win").size(), 0u);
-  EXPECT_NE(GameObject::Find("PecahTelur"), nullptr);  // the egg still comes
+  EXPECT_NE(SceneObject::FindByName("PecahTelur"), nullptr);  // the egg still comes
 }
 
 TEST_F(DuckBoatTest, CloseButtonDropsEveryPendingStep) {
   Start();
   for (int k = 0; k < 3; ++k) handler()->AddPoints();
   auto& close = w.engine.CreateObject("Close");
-  close.AddComponent<ClosingScript>()->CloseButton();
+  close.Add<ClosingScript>()->CloseButton();
   w.Run(4);
   auto scenes = w.Events("scene");
   EXPECT_EQ(scenes.back().Text("index"), "1");

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetConsoleEnabled(false);
+    Log::SetConsoleEnabled(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
            ("kinnoli_analytics_" + std::string(info->name()) + "_" +
@@ -33,7 +33,7 @@ class AnalyticsTest : public ::testing::Test {
     Trace::Clear();
     std::error_code ec;
     fs::remove_all(dir_, ec);
-    Debug::SetConsoleEnabled(true);
+    Log::SetConsoleEnabled(true);
   }
 
   static std::vector<std::string> ReadLines(const fs::path& file) {

@@ -19,17 +19,17 @@ class Probe : public Component {
  public:
   std::string id;
   explicit Probe(std::string i = "p") : id(std::move(i)) {}
-  void Awake() override { Note("Awake"); }
-  void Start() override { Note("Start"); }
-  void Update() override {
+  void OnCreate() override { Note("OnCreate"); }
+  void OnBegin() override { Note("Start"); }
+  void OnFrame() override {
     if (verbose) Note("Update");
   }
-  void LateUpdate() override {
-    if (verbose) Note("LateUpdate");
+  void OnLateFrame() override {
+    if (verbose) Note("OnLateFrame");
   }
-  void OnMouseDown() override { Note("Down"); }
-  void OnMouseUp() override { Note("Up"); }
-  void OnDestroy() override { Note("Destroy"); }
+  void OnPress() override { Note("Down"); }
+  void OnRelease() override { Note("Up"); }
+  void OnEnd() override { Note("Destroy"); }
   bool verbose = false;
 
  private:
@@ -68,15 +68,15 @@ TEST_F(EngineTest, TemplateCopyIsWholeBeforeItWakesAndStartsNextFrame) {
   w.AddScene(0, "A", [] {});
   w.engine.Boot(0);
   Probe* child = nullptr;
-  Prefab tmpl{"Thing", [&](GameObject& root) {
-                root.AddComponent<Probe>("root");
-                child = root.CreateChild("Child").AddComponent<Probe>("child");
+  Template tmpl{"Thing", [&](SceneObject& root) {
+                root.Add<Probe>("root");
+                child = root.CreateChild("Child").Add<Probe>("child");
                 calls.push_back("built");
               }};
-  GameObject* copy = Instantiate(tmpl);
+  SceneObject* copy = Instantiate(tmpl);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name, "Thing(Clone)");
-  EXPECT_EQ((std::vector<std::string>{"built", "root.Awake", "child.Awake"}), calls);
+  EXPECT_EQ((std::vector<std::string>{"built", "root.OnCreate", "child.OnCreate"}), calls);
   w.Frames(1);
   EXPECT_EQ(calls.back(), "child.Start");
 }
@@ -84,15 +84,15 @@ TEST_F(EngineTest, TemplateCopyIsWholeBeforeItWakesAndStartsNextFrame) {
 TEST_F(EngineTest, InactiveObjectWakesAndStartsOnlyWhenShown) {
   w.AddScene(0, "A", [] {
     auto& egg = Engine::Current().CreateObject("Egg");
-    egg.AddComponent<Probe>("egg");
+    egg.Add<Probe>("egg");
     egg.SetActive(false);
   });
   w.engine.Boot(0);
   w.Frames(3);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(GameObject::Find("Egg"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("Egg"), nullptr);
   for (auto& r : w.engine.roots()) r->SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"egg.Awake"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"egg.OnCreate"}));
   w.Frames(1);
   EXPECT_EQ(calls.back(), "egg.Start");
 }
@@ -100,13 +100,13 @@ TEST_F(EngineTest, InactiveObjectWakesAndStartsOnlyWhenShown) {
 TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
   w.AddScene(0, "A", [] {
     auto& parent = Engine::Current().CreateObject("Parent");
-    parent.AddComponent<Probe>("parent");
-    parent.CreateChild("Child").AddComponent<Probe>("child");
+    parent.Add<Probe>("parent");
+    parent.CreateChild("Child").Add<Probe>("child");
   });
   w.engine.Boot(0);
   w.Frames(1);
   calls.clear();
-  Ref<GameObject> parent = GameObject::Find("Parent");
+  Ref<SceneObject> parent = SceneObject::FindByName("Parent");
   Destroy(parent.Get());
   EXPECT_TRUE(parent);  // still there until the frame ends
   w.Frames(1);
@@ -117,7 +117,7 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
 TEST_F(EngineTest, DelayedDestroyCountsGameSeconds) {
   w.AddScene(0, "A", [] { Engine::Current().CreateObject("Music"); });
   w.engine.Boot(0);
-  Ref<GameObject> music = GameObject::Find("Music");
+  Ref<SceneObject> music = SceneObject::FindByName("Music");
   Destroy(music.Get(), 0.5f);
   w.Run(0.45);
   EXPECT_TRUE(music);
@@ -130,17 +130,17 @@ TEST_F(EngineTest, LoadsInOneFrameApplyInRequestOrderAndKeepPersistentObjects) {
   w.AddScene(1, "Menu", [] { Engine::Current().CreateObject("MenuThing"); });
   w.AddScene(5, "Five", [] { Engine::Current().CreateObject("FiveThing"); });
   w.engine.Boot(0);
-  GameObject& keeper = w.engine.CreateObject("Keeper");
-  DontDestroyOnLoad(&keeper);
-  Ref<GameObject> local = GameObject::Find("Local");
-  SceneManager::LoadScene(5);
-  SceneManager::LoadScene(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);  // nothing happens inside the frame
+  SceneObject& keeper = w.engine.CreateObject("Keeper");
+  KeepAcrossScenes(&keeper);
+  Ref<SceneObject> local = SceneObject::FindByName("Local");
+  SceneLoader::Load(5);
+  SceneLoader::Load(1);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 0);  // nothing happens inside the frame
   w.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_EQ(SceneLoader::Active().name, "Menu");
   EXPECT_FALSE(local);
-  EXPECT_EQ(GameObject::Find("FiveThing"), nullptr);
-  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("FiveThing"), nullptr);
+  EXPECT_NE(SceneObject::FindByName("Keeper"), nullptr);
   auto scenes = w.Events("scene");
   ASSERT_EQ(scenes.size(), 3u);
   EXPECT_EQ(scenes[1].Text("index"), "5");
@@ -151,22 +151,22 @@ TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
   w.AddScene(0, "Start", [] {});
   w.AddScene(1, "Menu", [] {});
   w.engine.Boot(0);
-  auto op = SceneManager::LoadSceneAsync(1);
-  op->allowSceneActivation = false;
+  auto op = SceneLoader::LoadAsync(1);
+  op->allowActivation = false;
   w.Run(2);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 0);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-  op->allowSceneActivation = true;
+  op->allowActivation = true;
   w.Frames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 1);
   EXPECT_TRUE(op->isDone());
 }
 
 TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
   std::vector<double> marks;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<RoutineHost>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<RoutineHost>(); });
   w.engine.Boot(0);
-  auto* host = GameObject::Find("Host")->GetComponent<RoutineHost>();
+  auto* host = SceneObject::FindByName("Host")->Get<RoutineHost>();
   host->marks = &marks;
   host->StartRoutine(host->Seconds(1.5));
   host->StartRoutine(host->Realtime(0.5));
@@ -177,8 +177,8 @@ TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
 
   marks.clear();
   host->StartRoutine(host->Seconds(1));
-  GameObject::Find("Host")->SetActive(false);  // deactivating ends hosted routines
-  GameObject* hostObj = nullptr;
+  SceneObject::FindByName("Host")->SetActive(false);  // deactivating ends hosted routines
+  SceneObject* hostObj = nullptr;
   for (auto& r : w.engine.roots()) hostObj = r.get();
   hostObj->SetActive(true);
   w.Run(2);
@@ -188,10 +188,10 @@ TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
 
 TEST_F(EngineTest, NextFrameResumesExactlyOneFrameLater) {
   std::vector<double> marks;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").AddComponent<RoutineHost>(); });
+  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<RoutineHost>(); });
   w.engine.Boot(0);
   w.Frames(1);
-  auto* host = GameObject::Find("Host")->GetComponent<RoutineHost>();
+  auto* host = SceneObject::FindByName("Host")->Get<RoutineHost>();
   host->marks = &marks;
   host->StartRoutine(host->Frames());
   w.Frames(2);
@@ -204,9 +204,9 @@ TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject
     auto& e = Engine::Current();
     for (auto [name, order] : {std::pair{"Low", 1}, std::pair{"High", 7}}) {
       auto& o = e.CreateObject(name);
-      o.AddComponent<SpriteRenderer>()->sortingOrder = order;
-      o.AddComponent<BoxCollider2D>()->size = {2, 2};
-      o.AddComponent<Probe>(name);
+      o.Add<Sprite>()->sortingOrder = order;
+      o.Add<BoxCollider>()->size = {2, 2};
+      o.Add<Probe>(name);
     }
   });
   w.engine.Boot(0);
@@ -222,7 +222,7 @@ TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject
 TEST_F(EngineTest, ButtonClicksOnPressAndReleaseOverIt) {
   int clicks = 0;
   w.AddScene(0, "A", [&] {
-    auto* b = Engine::Current().CreateObject("Play").AddComponent<Button>();
+    auto* b = Engine::Current().CreateObject("Play").Add<Button>();
     b->size = {2, 2};
     b->AddListener([&] { ++clicks; });
   });
@@ -257,7 +257,7 @@ TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
     Engine::Current().CreateObject("Gone");
   });
   w.engine.Boot(0);
-  GameObject* boat = GameObject::Find("Boat");
+  SceneObject* boat = SceneObject::FindByName("Boat");
   Tween::LocalMoveAxis(boat, Axis::X, 1, 3, Ease::Smooth);
   Tween::Scale(boat, {1.1f, 1.1f, 0}, 0.2f, Ease::Smooth);  // side by side on other properties
   w.Run(1.5);
@@ -267,7 +267,7 @@ TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
   EXPECT_FLOAT_EQ(boat->transform.localScale.x, 1.1f);
   EXPECT_EQ(Tween::CountOn(boat), 0);
 
-  GameObject* gone = GameObject::Find("Gone");
+  SceneObject* gone = SceneObject::FindByName("Gone");
   Tween::Move(gone, {5, 5, 0}, 1, Ease::Linear);
   Destroy(gone);
   w.Run(1.2);  // no crash, the tween was dropped
@@ -296,13 +296,13 @@ namespace {
 class DestroysSibling : public Component {
  public:
   Component* sibling = nullptr;
-  void OnDestroy() override { Destroy(sibling); }
+  void OnEnd() override { Destroy(sibling); }
 };
 
 class DestroysObject : public Component {
  public:
-  Ref<GameObject> target;
-  void OnDestroy() override {
+  Ref<SceneObject> target;
+  void OnEnd() override {
     if (target) Destroy(target.Get());
   }
 };
@@ -311,9 +311,9 @@ TEST(EngineDestroyTest, AComponentQueuedTwiceOrByASiblingIsDestroyedOnce) {
   World w;
   w.AddScene(0, "A", [] {});
   w.engine.Boot(0);
-  GameObject& o = w.engine.CreateObject("Thing");
-  auto* first = o.AddComponent<DestroysSibling>();
-  auto* second = o.AddComponent<Probe>("second");
+  SceneObject& o = w.engine.CreateObject("Thing");
+  auto* first = o.Add<DestroysSibling>();
+  auto* second = o.Add<Probe>("second");
   first->sibling = second;
   std::vector<std::string> calls;
   g_calls = &calls;
@@ -328,18 +328,18 @@ TEST(EngineDestroyTest, AComponentQueuedTwiceOrByASiblingIsDestroyedOnce) {
 
 TEST(EngineDestroyTest, APersistentObjectQueuedWhileASceneUnloadsIsStillDestroyed) {
   World w;
-  Ref<GameObject> keeper;
+  Ref<SceneObject> keeper;
   w.AddScene(0, "A", [&] {
     auto& e = Engine::Current();
     auto& k = e.CreateObject("Keeper");
     keeper = &k;
     // Ends the survivor as its own scene unloads.
-    e.CreateObject("Local").AddComponent<DestroysObject>()->target = &k;
+    e.CreateObject("Local").Add<DestroysObject>()->target = &k;
   });
   w.AddScene(1, "B", [] {});
   w.engine.Boot(0);
-  DontDestroyOnLoad(keeper.Get());
-  SceneManager::LoadScene(1);
+  KeepAcrossScenes(keeper.Get());
+  SceneLoader::Load(1);
   w.Frames(2);
   EXPECT_FALSE(keeper);
 }

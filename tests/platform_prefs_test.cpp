@@ -56,14 +56,14 @@ class PrefsFileTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     file_ = dir_ / "prefs.txt";
-    Debug::SetConsoleEnabled(false);
+    Log::SetConsoleEnabled(false);
     Trace::SetRecording(true);
     Trace::Clear();
   }
   void TearDown() override {
     Trace::SetRecording(false);
     Trace::Clear();
-    Debug::SetConsoleEnabled(true);
+    Log::SetConsoleEnabled(true);
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(dir_, ec))  // undo read-only folders
       fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
@@ -474,18 +474,18 @@ TEST_F(PrefsFileTest, PlayerPrefsUsesTheChosenStore) {
   EXPECT_TRUE(memory.Save());
   EXPECT_TRUE(memory.File().empty());
 
-  PlayerPrefs::Use(nullptr);
-  PlayerPrefs::SetString("where", "built-in");
+  Prefs::Use(nullptr);
+  Prefs::SetString("where", "built-in");
   PreferenceStore store(file_);
   store.Load();
-  PlayerPrefs::Use(&store);
-  EXPECT_FALSE(PlayerPrefs::HasKey("where"));
-  PlayerPrefs::SetInt("stars", 4);
-  PlayerPrefs::SetFloat("volume", 0.5f);
-  PlayerPrefs::SetString("name", "Ole");
-  PlayerPrefs::DeleteKey("name");
-  PlayerPrefs::Save();
-  EXPECT_EQ(&PlayerPrefs::Store(), &store);
+  Prefs::Use(&store);
+  EXPECT_FALSE(Prefs::HasKey("where"));
+  Prefs::SetInt("stars", 4);
+  Prefs::SetFloat("volume", 0.5f);
+  Prefs::SetString("name", "Ole");
+  Prefs::DeleteKey("name");
+  Prefs::Save();
+  EXPECT_EQ(&Prefs::Store(), &store);
 
   PreferenceStore reader(file_);
   reader.Load();
@@ -493,10 +493,10 @@ TEST_F(PrefsFileTest, PlayerPrefsUsesTheChosenStore) {
   EXPECT_EQ(reader.GetFloat("volume"), 0.5f);
   EXPECT_FALSE(reader.HasKey("name"));
 
-  PlayerPrefs::Use(nullptr);
-  EXPECT_EQ(PlayerPrefs::GetString("where"), "built-in");
-  EXPECT_EQ(PlayerPrefs::GetInt("stars", -1), -1);
-  PlayerPrefs::Store().DeleteAll();
+  Prefs::Use(nullptr);
+  EXPECT_EQ(Prefs::GetString("where"), "built-in");
+  EXPECT_EQ(Prefs::GetInt("stars", -1), -1);
+  Prefs::Store().DeleteAll();
 }
 
 }  // namespace

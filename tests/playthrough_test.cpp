@@ -16,15 +16,15 @@ namespace {
 
 std::vector<BoatSystem*> OpenPieces() {
   std::vector<BoatSystem*> out;
-  for (BoatSystem* p : GameObject::FindObjectsOfType<BoatSystem>())
-    if (!p->finish && p->isActiveAndEnabled()) out.push_back(p);
+  for (BoatSystem* p : SceneObject::FindAll<BoatSystem>())
+    if (!p->finish && p->enabledInTree()) out.push_back(p);
   return out;
 }
 
 void Click(World& w, const char* name) {
-  GameObject* o = GameObject::Find(name);
+  SceneObject* o = SceneObject::FindByName(name);
   ASSERT_NE(o, nullptr) << name;
-  ASSERT_NE(o->GetComponent<Button>(), nullptr) << name;
+  ASSERT_NE(o->Get<Button>(), nullptr) << name;
   w.Press(o->transform.position());
   w.Release(o->transform.position());
   w.Frames(1);
@@ -36,15 +36,15 @@ TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
   Scenes::RegisterAll(w.engine);
   w.engine.Boot(0);
   w.Run(8);
-  ASSERT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
-  ASSERT_NE(GameObject::Find("Great(Clone)"), nullptr);
-  if (GameObject::Find("LocaleDone")) {  // first start: the language panel is open
+  ASSERT_EQ(SceneLoader::Active().buildIndex, 1);
+  ASSERT_NE(SceneObject::FindByName("Great(Clone)"), nullptr);
+  if (SceneObject::FindByName("LocaleDone")) {  // first start: the language panel is open
     Click(w, "LocaleDone");
-    EXPECT_EQ(GameObject::Find("LocaleDone"), nullptr);
+    EXPECT_EQ(SceneObject::FindByName("LocaleDone"), nullptr);
   }
   Click(w, "PlayDuckBoat");
-  ASSERT_GE(SceneManager::GetActiveScene().buildIndex, 3);
-  ASSERT_LE(SceneManager::GetActiveScene().buildIndex, 11);
+  ASSERT_GE(SceneLoader::Active().buildIndex, 3);
+  ASSERT_LE(SceneLoader::Active().buildIndex, 11);
   EXPECT_EQ(w.Times("event", "name", "PlayDuckBoat").size(), 1u);
 
   int drops = 0;
@@ -62,30 +62,30 @@ TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
       int loads = static_cast<int>(w.Events("scene").size());
       w.Run(3);
       ASSERT_EQ(static_cast<int>(w.Events("scene").size()), loads + 1);
-      int index = SceneManager::GetActiveScene().buildIndex;
+      int index = SceneLoader::Active().buildIndex;
       ASSERT_GE(index, 2);
       ASSERT_LE(index, 10);
     }
   }
   EXPECT_EQ(drops, 12);
-  WinBoat* handler = GameObject::Find("WinBoatHandler(Clone)")->GetComponent<WinBoat>();
+  WinBoat* handler = SceneObject::FindByName("WinBoatHandler(Clone)")->Get<WinBoat>();
   EXPECT_EQ(handler->points(), 12);
 
   w.Run(4);  // celebration at 3 s, egg at 4 s after the twelfth point
   EXPECT_TRUE(w.Logged("WIN"));
   EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
-  GameObject* egg = GameObject::Find("PecahTelur");
+  SceneObject* egg = SceneObject::FindByName("PecahTelur");
   ASSERT_NE(egg, nullptr);
   w.Run(0.5);
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), "");
-  auto* hint = egg->GetComponent<PlayHint>();
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers"), "");
+  auto* hint = egg->Get<PlayHint>();
   ASSERT_NE(hint, nullptr);
   Vec3 at = egg->transform.position();
   w.Press(at);
   w.Frames(2);
   w.Release(at);
   w.Frames(1);
-  std::string stored = PlayerPrefs::GetString("UnlockedStickers");
+  std::string stored = Prefs::GetString("UnlockedStickers");
   ASSERT_FALSE(stored.empty());
   int sticker = std::stoi(stored);
   EXPECT_GE(sticker, 0);
@@ -96,7 +96,7 @@ TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
   w.Run(6.2);
   auto scenes = w.Events("scene");
   EXPECT_NEAR(scenes.back().t - tapped, 6.0, 0.05);
-  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);  // the transition ended the handler
+  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);  // the transition ended the handler
   bool anyError = false;
   for (auto& e : w.Events("log")) anyError |= e.Text("level") == "error";
   EXPECT_FALSE(anyError);

@@ -322,31 +322,31 @@ struct Record {
   std::map<std::string, int> menuClicks;
 };
 
-Vec3 PointerWorld() { return Camera::main()->ScreenToWorldPoint(Input::mousePosition()); }
+Vec3 PointerWorld() { return MainCamera()->ScreenToWorldPoint(Input::pointerPosition()); }
 
 class Pad : public Component {
  public:
   Record* rec = nullptr;
-  void OnMouseDown() override { rec->padDowns.push_back(Time::frameCount()); }
-  void OnMouseUp() override { rec->padUps.push_back(Time::frameCount()); }
+  void OnPress() override { rec->padDowns.push_back(Clock::frame()); }
+  void OnRelease() override { rec->padUps.push_back(Clock::frame()); }
 };
 
 // Moves like the games' pieces: follows the pointer in Update while held, judged on release.
 class Piece : public Component {
  public:
   Record* rec = nullptr;
-  Ref<GameObject> target;
+  Ref<SceneObject> target;
   Vec3 home, grab;
   bool held = false;
-  void Start() override { home = transform().position(); }
-  void OnMouseDown() override {
+  void OnBegin() override { home = transform().position(); }
+  void OnPress() override {
     grab = PointerWorld() - transform().position();
     held = true;
   }
-  void Update() override {
+  void OnFrame() override {
     if (held) transform().SetPosition(PointerWorld() - grab);
   }
-  void OnMouseUp() override {
+  void OnRelease() override {
     held = false;
     Vec3 p = transform().position();
     rec->drops.push_back(p);
@@ -354,7 +354,7 @@ class Piece : public Component {
     if (std::hypot(p.x - t.x, p.y - t.y) <= 0.5f) {
       rec->placed = true;
       transform().SetPosition(t);
-      if (auto* col = GetComponent<BoxCollider2D>()) col->enabled = false;
+      if (auto* col = Get<BoxCollider>()) col->enabled = false;
     } else {
       transform().SetPosition(home);
     }
@@ -365,48 +365,48 @@ class Piece : public Component {
 class Slide : public Component {
  public:
   double until = 0;
-  void Start() override { until = Time::time() + 2; }
-  void Update() override {
-    if (Time::time() < until - 1e-6) transform().localPosition.x += Time::deltaTime();
+  void OnBegin() override { until = Clock::gameTime() + 2; }
+  void OnFrame() override {
+    if (Clock::gameTime() < until - 1e-6) transform().localPosition.x += Clock::frameDelta();
   }
 };
 
-GameObject& Object(const char* name, Vec3 at) {
-  GameObject& o = Engine::Current().CreateObject(name);
+SceneObject& Object(const char* name, Vec3 at) {
+  SceneObject& o = Engine::Current().CreateObject(name);
   o.transform.localPosition = at;
   return o;
 }
 
 void AddCamera() {
-  GameObject& cam = Object("Main Camera", {0, 0, -10});
+  SceneObject& cam = Object("Main Camera", {0, 0, -10});
   cam.tag = "MainCamera";
-  cam.AddComponent<Camera>();
+  cam.Add<Camera>();
 }
 
 /// A drag piece and its moving target, an egg to tap once, and a pad that only counts presses.
 void BuildPlayScene(Record& rec) {
   AddCamera();
-  GameObject& egg = Object("Egg", {0, 3});
-  auto* button = egg.AddComponent<Button>();
+  SceneObject& egg = Object("Egg", {0, 3});
+  auto* button = egg.Add<Button>();
   button->AddListener([&rec] { ++rec.goClicks; });
-  auto* eggHint = egg.AddComponent<PlayHint>();
+  auto* eggHint = egg.Add<PlayHint>();
   eggHint->kind = PlayHint::Kind::Tap;
   eggHint->done = [&rec] { return rec.goClicks > 0; };
 
-  GameObject& pad = Object("Pad", {4, 3});
-  pad.AddComponent<BoxCollider2D>();
-  pad.AddComponent<Pad>()->rec = &rec;
+  SceneObject& pad = Object("Pad", {4, 3});
+  pad.Add<BoxCollider>();
+  pad.Add<Pad>()->rec = &rec;
 
-  GameObject& shadow = Object("Duck Shadow", {1, -1});
-  shadow.AddComponent<Slide>();
-  GameObject& duck = Object("Duck", {-5, -2});
-  duck.AddComponent<BoxCollider2D>();
-  auto* piece = duck.AddComponent<Piece>();
+  SceneObject& shadow = Object("Duck Shadow", {1, -1});
+  shadow.Add<Slide>();
+  SceneObject& duck = Object("Duck", {-5, -2});
+  duck.Add<BoxCollider>();
+  auto* piece = duck.Add<Piece>();
   piece->rec = &rec;
-  piece->target = Ref<GameObject>(&shadow);
-  auto* hint = duck.AddComponent<PlayHint>();
+  piece->target = Ref<SceneObject>(&shadow);
+  auto* hint = duck.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Drag;
-  hint->target = Ref<GameObject>(&shadow);
+  hint->target = Ref<SceneObject>(&shadow);
   hint->done = [&rec] { return rec.placed; };
 }
 
@@ -415,15 +415,15 @@ void BuildMenuScene(Record& rec) {
   AddCamera();
   float x = -4;
   for (const char* entry : {"A", "B", "C", "Play"}) {
-    GameObject& o = Object(entry, {x, 0});
+    SceneObject& o = Object(entry, {x, 0});
     x += 2.5f;
-    auto* b = o.AddComponent<Button>();
+    auto* b = o.Add<Button>();
     std::string name = entry;
     b->AddListener([&rec, name] {
       ++rec.menuClicks[name];
-      if (name == "Play") SceneManager::LoadScene(1);
+      if (name == "Play") SceneLoader::Load(1);
     });
-    auto* hint = o.AddComponent<PlayHint>();
+    auto* hint = o.Add<PlayHint>();
     hint->kind = PlayHint::Kind::MenuEntry;
     hint->entry = entry;
     hint->built = name != "B";

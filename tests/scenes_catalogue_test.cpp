@@ -46,8 +46,8 @@ const char* const kNamedScenes[] = {"WatermelonGame", "Card Galeri", "Puzzle", "
 class CatalogueTest : public ::testing::Test {
  protected:
   CatalogueTest() {
-    Debug::SetConsoleEnabled(false);
-    PlayerPrefs::Use(nullptr);
+    Log::SetConsoleEnabled(false);
+    Prefs::Use(nullptr);
     Analytics::Use(nullptr);
     AnalyticsInit::ResetClassState();
     Localization::Reset();
@@ -71,7 +71,7 @@ class CatalogueTest : public ::testing::Test {
   static void Frames(Engine& e, int n) {
     for (int i = 0; i < n; ++i) e.Step(kFrame);
   }
-  static Vec2 ToScreen(Vec3 world) { return Camera::main()->WorldToScreenPoint(world).xy(); }
+  static Vec2 ToScreen(Vec3 world) { return MainCamera()->WorldToScreenPoint(world).xy(); }
   static void Tap(Engine& e, Vec3 world) {
     e.QueuePointer({PointerEvent::Phase::Press, ToScreen(world)});
     Frames(e, 1);
@@ -97,13 +97,13 @@ class CatalogueTest : public ::testing::Test {
     ASSERT_EQ(e.activeScene().name, "MainMenu");
   }
   static void TapObject(Engine& e, const std::string& name) {
-    GameObject* o = GameObject::Find(name);
+    SceneObject* o = SceneObject::FindByName(name);
     ASSERT_NE(o, nullptr) << name;
     Tap(e, o->transform.position());
   }
   static int CountNamed(const Engine& e, const std::string& name) {
     int n = 0;
-    e.Visit([&](GameObject& o) { n += o.name == name; }, true);
+    e.Visit([&](SceneObject& o) { n += o.name == name; }, true);
     return n;
   }
 };
@@ -131,9 +131,9 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     EXPECT_EQ(Logs("error"), std::vector<std::string>{});
     EXPECT_EQ(Logs("warning", "Audio clip not found"), std::vector<std::string>{});
 
-    GameObject* cam = GameObject::Find("Main Camera");
+    SceneObject* cam = SceneObject::FindByName("Main Camera");
     ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(Camera::main(), cam->GetComponent<Camera>());
+    EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
     bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
                  t.name == "AnimalName";
@@ -141,11 +141,11 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
 
-    GameObject* close = GameObject::Find("CloseButton");
+    SceneObject* close = SceneObject::FindByName("CloseButton");
     ASSERT_NE(close, nullptr);
-    ASSERT_NE(close->GetComponent<ClosingScript>(), nullptr);
-    ASSERT_NE(close->GetComponent<PlayHint>(), nullptr);
-    EXPECT_EQ(close->GetComponent<PlayHint>()->kind, PlayHint::Kind::Leave);
+    ASSERT_NE(close->Get<ClosingScript>(), nullptr);
+    ASSERT_NE(close->Get<PlayHint>(), nullptr);
+    EXPECT_EQ(close->Get<PlayHint>()->kind, PlayHint::Kind::Leave);
     EXPECT_EQ(engine.HitTest(close->transform.position().xy()), nullptr);  // no collider under it
     Tap(engine, close->transform.position());
     EXPECT_EQ(engine.activeScene().name, "MainMenu");
@@ -176,26 +176,26 @@ TEST_F(CatalogueTest, DuckBoatScenesHoldThreeDistinctAnimalsAwayFromTheirSilhoue
     Engine engine;
     Scenes::RegisterAll(engine);
     engine.Boot(i);
-    GameObject* group = GameObject::Find("Boat Group");
+    SceneObject* group = SceneObject::FindByName("Boat Group");
     ASSERT_NE(group, nullptr);
     EXPECT_LT(group->transform.localPosition.x, -10);  // sails in from off-screen
-    GameObject* boat = GameObject::Find("Boat");
+    SceneObject* boat = SceneObject::FindByName("Boat");
     ASSERT_NE(boat, nullptr);
-    ASSERT_NE(boat->GetComponent<AudioSource>(), nullptr);
-    EXPECT_NE(boat->GetComponent<AudioSource>()->clip, nullptr);
-    ASSERT_NE(GameObject::Find("Splash"), nullptr);
-    EXPECT_NE(GameObject::Find("Splash")->GetComponent<ParticleSystem>(), nullptr);
+    ASSERT_NE(boat->Get<AudioSource>(), nullptr);
+    EXPECT_NE(boat->Get<AudioSource>()->clip, nullptr);
+    ASSERT_NE(SceneObject::FindByName("Splash"), nullptr);
+    EXPECT_NE(SceneObject::FindByName("Splash")->Get<ParticleEffect>(), nullptr);
     for (const char* n : {"Pop", "Oo"}) {
-      ASSERT_NE(GameObject::Find(n), nullptr) << n;
-      ASSERT_NE(GameObject::Find(n)->GetComponent<AudioSource>(), nullptr) << n;
-      EXPECT_NE(GameObject::Find(n)->GetComponent<AudioSource>()->clip, nullptr) << n;
+      ASSERT_NE(SceneObject::FindByName(n), nullptr) << n;
+      ASSERT_NE(SceneObject::FindByName(n)->Get<AudioSource>(), nullptr) << n;
+      EXPECT_NE(SceneObject::FindByName(n)->Get<AudioSource>()->clip, nullptr) << n;
     }
 
-    auto pieces = group->GetComponentsInChildren<BoatSystem>();
+    auto pieces = group->FindAllInChildren<BoatSystem>();
     ASSERT_EQ(pieces.size(), 3u);
     std::set<std::string> here;
     for (BoatSystem* p : pieces) {
-      GameObject& piece = p->gameObject();
+      SceneObject& piece = p->owner();
       here.insert(piece.name);
       ASSERT_TRUE(p->correctForm) << piece.name;
       EXPECT_EQ(p->correctForm->name, piece.name + " Shadow");
@@ -205,7 +205,7 @@ TEST_F(CatalogueTest, DuckBoatScenesHoldThreeDistinctAnimalsAwayFromTheirSilhoue
       EXPECT_GT(std::fabs(d.x), 1.5f) << piece.name << " floats right below its silhouette";
       EXPECT_NE(p->AnimalSound, nullptr);
       EXPECT_TRUE(p->PoofExplosionStars);
-      auto* hint = piece.GetComponent<PlayHint>();
+      auto* hint = piece.Get<PlayHint>();
       ASSERT_NE(hint, nullptr);
       EXPECT_EQ(hint->kind, PlayHint::Kind::Drag);
       EXPECT_EQ(hint->target.Get(), p->correctForm.Get());
@@ -224,11 +224,11 @@ TEST_F(CatalogueTest, DraggingAPieceOntoItsSilhouettePlacesIt) {
   Scenes::RegisterAll(engine);
   engine.Boot(2);
   engine.RunUntil(3.5, kFrame);
-  auto pieces = GameObject::Find("Boat Group")->GetComponentsInChildren<BoatSystem>();
+  auto pieces = SceneObject::FindByName("Boat Group")->FindAllInChildren<BoatSystem>();
   ASSERT_EQ(pieces.size(), 3u);
   BoatSystem* p = pieces[0];
   Vec3 from = p->transform().position(), to = p->correctForm->transform.position();
-  EXPECT_EQ(engine.HitTest(from.xy()), &p->gameObject());
+  EXPECT_EQ(engine.HitTest(from.xy()), &p->owner());
   engine.QueuePointer({PointerEvent::Phase::Press, ToScreen(from)});
   Frames(engine, 1);
   for (int i = 1; i <= 6; ++i) {
@@ -238,11 +238,11 @@ TEST_F(CatalogueTest, DraggingAPieceOntoItsSilhouettePlacesIt) {
   engine.QueuePointer({PointerEvent::Phase::Release, ToScreen(to)});
   Frames(engine, 1);
   EXPECT_TRUE(p->finish);
-  EXPECT_TRUE(p->GetComponent<PlayHint>()->done());
+  EXPECT_TRUE(p->Get<PlayHint>()->done());
 }
 
 TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
-  Resources::Clear();
+  SpriteResources::Clear();
   Engine engine;
   Scenes::RegisterAll(engine);
   auto pictures = Scenes::StickerPictures();
@@ -250,7 +250,7 @@ TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
   std::set<std::string> distinct;
   for (size_t i = 0; i < pictures.size(); ++i) {
     distinct.insert(pictures[i]);
-    SpriteRef s = Resources::LoadSprite(EggButton::StickerPath(static_cast<int>(i)));
+    SpriteRef s = SpriteResources::LoadSprite(EggButton::StickerPath(static_cast<int>(i)));
     ASSERT_NE(s, nullptr) << i;
     EXPECT_EQ(s->picture, pictures[i]);
   }
@@ -259,18 +259,18 @@ TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
 
 TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
   PreferenceStore store;
-  PlayerPrefs::Use(&store);
-  PlayerPrefs::SetString(EggButton::UnlockedStickersKey, "5,70");
+  Prefs::Use(&store);
+  Prefs::SetString(EggButton::UnlockedStickersKey, "5,70");
   Engine engine;
   Scenes::RegisterAll(engine);
   engine.BootNamed("Card Galeri");
   Frames(engine, 1);
-  auto* gallery = GameObject::FindObjectOfType<GalleryManager>();
+  auto* gallery = SceneObject::FindFirst<GalleryManager>();
   ASSERT_NE(gallery, nullptr);
   ASSERT_EQ(gallery->StickerSlots.size(), static_cast<size_t>(EggButton::kStickerCount));
   for (int i = 0; i < EggButton::kStickerCount; ++i) {
     SCOPED_TRACE(i);
-    GameObject* slot = gallery->StickerSlots[static_cast<size_t>(i)].Get();
+    SceneObject* slot = gallery->StickerSlots[static_cast<size_t>(i)].Get();
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->name, "Slot " + std::to_string(i));
     ASSERT_EQ(slot->childCount(), 4u);
@@ -278,14 +278,14 @@ TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
     EXPECT_EQ(slot->GetChild(1)->name, "Picture");
     EXPECT_EQ(slot->GetChild(2)->name, "Number");
     EXPECT_EQ(slot->GetChild(3)->name, "Cover");
-    auto* art = slot->GetChild(1)->GetComponent<SpriteRenderer>();
+    auto* art = slot->GetChild(1)->Get<Sprite>();
     ASSERT_NE(art, nullptr);
     ASSERT_NE(art->sprite, nullptr);
     EXPECT_EQ(art->sprite->picture, Scenes::StickerPictures()[static_cast<size_t>(i)]);
     bool collected = i == 5 || i == 70;
-    EXPECT_EQ(slot->GetChild(3)->activeSelf(), !collected);
+    EXPECT_EQ(slot->GetChild(3)->active(), !collected);
   }
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
@@ -302,9 +302,9 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     Scenes::RegisterAll(engine);
     engine.Boot(1);
     Frames(engine, 1);
-    GameObject* o = GameObject::Find(entry);
+    SceneObject* o = SceneObject::FindByName(entry);
     ASSERT_NE(o, nullptr);
-    auto* hint = o->GetComponent<PlayHint>();
+    auto* hint = o->Get<PlayHint>();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
@@ -313,8 +313,8 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);
-    GameObject* panel = GameObject::Find("LocaleSelectorPanel");
-    if (panel) GameObject::Find("LocaleDone")->GetComponent<Button>()->Click();  // first run: dismiss it
+    SceneObject* panel = SceneObject::FindByName("LocaleSelectorPanel");
+    if (panel) SceneObject::FindByName("LocaleDone")->Get<Button>()->Click();  // first run: dismiss it
     Tap(engine, at);
     EXPECT_NE(engine.activeScene().name, "MainMenu");
     EXPECT_EQ(Logs("error"), std::vector<std::string>{});
@@ -326,22 +326,22 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   Scenes::RegisterAll(engine);
   engine.Boot(1);
   Frames(engine, 1);
-  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlayDuckBoat();
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlayDuckBoat();
   Frames(engine, 2);
   ASSERT_GE(engine.activeScene().buildIndex, 2);
   ASSERT_LE(engine.activeScene().buildIndex, 11);
-  GameObject* handler = GameObject::Find("WinBoatHandler(Clone)");
+  SceneObject* handler = SceneObject::FindByName("WinBoatHandler(Clone)");
   ASSERT_NE(handler, nullptr);
   EXPECT_TRUE(handler->persistent());
-  EXPECT_EQ(GameObject::FindWithTag("WinPrefab"), handler);
-  auto* win = handler->GetComponent<WinBoat>();
+  EXPECT_EQ(SceneObject::FindByTag("WinPrefab"), handler);
+  auto* win = handler->Get<WinBoat>();
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(win->Win);
-  EXPECT_NE(win->Win->GetComponent<ParticleSystem>(), nullptr);
+  EXPECT_NE(win->Win->Get<ParticleEffect>(), nullptr);
   ASSERT_TRUE(win->PecahTelur);
-  GameObject* egg = win->PecahTelur.Get();
-  EXPECT_FALSE(egg->activeSelf());
-  auto* button = egg->GetComponent<EggButton>();
+  SceneObject* egg = win->PecahTelur.Get();
+  EXPECT_FALSE(egg->active());
+  auto* button = egg->Get<EggButton>();
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->SceneTransition && button->Utuh && button->Pecah && button->Stars && button->StickerPool &&
               button->Sticker);
@@ -350,56 +350,56 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   Frames(engine, 3);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   EXPECT_EQ(engine.HitTest(egg->transform.position().xy()), egg);  // above the pieces and the boat
-  EXPECT_FALSE(egg->GetComponent<PlayHint>()->done());
+  EXPECT_FALSE(egg->Get<PlayHint>()->done());
   Tap(engine, egg->transform.position());
-  EXPECT_TRUE(button->Sticker->activeSelf());
-  EXPECT_TRUE(button->Pecah->activeSelf());
+  EXPECT_TRUE(button->Sticker->active());
+  EXPECT_TRUE(button->Pecah->active());
   ASSERT_TRUE(button->stickerRenderer);
   ASSERT_NE(button->stickerRenderer->sprite, nullptr);
-  EXPECT_TRUE(egg->GetComponent<PlayHint>()->done());
+  EXPECT_TRUE(egg->Get<PlayHint>()->done());
   engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the way on leads to the menu
   EXPECT_EQ(engine.activeScene().name, "MainMenu");
-  EXPECT_EQ(GameObject::Find("WinBoatHandler(Clone)"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }
 
 TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubledAndTakesTheNewSwitch) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  PlayerPrefs::Use(&store);
+  Prefs::Use(&store);
   Engine engine;
   Scenes::RegisterAll(engine);
   engine.Boot(1);
   Frames(engine, 2);
   ASSERT_EQ(CountNamed(engine, "BGM"), 1);
-  ASSERT_TRUE(GameObject::Find("BGM")->persistent());
-  auto* music = GameObject::Find("BGM")->GetComponent<Backsound>();
+  ASSERT_TRUE(SceneObject::FindByName("BGM")->persistent());
+  auto* music = SceneObject::FindByName("BGM")->Get<Backsound>();
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->MusicOff && music->MusicOn);
-  EXPECT_EQ(music->MusicOff.Get(), GameObject::Find("MusicOff"));
+  EXPECT_EQ(music->MusicOff.Get(), SceneObject::FindByName("MusicOff"));
   EXPECT_EQ(music->MusicOn->name, "MusicOn");
-  EXPECT_FALSE(music->MusicOn->activeSelf());
+  EXPECT_FALSE(music->MusicOn->active());
 
   TapObject(engine, "MusicOff");
   EXPECT_FALSE(music->MusicActive);
-  EXPECT_FALSE(music->MusicOff->activeSelf());
-  EXPECT_TRUE(music->MusicOn->activeSelf());
+  EXPECT_FALSE(music->MusicOff->active());
+  EXPECT_TRUE(music->MusicOn->active());
   EXPECT_EQ(music->BGM->volume, 0.0f);
 
-  SceneManager::LoadScene(1);
+  SceneLoader::Load(1);
   Frames(engine, 2);
   EXPECT_EQ(CountNamed(engine, "BGM"), 1);
-  EXPECT_EQ(GameObject::Find("Menu")->GetComponent<MainMenu>()->BGM.Get(), GameObject::Find("BGM"));
+  EXPECT_EQ(SceneObject::FindByName("Menu")->Get<MainMenu>()->BGM.Get(), SceneObject::FindByName("BGM"));
   // The old buttons went with the old menu; the kept music now shows and hears the new ones.
   ASSERT_TRUE(music->MusicOn);
-  EXPECT_EQ(music->MusicOn.Get(), GameObject::Find("MusicOn"));
-  EXPECT_EQ(GameObject::Find("MusicOff"), nullptr);  // music still off
+  EXPECT_EQ(music->MusicOn.Get(), SceneObject::FindByName("MusicOn"));
+  EXPECT_EQ(SceneObject::FindByName("MusicOff"), nullptr);  // music still off
   TapObject(engine, "MusicOn");
   EXPECT_TRUE(music->MusicActive);
-  EXPECT_TRUE(music->MusicOff->activeSelf());
+  EXPECT_TRUE(music->MusicOff->active());
   EXPECT_EQ(music->BGM->volume, 0.2f);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
 }
 
 // A flag says one country; a language is spoken in many.
@@ -410,20 +410,20 @@ bool LooksLikeAFlag(const std::string& picture) {
 
 TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesTheVoicesWhileOpen) {
   PreferenceStore store;
-  PlayerPrefs::Use(&store);
+  Prefs::Use(&store);
   AnalyticsService analytics;  // the selector learns the voices once analytics is ready
   Analytics::Use(&analytics);
   AssetGroups::Reset();
   Engine engine;
   engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
   LaunchToMenu(engine);
-  GameObject* panel = GameObject::Find("LocaleSelectorPanel");
+  SceneObject* panel = SceneObject::FindByName("LocaleSelectorPanel");
   ASSERT_NE(panel, nullptr) << "the first start shows the language panel";
-  EXPECT_EQ(GameObject::Find("Menu")->GetComponent<LocaleSelector>() != nullptr, true);
-  EXPECT_EQ(panel->GetComponent<LocaleSelector>(), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("Menu")->Get<LocaleSelector>() != nullptr, true);
+  EXPECT_EQ(panel->Get<LocaleSelector>(), nullptr);
 
   const auto& locales = Localization::AvailableLocales();
-  std::vector<GameObject*> buttons;
+  std::vector<SceneObject*> buttons;
   for (auto& child : panel->children())
     if (child->name.starts_with("Locale ")) buttons.push_back(child.get());
   ASSERT_EQ(buttons.size(), locales.size());
@@ -431,78 +431,78 @@ TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesThe
   for (size_t i = 0; i < buttons.size(); ++i) {
     SCOPED_TRACE(locales[i].code);
     EXPECT_EQ(buttons[i]->name, "Locale " + locales[i].code);
-    ASSERT_NE(buttons[i]->GetComponent<Button>(), nullptr);
-    GameObject* name = buttons[i]->FindChild("Name");
+    ASSERT_NE(buttons[i]->Get<Button>(), nullptr);
+    SceneObject* name = buttons[i]->FindChild("Name");
     ASSERT_NE(name, nullptr);
-    ASSERT_NE(name->GetComponent<Text>(), nullptr);
-    EXPECT_EQ(name->GetComponent<Text>()->text, locales[i].name);
-    GameObject* icon = buttons[i]->FindChild("Icon");
+    ASSERT_NE(name->Get<Text>(), nullptr);
+    EXPECT_EQ(name->Get<Text>()->text, locales[i].name);
+    SceneObject* icon = buttons[i]->FindChild("Icon");
     ASSERT_NE(icon, nullptr);
-    ASSERT_NE(icon->GetComponent<Image>(), nullptr);
-    EXPECT_FALSE(LooksLikeAFlag(icon->GetComponent<Image>()->sprite->picture));
-    auto* hint = buttons[i]->GetComponent<PlayHint>();
+    ASSERT_NE(icon->Get<Image>(), nullptr);
+    EXPECT_FALSE(LooksLikeAFlag(icon->Get<Image>()->sprite->picture));
+    auto* hint = buttons[i]->Get<PlayHint>();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::Tap);
     EXPECT_FALSE(hint->done());
   }
 
   Frames(engine, 2);
-  auto* great = GameObject::Find("Great(Clone)")->GetComponent<AudioSource>();
-  auto* names = GameObject::Find("AnimalName(Clone)")->GetComponent<AudioSource>();
+  auto* great = SceneObject::FindByName("Great(Clone)")->Get<AudioSource>();
+  auto* names = SceneObject::FindByName("AnimalName(Clone)")->Get<AudioSource>();
   EXPECT_FALSE(great->enabled);
   EXPECT_FALSE(names->enabled);
 
   Tap(engine, buttons[1]->transform.position());  // Bahasa Indonesia
   Frames(engine, 2);
   EXPECT_EQ(Localization::Selected().code, "id");
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->active());
   EXPECT_TRUE(great->enabled);
   EXPECT_TRUE(names->enabled);
-  for (GameObject* b : buttons) EXPECT_TRUE(b->GetComponent<PlayHint>()->done());
+  for (SceneObject* b : buttons) EXPECT_TRUE(b->Get<PlayHint>()->done());
   auto loads = AssetGroups::StartedLoads();
   EXPECT_NE(std::find(loads.begin(), loads.end(), "id"), loads.end());
 
   // The globe opens it again, the voices quiet again; keeping the language closes it as it was.
   TapObject(engine, "LanguageButton");
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->active());
   EXPECT_FALSE(great->enabled);
   TapObject(engine, "LocaleDone");
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->active());
   EXPECT_TRUE(great->enabled);
   EXPECT_EQ(Localization::Selected().code, "id");
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
   Analytics::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  PlayerPrefs::Use(&store);
+  Prefs::Use(&store);
   LocalDate::Override(LocalDate{2025, 6, 1});
   Engine engine;
   Scenes::RegisterAll(engine);
   engine.Boot(1);
   Frames(engine, 1);
-  GameObject* gate = GameObject::Find("Menu")->GetComponent<MainMenu>()->PrivacyPanel.Get();
+  SceneObject* gate = SceneObject::FindByName("Menu")->Get<MainMenu>()->PrivacyPanel.Get();
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->name, "PrivacyPanel");
-  EXPECT_FALSE(gate->activeSelf());
-  auto* keypad = gate->GetComponent<ParentalKeypadPrivacy>();
+  EXPECT_FALSE(gate->active());
+  auto* keypad = gate->Get<ParentalKeypadPrivacy>();
   ASSERT_NE(keypad, nullptr);
-  EXPECT_EQ(gate->GetComponentsInChildren<PlayHint>(true), std::vector<PlayHint*>{});
+  EXPECT_EQ(gate->FindAllInChildren<PlayHint>(true), std::vector<PlayHint*>{});
   EXPECT_TRUE(keypad->AgeInputFieldA && keypad->AgeInputFieldB && keypad->AgeInputFieldC && keypad->AgeInputFieldD);
   for (int d = 0; d <= 9; ++d) {
-    GameObject* key = gate->FindChild(std::to_string(d));
+    SceneObject* key = gate->FindChild(std::to_string(d));
     ASSERT_NE(key, nullptr) << d;
-    EXPECT_NE(key->GetComponent<Button>(), nullptr) << d;
+    EXPECT_NE(key->Get<Button>(), nullptr) << d;
   }
   auto type = [&](const char* year) {
     for (const char* c = year; *c; ++c) Tap(engine, gate->FindChild(std::string(1, *c))->transform.position());
   };
 
   TapObject(engine, "PrivacyButton");
-  ASSERT_TRUE(gate->activeSelf());
+  ASSERT_TRUE(gate->active());
   type("1980");
   EXPECT_EQ(keypad->AgeInputFieldA->text + keypad->AgeInputFieldB->text + keypad->AgeInputFieldC->text +
                 keypad->AgeInputFieldD->text,
@@ -510,44 +510,44 @@ TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) 
   TapObject(engine, "AdsPolicy");
   EXPECT_TRUE(Traced("url", "url", AppSettings::Current().adsPolicyUrl));
   TapObject(engine, "Confirm");
-  EXPECT_FALSE(gate->activeSelf());
+  EXPECT_FALSE(gate->active());
   EXPECT_TRUE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
 
   Trace::Clear();
   TapObject(engine, "PrivacyButton");
   type("2020");  // five years old
   TapObject(engine, "Confirm");
-  EXPECT_TRUE(gate->activeSelf());
+  EXPECT_TRUE(gate->active());
   ASSERT_TRUE(keypad->CallParent);
-  EXPECT_TRUE(keypad->CallParent->activeSelf());
+  EXPECT_TRUE(keypad->CallParent->active());
   EXPECT_FALSE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
   TapObject(engine, "Confirm");  // under the ask-a-grown-up card: nothing happens
-  EXPECT_TRUE(keypad->CallParent->activeSelf());
+  EXPECT_TRUE(keypad->CallParent->active());
   TapObject(engine, "CallParentClose");
-  EXPECT_FALSE(keypad->CallParent->activeSelf());
+  EXPECT_FALSE(keypad->CallParent->active());
   TapObject(engine, "PrivacyClose");
-  EXPECT_FALSE(gate->activeSelf());
+  EXPECT_FALSE(gate->active());
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   LocalDate::Override(std::nullopt);
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  PlayerPrefs::Use(&store);
+  Prefs::Use(&store);
   Engine engine;
   LaunchToMenu(engine);
-  const auto& clips = GameObject::Find("AnimalName(Clone)")->GetComponent<LocalizedAudioChanger>()->clips;
-  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlaySoundGallery();
+  const auto& clips = SceneObject::FindByName("AnimalName(Clone)")->Get<LocalizedAudioChanger>()->clips;
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
   Frames(engine, 2);
   ASSERT_EQ(engine.activeScene().name, "SoundGallery");
 
-  auto pieces = GameObject::FindObjectsOfType<SoundGallery>();
+  auto pieces = SceneObject::FindAll<SoundGallery>();
   ASSERT_GE(pieces.size(), 12u);
   std::set<std::string> calls;
   for (SoundGallery* p : pieces) {
-    GameObject& o = p->gameObject();
+    SceneObject& o = p->owner();
     SCOPED_TRACE(o.name);
     ASSERT_NE(p->AnimalSound, nullptr);
     calls.insert(p->AnimalSound->name);
@@ -555,28 +555,28 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
     ASSERT_GE(p->NameClipNumber, 0);
     ASSERT_LT(p->NameClipNumber, static_cast<int>(clips.size()));
     EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(11));
-    EXPECT_NE(o.GetComponent<AudioSource>(), nullptr);
-    EXPECT_NE(o.GetComponent<SpriteRenderer>(), nullptr);
-    ASSERT_NE(o.GetComponent<Animator>(), nullptr);
-    EXPECT_EQ(o.GetComponent<Animator>()->motions.count("Jump"), 1u);
-    ASSERT_NE(o.GetComponent<PlayHint>(), nullptr);
-    EXPECT_FALSE(o.GetComponent<PlayHint>()->done());
-    GameObject* speaker = o.FindChild(o.name + " Name");
+    EXPECT_NE(o.Get<AudioSource>(), nullptr);
+    EXPECT_NE(o.Get<Sprite>(), nullptr);
+    ASSERT_NE(o.Get<AnimationController>(), nullptr);
+    EXPECT_EQ(o.Get<AnimationController>()->motions.count("Jump"), 1u);
+    ASSERT_NE(o.Get<PlayHint>(), nullptr);
+    EXPECT_FALSE(o.Get<PlayHint>()->done());
+    SceneObject* speaker = o.FindChild(o.name + " Name");
     ASSERT_NE(speaker, nullptr);
-    ASSERT_NE(speaker->GetComponent<PlayHint>(), nullptr);
-    EXPECT_FALSE(speaker->GetComponent<PlayHint>()->done());
+    ASSERT_NE(speaker->Get<PlayHint>(), nullptr);
+    EXPECT_FALSE(speaker->Get<PlayHint>()->done());
   }
   EXPECT_EQ(calls.size(), pieces.size()) << "an animal twice";
 
   // The rows have centred their pictures: in view, clear of each other and of the close button.
-  auto rows = GameObject::FindObjectsOfType<SusunBarisBuah>();
+  auto rows = SceneObject::FindAll<SusunBarisBuah>();
   ASSERT_FALSE(rows.empty());
-  Vec3 close = GameObject::Find("CloseButton")->transform.position();
+  Vec3 close = SceneObject::FindByName("CloseButton")->transform.position();
   for (SusunBarisBuah* row : rows) {
-    const auto& kids = row->gameObject().children();
+    const auto& kids = row->owner().children();
     ASSERT_FALSE(kids.empty());
     float first = kids.front()->transform.position().x, last = kids.back()->transform.position().x;
-    EXPECT_NEAR(first + last, 0, 1e-4) << row->gameObject().name;
+    EXPECT_NEAR(first + last, 0, 1e-4) << row->owner().name;
     for (size_t i = 0; i < kids.size(); ++i) {
       Vec3 at = kids[i]->transform.position();
       EXPECT_LE(std::fabs(at.x) + 1.1f, 8.9f) << kids[i]->name;
@@ -588,7 +588,7 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
     }
   }
 
-  GameObject& frog = pieces[1]->gameObject();
+  SceneObject& frog = pieces[1]->owner();
   std::string key = pieces[1]->AnimalSound->name.substr(11);
   Trace::Clear();
   Tap(engine, frog.transform.position());
@@ -596,31 +596,31 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " sfx/animal/" + key,
                                                                "AnimalName(Clone) voice/en/animal_" + key}));
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{frog.name + " Jump"});
-  EXPECT_TRUE(frog.GetComponent<PlayHint>()->done());
-  EXPECT_TRUE(frog.FindChild(frog.name + " Name")->GetComponent<PlayHint>()->done());
+  EXPECT_TRUE(frog.Get<PlayHint>()->done());
+  EXPECT_TRUE(frog.FindChild(frog.name + " Name")->Get<PlayHint>()->done());
 
   engine.RunUntil(engine.time() + 1, kFrame);
-  EXPECT_EQ(GameObject::Find("BGM"), nullptr) << "the gallery plays without music";
+  EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr) << "the gallery plays without music";
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  PlayerPrefs::Use(&store);
+  Prefs::Use(&store);
   Engine engine;
   LaunchToMenu(engine);
-  const auto& clips = GameObject::Find("AnimalName(Clone)")->GetComponent<LocalizedAudioChanger>()->clips;
-  GameObject::Find("Menu")->GetComponent<MainMenu>()->PlayAnimalName();
+  const auto& clips = SceneObject::FindByName("AnimalName(Clone)")->Get<LocalizedAudioChanger>()->clips;
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlayAnimalName();
   Frames(engine, 2);
   ASSERT_EQ(engine.activeScene().name, "AnimalName");
 
-  auto cards = GameObject::FindObjectsOfType<SoundGallery>();
+  auto cards = SceneObject::FindAll<SoundGallery>();
   ASSERT_EQ(cards.size(), Scenes::Animals().size());
-  Vec3 close = GameObject::Find("CloseButton")->transform.position();
+  Vec3 close = SceneObject::FindByName("CloseButton")->transform.position();
   for (SoundGallery* c : cards) {
-    GameObject& o = c->gameObject();
+    SceneObject& o = c->owner();
     SCOPED_TRACE(o.name);
     ASSERT_GE(c->NameClipNumber, 0);
     ASSERT_LT(c->NameClipNumber, static_cast<int>(clips.size()));
@@ -633,46 +633,46 @@ TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
     EXPECT_GT(std::hypot(at.x - close.x, at.y - close.y), 1.8f);
   }
 
-  GameObject& card = cards[4]->gameObject();
+  SceneObject& card = cards[4]->owner();
   const Scenes::Animal& animal = Scenes::Animals()[static_cast<size_t>(cards[4]->NameClipNumber)];
-  EXPECT_FALSE(card.GetComponent<PlayHint>()->done());
+  EXPECT_FALSE(card.Get<PlayHint>()->done());
   Trace::Clear();
   Tap(engine, card.transform.position());
   EXPECT_EQ(Lines("sound", "clip"),
             std::vector<std::string>{"AnimalName(Clone) voice/en/" + Scenes::AnimalNamePhrase(animal)});
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{card.name + " Jump"});
-  EXPECT_TRUE(card.GetComponent<PlayHint>()->done());
+  EXPECT_TRUE(card.Get<PlayHint>()->done());
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, SplashIsWiredAndHandsOverToTheMenuWithItsVoices) {
   Engine engine;
   Scenes::RegisterAll(engine);
   engine.Boot(0);
-  auto* splash = GameObject::Find("Splash")->GetComponent<Splash>();
+  auto* splash = SceneObject::FindByName("Splash")->Get<Splash>();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->Smile && splash->Head && splash->RightEye && splash->RightEyeWink);
-  EXPECT_TRUE(splash->Smile->activeSelf());
-  EXPECT_FALSE(splash->RightEyeWink->activeSelf());
+  EXPECT_TRUE(splash->Smile->active());
+  EXPECT_FALSE(splash->RightEyeWink->active());
   for (auto* s : {&splash->SyllableOne, &splash->SyllableTwo, &splash->SyllableThree}) {
     ASSERT_TRUE(*s);
-    EXPECT_FALSE((*s)->activeSelf());
+    EXPECT_FALSE((*s)->active());
   }
   ASSERT_EQ(splash->audioClipArray.size(), 3u);
   for (auto& c : splash->audioClipArray) EXPECT_NE(c, nullptr);
 
   engine.RunUntil(8, kFrame);
   EXPECT_EQ(engine.activeScene().name, "MainMenu");
-  GameObject* great = GameObject::Find("Great(Clone)");
-  GameObject* names = GameObject::Find("AnimalName(Clone)");
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  SceneObject* names = SceneObject::FindByName("AnimalName(Clone)");
   ASSERT_NE(great, nullptr);
   ASSERT_NE(names, nullptr);
-  ASSERT_NE(great->GetComponent<LocalizedAudioChanger>(), nullptr);
-  EXPECT_EQ(great->GetComponent<LocalizedAudioChanger>()->clips.size(), 4u);
-  ASSERT_NE(names->GetComponent<LocalizedAudioChanger>(), nullptr);
-  EXPECT_EQ(names->GetComponent<LocalizedAudioChanger>()->clips.size(), Scenes::Animals().size());
-  for (const auto& phrase : names->GetComponent<LocalizedAudioChanger>()->clips)
+  ASSERT_NE(great->Get<LocalizedAudioChanger>(), nullptr);
+  EXPECT_EQ(great->Get<LocalizedAudioChanger>()->clips.size(), 4u);
+  ASSERT_NE(names->Get<LocalizedAudioChanger>(), nullptr);
+  EXPECT_EQ(names->Get<LocalizedAudioChanger>()->clips.size(), Scenes::Animals().size());
+  for (const auto& phrase : names->Get<LocalizedAudioChanger>()->clips)
     EXPECT_NE(Localization::ResolveClip(phrase), nullptr) << phrase;
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }

@@ -62,7 +62,7 @@ class MixerAudioTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Debug::SetConsoleEnabled(false);
+    Log::SetConsoleEnabled(false);
     Trace::SetRecording(true);
     Trace::Clear();
     audio_ = std::make_unique<MixerAudio>();
@@ -76,11 +76,11 @@ class MixerAudioTest : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Trace::SetRecording(false);
     Trace::Clear();
-    Debug::SetConsoleEnabled(true);
+    Log::SetConsoleEnabled(true);
   }
 
   AudioSource& Source(const std::string& name = "Speaker") {
-    return *engine_->CreateObject(name).AddComponent<AudioSource>();
+    return *engine_->CreateObject(name).Add<AudioSource>();
   }
   static ClipRef Clip(const std::string& name, const std::string& file) {
     return std::make_shared<const AudioClip>(AudioClip{name, 3, (dir_ / file).string()});
@@ -174,7 +174,7 @@ TEST_F(MixerAudioTest, ADestroyedSourceFallsSilent) {
   s.PlayOneShot(Clip("sfx/pop", "pop.wav"));
   const std::vector<int> channels = audio_->ChannelsOf(s);
   ASSERT_EQ(channels.size(), 2u);
-  Destroy(&s.gameObject());
+  Destroy(&s.owner());
   engine_->Step(1.0 / 60);
   audio_->Poll();
   for (int ch : channels) EXPECT_FALSE(Mix_Playing(ch)) << ch;

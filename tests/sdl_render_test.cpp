@@ -48,7 +48,7 @@ class SdlRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);  // should anything here open a window, it stays off screen
-    Debug::SetConsoleEnabled(false);
+    Log::SetConsoleEnabled(false);
     Trace::SetRecording(true);
     Trace::Clear();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -56,10 +56,10 @@ class SdlRenderTest : public ::testing::Test {
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
     engine_.SetScreenSize(kW, kH);
-    GameObject& cam = engine_.CreateObject("Main Camera");
+    SceneObject& cam = engine_.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform.localPosition = {0, 0, -10};
-    camera_ = cam.AddComponent<Camera>();
+    camera_ = cam.Add<Camera>();
     camera_->backgroundColor = kBackground;
   }
   void TearDown() override {
@@ -68,7 +68,7 @@ class SdlRenderTest : public ::testing::Test {
     if (surface_) SDL_FreeSurface(surface_);
     Trace::SetRecording(false);
     Trace::Clear();
-    Debug::SetConsoleEnabled(true);
+    Log::SetConsoleEnabled(true);
   }
 
   SceneRenderer& Scene(Sdl::PictureFonts fonts = {}) {
@@ -78,11 +78,11 @@ class SdlRenderTest : public ::testing::Test {
   void Draw() { Scene().Draw(engine_); }
 
   // A flat square: "shape:panel" fills its whole box with the tint.
-  SpriteRenderer* Square(const std::string& name, Vec3 at, float side, Color color, int order = 0,
-                         GameObject* parent = nullptr) {
-    GameObject& o = engine_.CreateObject(name, parent);
+  Sprite* Square(const std::string& name, Vec3 at, float side, Color color, int order = 0,
+                         SceneObject* parent = nullptr) {
+    SceneObject& o = engine_.CreateObject(name, parent);
     o.transform.localPosition = at;
-    auto* r = o.AddComponent<SpriteRenderer>();
+    auto* r = o.Add<Sprite>();
     r->SetSprite(MakeSprite("shape:panel", {side, side}));
     r->color = color;
     r->sortingOrder = order;
@@ -147,9 +147,9 @@ TEST_F(SdlRenderTest, EqualOrdersDrawInTreeOrder) {
 
 TEST_F(SdlRenderTest, TintColoursShapesAndModulatedPictures) {
   Square("Baked", {-4, 0, 0}, 3, kRed);  // the tint drawn into the shape
-  GameObject& dot = engine_.CreateObject("Dot");
+  SceneObject& dot = engine_.CreateObject("Dot");
   dot.transform.localPosition = {4, 0, 0};
-  auto* r = dot.AddComponent<SpriteRenderer>();
+  auto* r = dot.Add<Sprite>();
   r->SetSprite(MakeSprite("shape:dot", {3, 3}));  // a white picture the renderer modulates
   r->color = kRed;
   Square("Half", {0, 0, 0}, 3, {1, 0, 0, 0.5f});
@@ -162,7 +162,7 @@ TEST_F(SdlRenderTest, TintColoursShapesAndModulatedPictures) {
 }
 
 TEST_F(SdlRenderTest, RotationTurnsTheSpriteFirstFrameAndAfter) {
-  Square("Diamond", {0, 0, 0}, 4, kRed)->gameObject().transform.localRotation = 45;
+  Square("Diamond", {0, 0, 0}, 4, kRed)->owner().transform.localRotation = 45;
   for (int frame = 0; frame < 3; ++frame) {
     Draw();
     EXPECT_TRUE(Near(At(0, 2.5f), kRedRgb)) << "the top corner, frame " << frame;
@@ -171,28 +171,28 @@ TEST_F(SdlRenderTest, RotationTurnsTheSpriteFirstFrameAndAfter) {
 }
 
 TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
-  SpriteRenderer* first = Square("A", {-3, 0, 0}, 2, kRed, 0);
+  Sprite* first = Square("A", {-3, 0, 0}, 2, kRed, 0);
   Square("B", {0, 0, 0}, 2, kRed, 1);
   Square("C", {3, 0, 0}, 2, kRed, 2);
-  SpriteRenderer* top = Square("D", {0, 3, 0}, 1, kRed, 3);
+  Sprite* top = Square("D", {0, 3, 0}, 1, kRed, 3);
   for (int i = 0; i < 4; ++i) Draw();
   EXPECT_EQ(Scene().layeredCount(), Scene().drawnCount()) << "a still frame is one copy";
-  top->gameObject().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
+  top->owner().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
   Draw();
   EXPECT_TRUE(Near(At(2, 3), kRedRgb));
   EXPECT_TRUE(Near(At(0, 3), kBlueRgb));
   first->color = kGreen;  // inside the layer: the layer goes
   Draw();
   EXPECT_TRUE(Near(At(-3, 0), kGreenRgb));
-  first->gameObject().SetActive(false);
+  first->owner().SetActive(false);
   Draw();
   EXPECT_TRUE(Near(At(-3, 0), kBlueRgb));
   EXPECT_TRUE(Near(At(3, 0), kRedRgb));
 }
 
 TEST_F(SdlRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
-  Square("Hidden", {-5, 0, 0}, 2, kRed)->gameObject().SetActive(false);
-  GameObject& parent = engine_.CreateObject("Parent");
+  Square("Hidden", {-5, 0, 0}, 2, kRed)->owner().SetActive(false);
+  SceneObject& parent = engine_.CreateObject("Parent");
   parent.SetActive(false);
   Square("UnderHidden", {0, 0, 0}, 2, kRed, 0, &parent);
   Square("Disabled", {5, 0, 0}, 2, kRed)->enabled = false;
@@ -235,14 +235,14 @@ INSTANTIATE_TEST_SUITE_P(Views, CameraMappingTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SdlRenderTest, WithoutMainCameraTheDefaultViewIsUsed) {
-  camera_->gameObject().tag = "Untagged";
+  camera_->owner().tag = "";
   Square("Marker", {2, 1, 0}, 0.5f, kRed);
   Draw();
   EXPECT_TRUE(Near(At(2, 1), kRedRgb));
 }
 
 TEST_F(SdlRenderTest, ScaleAndParentsSizeTheSprite) {
-  GameObject& parent = engine_.CreateObject("Parent");
+  SceneObject& parent = engine_.CreateObject("Parent");
   parent.transform.localPosition = {2, 0, 0};
   parent.transform.localScale = {2, 2, 1};
   Square("Child", {1, 0, 0}, 1, kRed, 0, &parent);  // world centre x 4, side 2
@@ -271,9 +271,9 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
 // ------------------------------------------------------------------ motions
 
 TEST_F(SdlRenderTest, HopLiftsTheObjectAndItsChildrenWhileTheTransformStays) {
-  SpriteRenderer* piece = Square("Piece", {0, 0, 0}, 1, kRed);
-  Square("Hat", {0, 1, 0}, 0.5f, kGreen, 1, &piece->gameObject());
-  auto* anim = piece->gameObject().AddComponent<Animator>();
+  Sprite* piece = Square("Piece", {0, 0, 0}, 1, kRed);
+  Square("Hat", {0, 1, 0}, 0.5f, kGreen, 1, &piece->owner());
+  auto* anim = piece->owner().Add<AnimationController>();
   anim->motions["Jump"] = {Motion::Kind::Hop, 1.0f, 2.0f};
   anim->SetTrigger("Jump");
   engine_.Step(0.5);  // half way: the top of the hop
@@ -308,9 +308,9 @@ TEST(SdlMotionTest, PosesStartAndEndAtRest) {
 // ------------------------------------------------------------------ particles and trails
 
 TEST_F(SdlRenderTest, ParticleBurstShowsWhilePlayingAndRepeatsExactly) {
-  GameObject& o = engine_.CreateObject("Burst");
-  auto* ps = o.AddComponent<ParticleSystem>();
-  ps->style = ParticleSystem::Style::Confetti;
+  SceneObject& o = engine_.CreateObject("Burst");
+  auto* ps = o.Add<ParticleEffect>();
+  ps->style = ParticleEffect::Style::Confetti;
   ps->duration = 2;
   ps->count = 60;
   ps->Play();
@@ -328,8 +328,8 @@ TEST_F(SdlRenderTest, ParticleBurstShowsWhilePlayingAndRepeatsExactly) {
 }
 
 TEST_F(SdlRenderTest, TrailFollowsAMovingPieceAndFadesAtRest) {
-  GameObject& o = engine_.CreateObject("Piece");
-  auto* trail = o.AddComponent<TrailRenderer>();
+  SceneObject& o = engine_.CreateObject("Piece");
+  auto* trail = o.Add<Trail>();
   trail->color = {1, 1, 1, 1};
   trail->width = 0.6f;
   trail->time = 0.5f;
@@ -354,8 +354,8 @@ TEST_F(SdlRenderTest, MissingEmojiFontGivesAPlainShapeAndAWarning) {
   Sdl::PictureFonts fonts;
   fonts.emoji = "/nonexistent/NoEmoji.ttf";
   Scene(fonts);
-  GameObject& o = engine_.CreateObject("Duck");
-  auto* r = o.AddComponent<SpriteRenderer>();
+  SceneObject& o = engine_.CreateObject("Duck");
+  auto* r = o.Add<Sprite>();
   r->SetSprite(MakeSprite("🦆", {4, 4}));
   Draw();
   EXPECT_FALSE(Near(At(0, 0), kBlueRgb, 20)) << "something stands in for the duck";
@@ -364,8 +364,8 @@ TEST_F(SdlRenderTest, MissingEmojiFontGivesAPlainShapeAndAWarning) {
 }
 
 TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
-  GameObject& o = engine_.CreateObject("Blob");
-  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("shape:no_such_thing", {4, 4}));
+  SceneObject& o = engine_.CreateObject("Blob");
+  o.Add<Sprite>()->SetSprite(MakeSprite("shape:no_such_thing", {4, 4}));
   Draw();
   Draw();
   EXPECT_FALSE(Near(At(0, 0), kBlueRgb, 20));
@@ -378,8 +378,8 @@ TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
 TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
-  GameObject& o = engine_.CreateObject("Frog");
-  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  SceneObject& o = engine_.CreateObject("Frog");
+  o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
   Draw();
   int coloured = 0;
   for (int y = 40; y < 140; y += 4)
@@ -394,16 +394,16 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
 TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
-  GameObject& o = engine_.CreateObject("Orange");
-  o.AddComponent<SpriteRenderer>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
+  SceneObject& o = engine_.CreateObject("Orange");
+  o.Add<Sprite>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
   Draw();
   for (int x = 120; x < 200; ++x) EXPECT_GE(Pixel(x, kH / 2).r, 245) << "x " << x;
 }
 
 TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
-  GameObject& o = engine_.CreateObject("Label");
-  auto* t = o.AddComponent<Text>();
+  SceneObject& o = engine_.CreateObject("Label");
+  auto* t = o.Add<Text>();
   t->text = "HHHH";
   t->fontSize = 3;
   t->color = kRed;

@@ -62,21 +62,21 @@ class RowTest : public SoundGalleryTest, public ::testing::WithParamInterface<Ro
 TEST_P(RowTest, CentresThePicturesOnWorldXZero) {
   const RowCase& c = GetParam();
   constexpr float kStartX = 7;  // where the children begin, so an untouched one shows
-  std::vector<Ref<GameObject>> children;
+  std::vector<Ref<SceneObject>> children;
   Boot([&] {
-    GameObject& row = Engine::Current().CreateObject("Row");
+    SceneObject& row = Engine::Current().CreateObject("Row");
     row.transform.localPosition = {3, 1, 0};  // the row's own offset does not move the middle off world x 0
-    row.AddComponent<SusunBarisBuah>()->spacing = 0.5f;
+    row.Add<SusunBarisBuah>()->spacing = 0.5f;
     for (size_t i = 0; i < c.widths.size(); ++i) {
-      GameObject& child = row.CreateChild("Child " + std::to_string(i));
+      SceneObject& child = row.CreateChild("Child " + std::to_string(i));
       child.transform.localPosition = {kStartX, 0.5f, 2};
       float width = c.widths[i];
       if (width > 0) {
         // A sprite of size 1 scaled to the width: the width comes from the world bounds.
         child.transform.localScale = {width, 1, 1};
-        child.AddComponent<SpriteRenderer>();
+        child.Add<Sprite>();
       } else if (width < 0) {
-        child.CreateChild("Art").AddComponent<Image>()->size = {-width, 1};
+        child.CreateChild("Art").Add<Image>()->size = {-width, 1};
       }
       children.emplace_back(&child);
     }
@@ -120,19 +120,19 @@ struct HeardBackend : AudioBackend {
 };
 
 struct Picture {
-  Ref<GameObject> object;
+  Ref<SceneObject> object;
   Ref<SoundGallery> piece;
   Ref<Button> button;
 };
 
 Picture MakePicture(bool withSource, bool withClip, bool withAnimator) {
-  GameObject& o = Engine::Current().CreateObject("Duck");
-  if (withSource) o.AddComponent<AudioSource>();
+  SceneObject& o = Engine::Current().CreateObject("Duck");
+  if (withSource) o.Add<AudioSource>();
   // The animator sits on a child: the hop may belong to the drawing under the picture.
-  if (withAnimator) o.CreateChild("Drawing").AddComponent<Animator>();
-  auto* piece = o.AddComponent<SoundGallery>();
+  if (withAnimator) o.CreateChild("Drawing").Add<AnimationController>();
+  auto* piece = o.Add<SoundGallery>();
   if (withClip) piece->AnimalSound = AudioClips::Get("sfx/animal/duck");
-  auto* button = o.AddComponent<Button>();
+  auto* button = o.Add<Button>();
   button->AddListener([p = Ref<SoundGallery>(piece)] { p->PlaySound(); });
   return {&o, piece, button};
 }
@@ -151,7 +151,7 @@ TEST_F(SoundGalleryTest, RepeatedTapsOverlapTheCallsAndHopEachTime) {
   EXPECT_EQ(heard.plays, (Heard{{"sfx/animal/duck", true}, {"sfx/animal/duck", true}}));  // the first is not cut off
   EXPECT_EQ(Lines("trigger", "trigger"), (std::vector<std::string>{"Drawing Jump", "Drawing Jump"}));
   ASSERT_TRUE(p.piece->Great);
-  EXPECT_EQ(p.piece->Great.Get(), p.object->GetComponent<AudioSource>());
+  EXPECT_EQ(p.piece->Great.Get(), p.object->Get<AudioSource>());
   EXPECT_EQ(p.piece->Great->clip, p.piece->AnimalSound);
   EXPECT_TRUE(Logs("warning").empty());
   w.engine.SetAudioBackend(nullptr);
@@ -163,7 +163,7 @@ TEST_F(SoundGalleryTest, AMissingPartIsReportedAndTheOtherStillHappens) {
     std::vector<std::string> sounds, triggers, warnings;
   };
   const std::string noSound = "[SoundGallery] AudioSource or AnimalSound is not assigned on Duck.";
-  const std::string noAnimator = "[SoundGallery] No Animator found in children of Duck.";
+  const std::string noAnimator = "[SoundGallery] No AnimationController found in children of Duck.";
   const std::vector<Case> cases = {
       {false, true, true, {}, {"Drawing Jump"}, {noSound}},
       {true, false, true, {}, {"Drawing Jump"}, {noSound}},
@@ -194,9 +194,9 @@ TEST_F(SoundGalleryTest, AMissingPartIsReportedAndTheOtherStillHappens) {
 
 /// The kept name voice as the start-up object makes it, with the given phrases.
 void MakeNameVoice(std::vector<std::string> phrases) {
-  GameObject& o = Engine::Current().CreateObject("AnimalName(Clone)");
-  auto* source = o.AddComponent<AudioSource>();
-  auto* voice = o.AddComponent<LocalizedAudioChanger>();
+  SceneObject& o = Engine::Current().CreateObject("AnimalName(Clone)");
+  auto* source = o.Add<AudioSource>();
+  auto* voice = o.Add<LocalizedAudioChanger>();
   voice->clips = std::move(phrases);
   voice->audioSource = source;
 }
@@ -207,7 +207,7 @@ TEST_F(SoundGalleryTest, TheNameIsSpokenInTheSelectedLanguage) {
   Ref<SoundGallery> frog;
   Boot([&] {
     MakeNameVoice({"animal_duck", "animal_frog"});
-    frog = Engine::Current().CreateObject("Frog").AddComponent<SoundGallery>();
+    frog = Engine::Current().CreateObject("Frog").Add<SoundGallery>();
     frog->NameClipNumber = 1;
   });
   frog->PlayAnimalName();
@@ -235,8 +235,8 @@ TEST_F(SoundGalleryTest, WithoutTheNameVoiceAnErrorAndNothingSpoken) {
     World fresh;
     Ref<SoundGallery> piece;
     fresh.AddScene(0, "Gallery", [&] {
-      if (c.voiceObject) Engine::Current().CreateObject("AnimalName(Clone)").AddComponent<AudioSource>();
-      piece = Engine::Current().CreateObject("Frog").AddComponent<SoundGallery>();
+      if (c.voiceObject) Engine::Current().CreateObject("AnimalName(Clone)").Add<AudioSource>();
+      piece = Engine::Current().CreateObject("Frog").Add<SoundGallery>();
     });
     fresh.engine.Boot(0);
     fresh.Frames(1);
@@ -249,12 +249,12 @@ TEST_F(SoundGalleryTest, WithoutTheNameVoiceAnErrorAndNothingSpoken) {
 // ---------------------------------------------------------------- outline
 
 TEST_F(SoundGalleryTest, OutlineThicknessFollowsSineOfGameTimePlusOne) {
-  Ref<SpriteRenderer> sprite;
+  Ref<Sprite> sprite;
   Ref<OutlineExample> outline;
   Boot([&] {
-    GameObject& o = Engine::Current().CreateObject("Star");
-    sprite = o.AddComponent<SpriteRenderer>();
-    outline = o.AddComponent<OutlineExample>();
+    SceneObject& o = Engine::Current().CreateObject("Star");
+    sprite = o.Add<Sprite>();
+    outline = o.Add<OutlineExample>();
   });
   ASSERT_EQ(outline->material, &sprite->material);
   for (double until : {1.0, 2.5, 4.7}) {
@@ -264,7 +264,7 @@ TEST_F(SoundGalleryTest, OutlineThicknessFollowsSineOfGameTimePlusOne) {
 }
 
 TEST_F(SoundGalleryTest, OutlineWithoutARendererWarnsAndStaysIdle) {
-  Boot([] { Engine::Current().CreateObject("Star").AddComponent<OutlineExample>(); });
+  Boot([] { Engine::Current().CreateObject("Star").Add<OutlineExample>(); });
   w.Frames(2);
   EXPECT_TRUE(w.Logged("OutlineExample: no renderer on Star; the outline stays still.", "warning"));
 }

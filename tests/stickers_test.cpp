@@ -19,32 +19,32 @@ class EggTest : public ::testing::Test {
   void Build(bool withPicture = true, bool withSprites = true) {
     if (withSprites)
       for (int i = 0; i < EggButton::kStickerCount; ++i)
-        Resources::RegisterSprite(EggButton::StickerPath(i), Sprite{"", "🐣", {1, 1}});
+        SpriteResources::RegisterSprite(EggButton::StickerPath(i), SpriteImage{"", "🐣", {1, 1}});
     AudioClips::Register("sfx/crack", 0.8f);
     w.AddScene(0, "Game", [=, this] {
       auto& e = Engine::Current();
       auto& transition = e.CreateObject("SceneTransition");
-      auto* t = transition.AddComponent<NextSceneTransition>();
+      auto* t = transition.Add<NextSceneTransition>();
       t->MinNextScene = 7;
       t->MaxNextScene = 8;
       auto& egg = e.CreateObject("PecahTelur");
-      egg.AddComponent<BoxCollider2D>()->size = {2, 3};
-      egg.AddComponent<Animator>();
-      egg.AddComponent<AudioSource>()->clip = AudioClips::Get("sfx/crack");
-      button = egg.AddComponent<EggButton>();
+      egg.Add<BoxCollider>()->size = {2, 3};
+      egg.Add<AnimationController>();
+      egg.Add<AudioSource>()->clip = AudioClips::Get("sfx/crack");
+      button = egg.Add<EggButton>();
       button->SceneTransition = &transition;
       button->Utuh = &egg.CreateChild("Utuh");
       auto& cracked = egg.CreateChild("Pecah");
       cracked.SetActive(false);
       button->Pecah = &cracked;
       auto& stars = egg.CreateChild("Stars");
-      stars.AddComponent<ParticleSystem>();
+      stars.Add<ParticleEffect>();
       button->Stars = &stars;
       auto& pool = egg.CreateChild("StickerPool");
       button->StickerPool = &pool;
       auto& sticker = pool.CreateChild("Sticker");
       button->Sticker = &sticker;
-      if (withPicture) sticker.CreateChild("Front").CreateChild("Picture").AddComponent<SpriteRenderer>();
+      if (withPicture) sticker.CreateChild("Front").CreateChild("Picture").Add<Sprite>();
       egg.SetActive(false);
     });
     w.AddScene(7, "Next", [] {});
@@ -58,7 +58,7 @@ class EggTest : public ::testing::Test {
     w.Release({0, 0, 0});
     w.Frames(1);
   }
-  GameObject* egg() { return button ? &button->gameObject() : nullptr; }
+  SceneObject* egg() { return button ? &button->owner() : nullptr; }
 
   World w;
   EggButton* button = nullptr;
@@ -71,16 +71,16 @@ TEST_F(EggTest, CrackShowsStoresAndLeadsOnAtTheRightTimes) {
   int id = button->currentStickerID;
   ASSERT_GE(id, 0);
   ASSERT_LT(id, 74);
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), std::to_string(id));
-  EXPECT_TRUE(button->Sticker->activeSelf());
-  EXPECT_TRUE(button->Pecah->activeSelf());
-  EXPECT_FALSE(button->Utuh->activeSelf());
-  EXPECT_FALSE(egg()->GetComponent<BoxCollider2D>()->enabled);
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers"), std::to_string(id));
+  EXPECT_TRUE(button->Sticker->active());
+  EXPECT_TRUE(button->Pecah->active());
+  EXPECT_FALSE(button->Utuh->active());
+  EXPECT_FALSE(egg()->Get<BoxCollider>()->enabled);
   EXPECT_EQ(w.Times("trigger", "trigger", "Pressed").size(), 1u);
   EXPECT_EQ(w.Times("particles", "object", "Stars").size(), 1u);
   EXPECT_EQ(w.Times("sound", "clip", "sfx/crack").size(), 1u);
   EXPECT_EQ(w.Times("event", "name", "level_end").size(), 1u);
-  auto* picture = button->Sticker->FindChild("Front/Picture")->GetComponent<SpriteRenderer>();
+  auto* picture = button->Sticker->FindChild("Front/Picture")->Get<Sprite>();
   ASSERT_TRUE(picture->sprite);
 
   w.Run(0.9);
@@ -88,7 +88,7 @@ TEST_F(EggTest, CrackShowsStoresAndLeadsOnAtTheRightTimes) {
   w.Run(1.2);
   EXPECT_FLOAT_EQ(button->StickerPool->transform.localPosition.y, 1.7f);
   w.Run(3.8);  // 5.9 s after the crack
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(SceneLoader::Active().buildIndex, 0);
   w.Run(0.2);
   auto next = w.Times("scene", "index", "7");
   ASSERT_EQ(next.size(), 1u);
@@ -98,34 +98,34 @@ TEST_F(EggTest, CrackShowsStoresAndLeadsOnAtTheRightTimes) {
 TEST_F(EggTest, SecondTapAfterTheCrackDoesNothing) {
   Build();
   ShowAndCrack();
-  button->GetComponent<BoxCollider2D>()->enabled = true;  // even if pressed again, the sticker step is spent
+  button->Get<BoxCollider>()->enabled = true;  // even if pressed again, the sticker step is spent
   w.Run(1.1);
   w.Press({0, 0, 0});
   w.Frames(1);
   w.Release({0, 0, 0});
   w.Frames(1);
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers").find(','), std::string::npos);
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers").find(','), std::string::npos);
 }
 
 TEST_F(EggTest, NeverRepeatsUntilTheSetIsComplete) {
   std::string all72;
   for (int i = 0; i < 74; ++i)
     if (i != 41) all72 += (all72.empty() ? "" : ",") + std::to_string(i);
-  PlayerPrefs::SetString("UnlockedStickers", all72);
+  Prefs::SetString("UnlockedStickers", all72);
   Build();
   ShowAndCrack();
   EXPECT_EQ(button->currentStickerID, 41);
-  EXPECT_TRUE(PlayerPrefs::GetString("UnlockedStickers").ends_with(",41"));
+  EXPECT_TRUE(Prefs::GetString("UnlockedStickers").ends_with(",41"));
 }
 
 TEST_F(EggTest, CompleteSetShowsAnyStickerAndLeavesTheStoreAlone) {
   std::string all;
   for (int i = 0; i < 74; ++i) all += (i ? "," : "") + std::to_string(i);
-  PlayerPrefs::SetString("UnlockedStickers", all);
+  Prefs::SetString("UnlockedStickers", all);
   Build();
   ShowAndCrack();
   EXPECT_GE(button->currentStickerID, 0);
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), all);
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers"), all);
 }
 
 TEST_F(EggTest, MissingPictureAndSpritesStillCrackAndStore) {
@@ -135,7 +135,7 @@ TEST_F(EggTest, MissingPictureAndSpritesStillCrackAndStore) {
   EXPECT_TRUE(w.Logged("⚠️ Sticker preload gagal: Stickers/sticker_" + std::to_string(button->currentStickerID),
                        "warning"));
   EXPECT_TRUE(w.Logged("⚠️ Preloaded sticker missing, fallback ke direct load", "warning"));
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), std::to_string(button->currentStickerID));
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers"), std::to_string(button->currentStickerID));
 }
 
 struct StoreCase {
@@ -151,10 +151,10 @@ class StickerStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(StickerStoreTest, ReadsSkippingJunkAndRewritesClean) {
   World w;
-  PlayerPrefs::SetString("UnlockedStickers", GetParam().stored);
+  Prefs::SetString("UnlockedStickers", GetParam().stored);
   EXPECT_EQ(EggButton::GetUnlockedStickers(), GetParam().read);
   EggButton::StoreSticker(GetParam().collect);
-  EXPECT_EQ(PlayerPrefs::GetString("UnlockedStickers"), GetParam().written);
+  EXPECT_EQ(Prefs::GetString("UnlockedStickers"), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StickerStoreTest,
@@ -165,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StickerStoreTest,
 
 TEST(GalleryTest, CoversHideForCollectedStickersOnly) {
   World w;
-  PlayerPrefs::SetString("UnlockedStickers", "1,80");
+  Prefs::SetString("UnlockedStickers", "1,80");
   GalleryManager* gallery = nullptr;
   w.AddScene(0, "Card Galeri", [&] {
     auto& e = Engine::Current();
-    gallery = e.CreateObject("Gallery").AddComponent<GalleryManager>();
+    gallery = e.CreateObject("Gallery").Add<GalleryManager>();
     for (int i = 0; i < 3; ++i) {
       auto& slot = e.CreateObject("Slot " + std::to_string(i));
-      slot.AddComponent<Button>();
+      slot.Add<Button>();
       for (const char* c : {"Frame", "Picture", "Number", "Cover"}) slot.CreateChild(c);
       gallery->StickerSlots.push_back(&slot);
     }
@@ -183,11 +183,11 @@ TEST(GalleryTest, CoversHideForCollectedStickersOnly) {
   w.engine.Boot(0);
   w.Frames(1);
   auto cover = [&](int i) { return gallery->StickerSlots[static_cast<size_t>(i)]->GetChild(3); };
-  EXPECT_TRUE(cover(0)->activeSelf());
-  EXPECT_FALSE(cover(1)->activeSelf());
-  EXPECT_TRUE(cover(2)->activeSelf());
-  EXPECT_FALSE(gallery->StickerSlots[0]->GetComponent<Button>()->interactable);
-  EXPECT_TRUE(gallery->StickerSlots[1]->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(cover(0)->active());
+  EXPECT_FALSE(cover(1)->active());
+  EXPECT_TRUE(cover(2)->active());
+  EXPECT_FALSE(gallery->StickerSlots[0]->Get<Button>()->interactable);
+  EXPECT_TRUE(gallery->StickerSlots[1]->Get<Button>()->interactable);
 }
 
 }  // namespace

@@ -25,21 +25,21 @@ constexpr double kFrame = 1.0 / 60.0;
 class World {
  public:
   explicit World(AnalyticsOptions analytics = {}) : analytics_(std::move(analytics)) {
-    Debug::SetConsoleEnabled(false);
+    Log::SetConsoleEnabled(false);
     Trace::SetRecording(true);
     Trace::Clear();
-    PlayerPrefs::Use(&prefs);
+    Prefs::Use(&prefs);
     Analytics::Use(&analytics_);
     AnalyticsInit::ResetClassState();
     Localization::Reset();
     EggButton::spriteCache().clear();
-    Resources::Clear();
+    SpriteResources::Clear();
     AudioClips::Clear();
     Random::Seed(1);
     engine.AddFrameEndHook([this] { analytics_.AdvanceTo(engine.time()); });
   }
   ~World() {
-    PlayerPrefs::Use(nullptr);
+    Prefs::Use(nullptr);
     Analytics::Use(nullptr);
     Trace::SetRecording(false);
     Trace::Clear();
@@ -81,7 +81,7 @@ class World {
 
   /// Screen position of a world point through the main camera (or the default view).
   Vec2 ToScreen(Vec3 world) const {
-    if (Camera* c = Camera::main()) return c->WorldToScreenPoint(world).xy();
+    if (Camera* c = MainCamera()) return c->WorldToScreenPoint(world).xy();
     float px = static_cast<float>(engine.screenHeight()) / 10.0f;
     return {engine.screenWidth() / 2.0f + world.x * px, engine.screenHeight() / 2.0f + world.y * px};
   }

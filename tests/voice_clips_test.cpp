@@ -236,7 +236,7 @@ class VoiceClips : public ::testing::Test {
   void TearDown() override {
     AudioClips::Clear();
     Localization::Reset();
-    Debug::SetConsoleEnabled(true);
+    Log::SetConsoleEnabled(true);
   }
   std::set<std::string> english_;
 };
@@ -266,7 +266,7 @@ TEST_F(VoiceClips, VoiceFoldersHoldOnlyTheTablesPhrases) {
 }
 
 TEST_F(VoiceClips, EachLocaleResolvesItsOwnVoiceNotTheEnglishFallback) {
-  Debug::SetConsoleEnabled(false);
+  Log::SetConsoleEnabled(false);
   ASSERT_GT(Assets::RegisterClips(kAssets.string()), 0);
   const auto& locales = Localization::AvailableLocales();
   for (int i = 0; i < static_cast<int>(locales.size()); ++i) {

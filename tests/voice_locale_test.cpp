@@ -19,11 +19,11 @@ namespace {
 
 constexpr int kHindi = 12;
 
-Prefab VoiceTemplate(const char* name, std::vector<std::string> phrases) {
-  return {name, [phrases = std::move(phrases)](GameObject& root) {
-            auto* source = root.AddComponent<AudioSource>();
-            auto* voice = root.AddComponent<LocalizedAudioChanger>();
-            voice->localizeAudioClipEvent = root.AddComponent<LocalizeAudioClipEvent>();
+Template VoiceTemplate(const char* name, std::vector<std::string> phrases) {
+  return {name, [phrases = std::move(phrases)](SceneObject& root) {
+            auto* source = root.Add<AudioSource>();
+            auto* voice = root.Add<LocalizedAudioChanger>();
+            voice->localizeAudioClipEvent = root.Add<LocalizeAudioClipEvent>();
             voice->clips = phrases;
             voice->audioSource = source;
           }};
@@ -31,9 +31,9 @@ Prefab VoiceTemplate(const char* name, std::vector<std::string> phrases) {
 
 /// The start-up object as the first scene holds it.
 AddressableInitiator* AddInitiator() {
-  GameObject& o = Engine::Current().CreateObject("VoiceAssets");
+  SceneObject& o = Engine::Current().CreateObject("VoiceAssets");
   o.tag = "AddressableAssetsInitiator";
-  auto* init = o.AddComponent<AddressableInitiator>();
+  auto* init = o.Add<AddressableInitiator>();
   init->TemplateGreat = VoiceTemplate("Great", {"praise_0", "praise_1", "praise_2", "praise_3"});
   init->TemplateAnimalName = VoiceTemplate("AnimalName", {"animal_duck"});
   return init;
@@ -41,7 +41,7 @@ AddressableInitiator* AddInitiator() {
 
 /// A selector without its start-up routine, to drive the change routine alone.
 struct BareSelector : LocaleSelector {
-  void Start() override {}
+  void OnBegin() override {}
 };
 
 class VoiceTest : public ::testing::Test {
@@ -62,11 +62,11 @@ class VoiceTest : public ::testing::Test {
   /// Boots a scene with analytics, the start-up object and (unless told otherwise) a menu selector.
   template <class Selector = LocaleSelector>
   void Boot(std::optional<int> storedLocale = std::nullopt) {
-    if (storedLocale) PlayerPrefs::SetInt("LocaleIDKey", *storedLocale);
+    if (storedLocale) Prefs::SetInt("LocaleIDKey", *storedLocale);
     w.AddScene(0, "Start", [this] {
-      Engine::Current().CreateObject("Analytics").AddComponent<AnalyticsInit>();
+      Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>();
       initiator = AddInitiator();
-      selector = Engine::Current().CreateObject("Menu").AddComponent<Selector>();
+      selector = Engine::Current().CreateObject("Menu").Add<Selector>();
     });
     w.AddScene(1, "Next", [] { AddInitiator(); });
     w.engine.Boot(0);
@@ -90,8 +90,8 @@ class VoiceTest : public ::testing::Test {
     return out;
   }
   LocalizedAudioChanger* Great() const {
-    GameObject* g = GameObject::Find("Great(Clone)");
-    return g ? g->GetComponent<LocalizedAudioChanger>() : nullptr;
+    SceneObject* g = SceneObject::FindByName("Great(Clone)");
+    return g ? g->Get<LocalizedAudioChanger>() : nullptr;
   }
 
   World w;
@@ -124,14 +124,14 @@ TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
   EXPECT_TRUE(selector->active);  // waiting for the localization start-up
   w.Run(0.2);
   EXPECT_EQ(Localization::SelectedIndex(), c.expected);
-  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey", -1), c.expected);
+  EXPECT_EQ(Prefs::GetInt("LocaleIDKey", -1), c.expected);
   EXPECT_TRUE(ActiveLocaleParams().empty());  // analytics is not ready yet
   EXPECT_FALSE(selector->AddressableInitiatorContainer);
   w.Run(0.3);
   // Once from the change, once from the start-up itself.
   EXPECT_EQ(ActiveLocaleParams(), std::vector<std::string>(2, Params(c.expected, c.name)));
-  EXPECT_EQ(selector->AddressableInitiatorContainer.Get(), &initiator->gameObject());
-  EXPECT_EQ(selector->GreatAudioComponent.Get(), GameObject::Find("Great(Clone)")->GetComponent<AudioSource>());
+  EXPECT_EQ(selector->AddressableInitiatorContainer.Get(), &initiator->owner());
+  EXPECT_EQ(selector->GreatAudioComponent.Get(), SceneObject::FindByName("Great(Clone)")->Get<AudioSource>());
   EXPECT_FALSE(selector->active);
   EXPECT_EQ(selector->localeKeyValue, c.expected);
 }
@@ -152,7 +152,7 @@ TEST_F(VoiceTest, ChangesWhileLocalizationStartsAreIgnoredAfterTheFirst) {
   EXPECT_EQ(Localization::SelectedIndex(), 0);
   w.Run(0.5);
   EXPECT_EQ(Localization::SelectedIndex(), 5);
-  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey"), 5);
+  EXPECT_EQ(Prefs::GetInt("LocaleIDKey"), 5);
   EXPECT_EQ(ActiveLocaleParams(), std::vector<std::string>{Params(5, "Portuguese")});
 }
 
@@ -166,7 +166,7 @@ TEST_F(VoiceTest, ASecondChangeBeforeAnalyticsIsReadyAppliesAndBothAreReportedIn
   selector->ChangeLocale(6);
   w.Frames(1);
   EXPECT_EQ(Localization::SelectedIndex(), 6);
-  EXPECT_EQ(PlayerPrefs::GetInt("LocaleIDKey"), 6);
+  EXPECT_EQ(Prefs::GetInt("LocaleIDKey"), 6);
   EXPECT_TRUE(ActiveLocaleParams().empty());
   w.Run(0.3);
   EXPECT_EQ(ActiveLocaleParams(), (std::vector<std::string>{Params(1, "Indonesia"), Params(6, "Russian")}));
@@ -216,9 +216,9 @@ TEST_F(VoiceTest, MutedVoicesChangeLanguageSilentlyAndSpeakItWhenAskedAfterUnmut
 }
 
 TEST_F(VoiceTest, PraiseDrawsFromTheFirstFourAndEveryHandOverSounds) {
-  GameObject& o = w.engine.CreateObject("Voice");
-  o.AddComponent<AudioSource>();
-  auto* voice = o.AddComponent<LocalizedAudioChanger>();  // no event wired: it brings its own
+  SceneObject& o = w.engine.CreateObject("Voice");
+  o.Add<AudioSource>();
+  auto* voice = o.Add<LocalizedAudioChanger>();  // no event wired: it brings its own
   voice->clips = {"praise_0", "praise_1", "praise_2", "praise_3", "animal_duck"};
   std::map<std::string, int> seen;
   for (int i = 0; i < 400; ++i) voice->PlaySoundGreat();
@@ -241,21 +241,21 @@ TEST_F(VoiceTest, PraiseDrawsFromTheFirstFourAndEveryHandOverSounds) {
 TEST_F(VoiceTest, TemplatesArriveAsynchronouslyAndASecondInitiatorLeavesNoTrace) {
   Boot();
   w.Frames(1);
-  EXPECT_EQ(GameObject::Find("Great(Clone)"), nullptr);
-  EXPECT_EQ(GameObject::Find("AnimalName(Clone)"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("Great(Clone)"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("AnimalName(Clone)"), nullptr);
   w.Run(0.25);
-  ASSERT_NE(GameObject::Find("Great(Clone)"), nullptr);
-  EXPECT_EQ(initiator->instantiatedTemplateGreat.Get(), GameObject::Find("Great(Clone)"));
-  EXPECT_EQ(initiator->instantiatedTemplateAnimalName.Get(), GameObject::Find("AnimalName(Clone)"));
+  ASSERT_NE(SceneObject::FindByName("Great(Clone)"), nullptr);
+  EXPECT_EQ(initiator->instantiatedTemplateGreat.Get(), SceneObject::FindByName("Great(Clone)"));
+  EXPECT_EQ(initiator->instantiatedTemplateAnimalName.Get(), SceneObject::FindByName("AnimalName(Clone)"));
 
-  SceneManager::LoadScene(1);
+  SceneLoader::Load(1);
   w.Run(1);
-  auto initiators = GameObject::FindObjectsOfType<AddressableInitiator>();
+  auto initiators = SceneObject::FindAll<AddressableInitiator>();
   ASSERT_EQ(initiators.size(), 1u);
   EXPECT_EQ(initiators[0], initiator);
   EXPECT_EQ(AssetGroups::StartedLoads(), (std::vector<std::string>{"AnimalName", "Great", "en"}));
-  EXPECT_EQ(GameObject::FindByNamePrefix("Great(Clone)").size(), 1u);
-  EXPECT_NE(GameObject::Find("AnimalName(Clone)"), nullptr);  // persistent
+  EXPECT_EQ(SceneObject::FindByNamePrefix("Great(Clone)").size(), 1u);
+  EXPECT_NE(SceneObject::FindByName("AnimalName(Clone)"), nullptr);  // persistent
 }
 
 TEST_F(VoiceTest, AFailedTemplateIsLoggedAndTheOtherStillArrives) {
@@ -264,7 +264,7 @@ TEST_F(VoiceTest, AFailedTemplateIsLoggedAndTheOtherStillArrives) {
   w.Run(0.5);
   EXPECT_EQ(w.CountLogs("Error Load Addressable"), 1);
   EXPECT_FALSE(initiator->instantiatedTemplateAnimalName);
-  EXPECT_NE(GameObject::Find("Great(Clone)"), nullptr);
+  EXPECT_NE(SceneObject::FindByName("Great(Clone)"), nullptr);
 }
 
 TEST_F(VoiceTest, EnglishPackReportsEachClipThenTheWholeListOnce) {
@@ -327,8 +327,8 @@ TEST_F(VoiceTest, OtherPacksLoadBesideTheEnglishOneWithoutTakingItsPlace) {
 
 TEST_F(VoiceTest, LoadsFinishOnTheMainLoopAfterTheirDelayAndSkipOwnersThatAreGone) {
   AudioClips::RegisterFile("voice/xx/praise_0", 1, "/nonexistent/praise_0.wav");
-  GameObject& host = w.engine.CreateObject("Host");
-  auto* owner = host.AddComponent<AudioSource>();
+  SceneObject& host = w.engine.CreateObject("Host");
+  auto* owner = host.Add<AudioSource>();
   int arrived = 0, completed = 0;
   AssetHandle kept = AssetGroups::LoadLabelAsync("hi", [&](const ClipRef&) { ++arrived; });
   AssetHandle broken = AssetGroups::LoadLabelAsync("xx");
@@ -358,8 +358,8 @@ TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroye
   w.Frames(2);  // 0.117 s
   EXPECT_TRUE(Localization::InitializationDone());
 
-  GameObject& o = w.engine.CreateObject("Speaker");
-  auto* event = o.AddComponent<LocalizeAudioClipEvent>();
+  SceneObject& o = w.engine.CreateObject("Speaker");
+  auto* event = o.Add<LocalizeAudioClipEvent>();
   std::vector<std::string> delivered;
   event->AddUpdateListener([&](const ClipRef& c) { delivered.push_back(c->name); });
   event->SetEntry("praise_2");

@@ -34,19 +34,19 @@ void AnalyticsInit::LogEvent(const std::string& eventName) {
   if (g_ready) {
     try {
       Send(eventName);
-      Debug::Log("[Tallyo] Logged event: " + eventName);
+      Log::Info("[Tallyo] Logged event: " + eventName);
     } catch (const std::exception& e) {
-      Debug::LogError("[Tallyo] Error logging event '" + eventName + "': " + e.what());
+      Log::Error("[Tallyo] Error logging event '" + eventName + "': " + e.what());
     }
     return;
   }
-  Debug::LogWarning("[Tallyo] Tallyo belum siap, antrikan event: " + eventName);
+  Log::Warning("[Tallyo] Tallyo belum siap, antrikan event: " + eventName);
   g_pending.push_back(eventName);
 }
 
 void AnalyticsInit::OnDependencyCheck(DependencyStatus status) {
   if (status != DependencyStatus::Available) {
-    Debug::LogError("❌ Could not resolve all Tallyo dependencies: " + std::string(ToString(status)));
+    Log::Error("❌ Could not resolve all Tallyo dependencies: " + std::string(ToString(status)));
     g_ready = false;
     return;
   }
@@ -55,22 +55,22 @@ void AnalyticsInit::OnDependencyCheck(DependencyStatus status) {
   service.SetReportUncaughtExceptionsAsFatal(true);
   std::lock_guard lock(g_mutex);
   g_ready = true;
-  Debug::Log("✅ Tallyo initialized successfully.");
+  Log::Info("✅ Tallyo initialized successfully.");
   while (!g_pending.empty()) {
     std::string name = std::move(g_pending.front());
     g_pending.pop_front();
     try {
       Send(name);
-      Debug::Log("[Tallyo] Flushed queued event: " + name);
+      Log::Info("[Tallyo] Flushed queued event: " + name);
     } catch (const std::exception& e) {
-      Debug::LogError("[Tallyo] Failed to flush event '" + name + "': " + e.what());
+      Log::Error("[Tallyo] Failed to flush event '" + name + "': " + e.what());
     }
   }
 }
 
-void AnalyticsInit::Awake() { DontDestroyOnLoad(&gameObject()); }
+void AnalyticsInit::OnCreate() { KeepAcrossScenes(&owner()); }
 
-void AnalyticsInit::Start() {
+void AnalyticsInit::OnBegin() {
   g_ready = false;
   Analytics::Service().CheckAndFixDependenciesAsync(&AnalyticsInit::OnDependencyCheck);
 }

@@ -19,8 +19,8 @@ class AnalyticsInit : public Component {
   static void ResetClassState();
   static size_t PendingCount();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 /// Switches off the platform's own usage statistics and performance reporting before the first scene.

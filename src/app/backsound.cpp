@@ -10,29 +10,29 @@
 
 namespace Kinnoli {
 
-void Backsound::Awake() {
-  if (PlayerPrefs::HasKey("AspectRatio")) {
-    aspectRatio = PlayerPrefs::GetFloat("AspectRatio");
-    Debug::Log("AspectRatio tersimpan: " + FormatFloat(aspectRatio));
+void Backsound::OnCreate() {
+  if (Prefs::HasKey("AspectRatio")) {
+    aspectRatio = Prefs::GetFloat("AspectRatio");
+    Log::Info("AspectRatio tersimpan: " + FormatFloat(aspectRatio));
     return;
   }
   aspectRatio = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-  Debug::Log("aspectRatio : " + FormatFloat(aspectRatio));
-  PlayerPrefs::SetFloat("AspectRatio", aspectRatio);
-  PlayerPrefs::Save();
-  Debug::Log("Aspect Ratio dihitung: " + FormatFloat(aspectRatio));
+  Log::Info("aspectRatio : " + FormatFloat(aspectRatio));
+  Prefs::SetFloat("AspectRatio", aspectRatio);
+  Prefs::Save();
+  Log::Info("Aspect Ratio dihitung: " + FormatFloat(aspectRatio));
 }
 
-void Backsound::Start() {
+void Backsound::OnBegin() {
   StartRoutine(PlayMusic());
-  MusicActive = PlayerPrefs::GetInt("MusicStatus", 1) != 0;
+  MusicActive = Prefs::GetInt("MusicStatus", 1) != 0;
   FitCamera();
 }
 
 Routine Backsound::PlayMusic() {
-  BGM = gameObject().GetComponent<AudioSource>();
+  BGM = owner().Get<AudioSource>();
   if (audioClipArray.empty()) {
-    Debug::LogError("Backsound: audioClipArray is empty, no music to play.");
+    Log::Error("Backsound: audioClipArray is empty, no music to play.");
     co_return;
   }
   ClipRef track = audioClipArray[static_cast<size_t>(Random::Range(0, static_cast<int>(audioClipArray.size())))];
@@ -44,19 +44,19 @@ Routine Backsound::PlayMusic() {
 }
 
 void Backsound::FitCamera() {
-  Camera* cam = Camera::main();
-  cameraObj = cam ? &cam->gameObject() : nullptr;
+  Camera* cam = MainCamera();
+  cameraObj = cam ? &cam->owner() : nullptr;
   if (!cam) {
-    Debug::LogWarning("Main Camera tidak ditemukan! Pastikan ada kamera dengan tag 'MainCamera'.");
+    Log::Warning("Main Camera tidak ditemukan! Pastikan ada kamera dengan tag 'MainCamera'.");
     return;
   }
-  if (SceneManager::GetActiveScene().name == "WatermelonGame") return;
+  if (SceneLoader::Active().name == "WatermelonGame") return;
   // Compared in double: a stored 1.7f is 1.70000005, so exactly "1.7" counts as wide.
   cam->orthographicSize = static_cast<double>(aspectRatio) <= 1.7 ? 7.0f : 5.0f;
   cam->backgroundColor = Color::Black();
 }
 
-void Backsound::Update() {
+void Backsound::OnFrame() {
   FitCamera();
   if (!MusicOff || !MusicOn) return;
   MusicOff->SetActive(MusicActive);
@@ -66,12 +66,12 @@ void Backsound::Update() {
 
 void Backsound::TurnOffMusic() {
   MusicActive = false;
-  PlayerPrefs::SetInt("MusicStatus", 0);
+  Prefs::SetInt("MusicStatus", 0);
 }
 
 void Backsound::TurnOnMusic() {
   MusicActive = true;
-  PlayerPrefs::SetInt("MusicStatus", 1);
+  Prefs::SetInt("MusicStatus", 1);
 }
 
 }  // namespace Kinnoli

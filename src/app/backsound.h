@@ -12,18 +12,18 @@ class Backsound : public Component {
  public:
   Ref<AudioSource> BGM;  ///< taken from this object when the music starts
   bool MusicActive = true;
-  Ref<GameObject> MusicOff;
-  Ref<GameObject> MusicOn;
+  Ref<SceneObject> MusicOff;
+  Ref<SceneObject> MusicOn;
   std::vector<ClipRef> audioClipArray;
   float aspectRatio = 0;  ///< screen width / height, stored as "AspectRatio" on the first run
-  Ref<GameObject> cameraObj;
+  Ref<SceneObject> cameraObj;
 
   /// Reads the stored aspect ratio, or measures the screen and stores (and saves) it.
-  void Awake() override;
+  void OnCreate() override;
   /// Starts one random track, reads "MusicStatus", fits the camera.
-  void Start() override;
+  void OnBegin() override;
   /// Fits the camera, then shows the music button and sets the volume for the on/off choice.
-  void Update() override;
+  void OnFrame() override;
   /// Stores "MusicStatus" = 0 (saved with the other preferences later).
   void TurnOffMusic();
   void TurnOnMusic();

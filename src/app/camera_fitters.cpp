@@ -10,41 +10,40 @@
 
 namespace Kinnoli {
 
-void CameraSizeFitter::Start() {
-  Camera* cam = GetComponent<Camera>();
+void CameraSizeFitter::OnBegin() {
+  Camera* cam = Get<Camera>();
   if (!cam) {
-    Debug::LogWarning("CameraSizeFitter: no camera on \"" + gameObject().name + "\".");
+    Log::Warning("CameraSizeFitter: no camera on \"" + owner().name + "\".");
     return;
   }
   float ratio = cam->aspect();
-  Debug::Log("the Screen Ratio is " + FormatFloat(ratio));
+  Log::Info("the Screen Ratio is " + FormatFloat(ratio));
   // Compared in double, like the music object's fit: 1.7f itself is just above 1.7.
   if (static_cast<double>(ratio) <= 1.7) {
     cam->orthographicSize = 7;
-    Debug::Log("Set Camera Size to 7");
+    Log::Info("Set Camera Size to 7");
   } else {
     cam->orthographicSize = 5;
-    Debug::Log("Set Camera Size to 5");
+    Log::Info("Set Camera Size to 5");
   }
 }
 
-void CameraFitter::Start() {
-  Application::SetTargetFrameRate(60);
+void CameraFitter::OnBegin() {
+  App::SetTargetFrameRate(60);
   Screen::SetOrientation(Screen::Orientation::Portrait);
-  if (auto* music = GameObject::FindObjectOfType<Backsound>()) ScreenRatio = music->aspectRatio;
+  if (auto* music = SceneObject::FindFirst<Backsound>()) ScreenRatio = music->aspectRatio;
   // Here the comparison is in float, so 1.7f counts as wide.
   bool wide = ScreenRatio >= 1.7f;
-  if (mainCamera) mainCamera->gameObject().SetActive(wide);
-  else Debug::LogWarning("CameraFitter: mainCamera is not set.");
-  if (secondCamera) secondCamera->gameObject().SetActive(!wide);
-  else Debug::LogWarning("CameraFitter: secondCamera is not set.");
+  if (mainCamera) mainCamera->owner().SetActive(wide);
+  else Log::Warning("CameraFitter: mainCamera is not set.");
+  if (secondCamera) secondCamera->owner().SetActive(!wide);
+  else Log::Warning("CameraFitter: secondCamera is not set.");
 }
 
-void CameraFitter::Update() {
+void CameraFitter::OnFrame() {
   if (!targetBox || !mainCamera) return;
-  auto* box = targetBox->GetComponent<Renderer>();
+  auto* box = targetBox->Get<Drawable>();
   if (!box) return;
-  constexpr float kDegToRad = 0.017453292f;
   float halfWidth = box->bounds().extents().x;
   float distance = halfWidth / (mainCamera->aspect() * std::tan(mainCamera->fieldOfView / 2 * kDegToRad));
   Transform& cam = mainCamera->transform();

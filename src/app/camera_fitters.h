@@ -9,19 +9,19 @@ namespace Kinnoli {
 class CameraSizeFitter : public Component {
  public:
   /// Logs the ratio and the size chosen; without a camera on the object, warns and does nothing.
-  void Start() override;
+  void OnBegin() override;
 };
 
 class CameraFitter : public Component {
  public:
   Ref<Camera> mainCamera;       ///< the wide-screen camera, moved to frame targetBox
   Ref<Camera> secondCamera;     ///< used on narrower screens
-  Ref<GameObject> targetBox;    ///< its transform and renderer give the box to frame
+  Ref<SceneObject> targetBox;    ///< its transform and renderer give the box to frame
 
   /// 60 frames a second, portrait, the screen ratio from the music object (if any), and the camera for it.
-  void Start() override;
+  void OnBegin() override;
   /// Moves mainCamera along z so the target's full width fits the view (x and y kept).
-  void Update() override;
+  void OnFrame() override;
   float screenRatio() const { return ScreenRatio; }
 
  private:

@@ -9,33 +9,33 @@
 
 namespace Kinnoli {
 
-void ClosingScript::Start() {
-  GameObject* camObj = GameObject::Find("Main Camera");
-  if (!camObj) camObj = GameObject::Find("Second Camera");
-  Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+void ClosingScript::OnBegin() {
+  SceneObject* camObj = SceneObject::FindByName("Main Camera");
+  if (!camObj) camObj = SceneObject::FindByName("Second Camera");
+  Camera* cam = camObj ? camObj->Get<Camera>() : nullptr;
   if (cam) {
-    Debug::Log("The Screen Ratio is " + FormatFloat(cam->aspect()));
+    Log::Info("The Screen Ratio is " + FormatFloat(cam->aspect()));
     cam->orthographicSize = 5;
   } else {
-    Debug::LogError("Neither 'Main Camera' nor 'Second Camera' were found!");
+    Log::Error("Neither 'Main Camera' nor 'Second Camera' were found!");
   }
-  Debug::Log("atas");
+  Log::Info("atas");
 }
 
 void ClosingScript::CloseButton() {
-  SceneManager::LoadScene(1);
+  SceneLoader::Load(1);
   static const char* const kPrefixes[] = {"BGM",        "WinBoatHandler",   "WinShape", "Win Card Match Handler",
                                           "WinColoredToys", "WinScriptHandler", "WinFeeding", "WinFruit",
                                           "WinJigsawHandler", "WinBaby",   "WinNumber", "WinToy", "WinTractor"};
   for (const char* prefix : kPrefixes)
-    for (GameObject* o : GameObject::FindByNamePrefix(prefix)) Destroy(o);
+    for (SceneObject* o : SceneObject::FindByNamePrefix(prefix)) Destroy(o);
   Screen::SetOrientation(Screen::Orientation::LandscapeLeft);
 }
 
-void NextSceneTransition::Start() { RandomScene = Random::Range(MinNextScene, MaxNextScene); }
+void NextSceneTransition::OnBegin() { RandomScene = Random::Range(MinNextScene, MaxNextScene); }
 
 void NextSceneTransition::LoadNextScene() {
-  SceneManager::LoadScene(RandomScene);
+  SceneLoader::Load(RandomScene);
   if (WinContainer) Destroy(WinContainer.Get());
 }
 

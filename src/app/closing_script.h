@@ -7,19 +7,19 @@ namespace Kinnoli {
 /// The close button of every game scene: tears down the games' persistent objects and returns to the menu.
 class ClosingScript : public Component {
  public:
-  void Start() override;
+  void OnBegin() override;
   void CloseButton();
 };
 
 /// Draws the next build index from [MinNextScene, MaxNextScene) at scene start; LoadNextScene goes there.
 class NextSceneTransition : public Component {
  public:
-  Ref<GameObject> WinContainer;
+  Ref<SceneObject> WinContainer;
   int MinNextScene = 0;
   int MaxNextScene = 0;
   int RandomScene = 0;
 
-  void Start() override;
+  void OnBegin() override;
   void LoadNextScene();
 };
 

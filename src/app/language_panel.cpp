@@ -11,10 +11,10 @@ namespace {
 
 /// Starts the pack download the initiator keeps for `code`, if it keeps one (not every language has a pack).
 void DownloadPackFor(const std::string& code) {
-  GameObject* holder = GameObject::FindWithTag("AddressableAssetsInitiator");
-  auto* init = holder ? holder->GetComponent<AddressableInitiator>() : nullptr;
+  SceneObject* holder = SceneObject::FindByTag("AddressableAssetsInitiator");
+  auto* init = holder ? holder->Get<AddressableInitiator>() : nullptr;
   if (!init) {
-    Debug::LogWarning("LanguagePanel: no AddressableInitiator in the scene; no voice pack fetched for " + code + ".");
+    Log::Warning("LanguagePanel: no AddressableInitiator in the scene; no voice pack fetched for " + code + ".");
     return;
   }
   using Download = void (AddressableInitiator::*)();
@@ -35,10 +35,10 @@ void DownloadPackFor(const std::string& code) {
 
 }  // namespace
 
-void LanguagePanel::Update() { MuteWhenKnown(); }
+void LanguagePanel::OnFrame() { MuteWhenKnown(); }
 
 void LanguagePanel::MuteWhenKnown() {
-  if (muted_ || !selector || !gameObject().activeInHierarchy()) return;
+  if (muted_ || !selector || !owner().activeInTree()) return;
   // Muting before the selector has found the voices would only warn and leave them loud.
   if (!selector->AnimalNameAudioComponent || !selector->GreatAudioComponent) return;
   selector->MuteAudioOnPanel();
@@ -46,18 +46,18 @@ void LanguagePanel::MuteWhenKnown() {
 }
 
 void LanguagePanel::Open() {
-  gameObject().SetActive(true);
+  owner().SetActive(true);
   MuteWhenKnown();
 }
 
 void LanguagePanel::ChooseLanguage(int index) {
   const auto& locales = Localization::AvailableLocales();
   if (index < 0 || index >= static_cast<int>(locales.size())) {
-    Debug::LogWarning("LanguagePanel: no locale " + std::to_string(index) + ".");
+    Log::Warning("LanguagePanel: no locale " + std::to_string(index) + ".");
     return;
   }
   if (selector) selector->ChangeLocale(index);
-  else Debug::LogWarning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  else Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
   DownloadPackFor(locales[static_cast<size_t>(index)].code);
   Close();
 }
@@ -65,7 +65,7 @@ void LanguagePanel::ChooseLanguage(int index) {
 void LanguagePanel::Close() {
   if (muted_ && selector) selector->UnMuteAudioOnPanel();
   muted_ = false;
-  gameObject().SetActive(false);
+  owner().SetActive(false);
 }
 
 }  // namespace Kinnoli

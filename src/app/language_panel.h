@@ -12,7 +12,7 @@ class LanguagePanel : public Component {
 
   /// While the panel is shown: mutes the voices once the selector knows both of them (on the first start the
   /// panel opens before it does).
-  void Update() override;
+  void OnFrame() override;
   /// Shows the panel; the voices are muted at once when they are known, else as soon as they are.
   void Open();
   /// Changes to locale `index` (AvailableLocales order), starts that language's voice pack download when the

@@ -13,50 +13,50 @@
 
 namespace Kinnoli {
 
-void MainMenu::Start() {
-  BGM = GameObject::Find("BGM");
-  if (BGM) DontDestroyOnLoad(BGM.Get());
-  else Debug::LogWarning("MainMenu: no \"BGM\" object in the menu scene.");
+void MainMenu::OnBegin() {
+  BGM = SceneObject::FindByName("BGM");
+  if (BGM) KeepAcrossScenes(BGM.Get());
+  else Log::Warning("MainMenu: no \"BGM\" object in the menu scene.");
 
-  Application::SetTargetFrameRate(SystemInfo::systemMemorySize() <= 3000 ? 30 : 60);
+  App::SetTargetFrameRate(DeviceInfo::systemMemorySize() <= 3000 ? 30 : 60);
 
-  if (PlayerPrefs::GetInt(FirstTimeKey, 1) != 1) {
-    Debug::Log("Selamat datang kembali!");
+  if (Prefs::GetInt(FirstTimeKey, 1) != 1) {
+    Log::Info("Selamat datang kembali!");
     return;
   }
   if (LocaleSelectorPanel) LocaleSelectorPanel->SetActive(true);
-  else Debug::LogWarning("MainMenu: LocaleSelectorPanel is not set.");
-  PlayerPrefs::SetInt(FirstTimeKey, 0);
-  PlayerPrefs::Save();
+  else Log::Warning("MainMenu: LocaleSelectorPanel is not set.");
+  Prefs::SetInt(FirstTimeKey, 0);
+  Prefs::Save();
 }
 
-void MainMenu::Update() {
-  if (Input::GetKeyDown(Key::Back)) Application::Quit();
+void MainMenu::OnFrame() {
+  if (Input::KeyPressed(Key::Back)) App::Quit();
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {
   try {
     Analytics::Service().LogEvent(eventName);
   } catch (const std::exception& e) {
-    Debug::LogError("MainMenu: event '" + eventName + "' not sent: " + e.what());
+    Log::Error("MainMenu: event '" + eventName + "' not sent: " + e.what());
   }
 }
 
-void MainMenu::PlayRange(const char* event, int first, int last, const Prefab* handler, const char* handlerField) {
+void MainMenu::PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField) {
   LogPlayEvent(event);
-  SceneManager::LoadScene(Random::Range(first, last + 1));
+  SceneLoader::Load(Random::Range(first, last + 1));
   if (!handler) return;
   if (!*handler) {
-    Debug::LogWarning(std::string("MainMenu: template ") + handlerField + " is not set.");
+    Log::Warning(std::string("MainMenu: template ") + handlerField + " is not set.");
     return;
   }
   // The load waits for the end of the frame, so the handler is made here and carried into the game.
-  if (GameObject* h = Instantiate(*handler)) DontDestroyOnLoad(h);
+  if (SceneObject* h = Instantiate(*handler)) KeepAcrossScenes(h);
 }
 
 void MainMenu::PlayNamed(const char* event, const char* scene) {
   LogPlayEvent(event);
-  SceneManager::LoadScene(std::string(scene));
+  SceneLoader::Load(std::string(scene));
 }
 
 void MainMenu::PlayDuckBoat() { PlayRange("PlayDuckBoat", 3, 11, &WinBoatHandler, "WinBoatHandler"); }
@@ -90,12 +90,12 @@ void MainMenu::PlaySoundGallery() {
 void MainMenu::PlayAnimalName() {
   PlayNamed("PlayAnimalName", "AnimalName");
   if (BGM)
-    if (auto* src = BGM->GetComponent<AudioSource>()) src->Stop();
+    if (auto* src = BGM->Get<AudioSource>()) src->Stop();
 }
 
 void MainMenu::ShowPrivacyPanel() {
   if (PrivacyPanel) PrivacyPanel->SetActive(true);
-  else Debug::LogWarning("MainMenu: the privacy panel is not set.");
+  else Log::Warning("MainMenu: the privacy panel is not set.");
 }
 
 bool MainMenu::Invoke(const std::string& entry) {

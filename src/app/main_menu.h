@@ -8,18 +8,18 @@ namespace Kinnoli {
 
 class MainMenu : public Component {
  public:
-  Ref<GameObject> LocaleSelectorPanel;
-  Prefab WinBoatHandler;
-  Prefab WinScriptHandler;
-  Prefab WinJigsawHandler;
-  Prefab WinFeeding;
-  Prefab WinShape;
-  Ref<GameObject> BGM;
-  Ref<GameObject> PrivacyPanel;  ///< the parental gate shown by ShowPrivacyPanel
+  Ref<SceneObject> LocaleSelectorPanel;
+  Template WinBoatHandler;
+  Template WinScriptHandler;
+  Template WinJigsawHandler;
+  Template WinFeeding;
+  Template WinShape;
+  Ref<SceneObject> BGM;
+  Ref<SceneObject> PrivacyPanel;  ///< the parental gate shown by ShowPrivacyPanel
   static constexpr const char* FirstTimeKey = "FirstTime";
 
-  void Start() override;
-  void Update() override;
+  void OnBegin() override;
+  void OnFrame() override;
 
   void PlayDuckBoat();
   void PlayDragAndDrop();
@@ -50,7 +50,7 @@ class MainMenu : public Component {
 
  private:
   void LogPlayEvent(const std::string& eventName);
-  void PlayRange(const char* event, int first, int last, const Prefab* handler, const char* handlerField);
+  void PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField);
   void PlayNamed(const char* event, const char* scene);
 };
 

@@ -19,7 +19,7 @@ int ParseInt32(const std::string& text) {
 }
 }  // namespace
 
-void ParentalKeypadPrivacy::Update() {
+void ParentalKeypadPrivacy::OnFrame() {
   A = EmptyFlag(AgeInputFieldA);
   B = EmptyFlag(AgeInputFieldB);
   C = EmptyFlag(AgeInputFieldC);
@@ -30,13 +30,13 @@ void ParentalKeypadPrivacy::Update() {
   StringYear = LocalDate::Now().Format("yyyy");
   ThisYear = ParseInt32(StringYear);
   SpaceCount = A + B + C + D;
-  Debug::Log(std::to_string(SpaceCount));
+  Log::Info(std::to_string(SpaceCount));
 }
 
 void ParentalKeypadPrivacy::ButtonNumberPressed() {
-  GameObject* key = EventSystem::currentSelectedGameObject();
+  SceneObject* key = UiSelection::selected();
   if (!key) {
-    Debug::LogWarning("ButtonNumberPressed: no button is selected.");
+    Log::Warning("ButtonNumberPressed: no button is selected.");
     return;
   }
   inputString = key->name;
@@ -61,21 +61,21 @@ void ParentalKeypadPrivacy::ValidateAge() {
   if (age >= 18 && age <= 100) {
     YouAreParent = true;
     ClearFields();
-    gameObject().SetActive(false);
-    Application::OpenURL(privacyPolicyUrl);
+    owner().SetActive(false);
+    App::OpenURL(privacyPolicyUrl);
   } else {
     ClearFields();
     if (CallParent) CallParent->SetActive(true);
-    else Debug::LogWarning("ParentalKeypadPrivacy: CallParent is not set.");
+    else Log::Warning("ParentalKeypadPrivacy: CallParent is not set.");
   }
-  Debug::Log("Year Now is " + StringYear);
-  Debug::Log("Your birth year is " + std::to_string(ABCDValue));
-  Debug::Log("Your Age is " + std::to_string(age));
-  Debug::Log(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
+  Log::Info("Year Now is " + StringYear);
+  Log::Info("Your birth year is " + std::to_string(ABCDValue));
+  Log::Info("Your Age is " + std::to_string(age));
+  Log::Info(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
 }
 
-void ParentalKeypadPrivacy::ShowParentalLock() { gameObject().SetActive(true); }
-void ParentalKeypadPrivacy::CloseParentalLock() { gameObject().SetActive(false); }
+void ParentalKeypadPrivacy::ShowParentalLock() { owner().SetActive(true); }
+void ParentalKeypadPrivacy::CloseParentalLock() { owner().SetActive(false); }
 
 void ParentalKeypadPrivacy::CloseCallParent() {
   if (CallParent) CallParent->SetActive(false);
@@ -85,7 +85,7 @@ void ParentalKeypadPrivacy::ClosePrivacyPanel() {
   if (PrivacyPanel) PrivacyPanel->SetActive(false);
 }
 
-void ParentalKeypadPrivacy::OpenPrivacyPolicy() { Application::OpenURL(privacyPolicyUrl); }
-void ParentalKeypadPrivacy::OpenAdsPolicy() { Application::OpenURL(adsPolicyUrl); }
+void ParentalKeypadPrivacy::OpenPrivacyPolicy() { App::OpenURL(privacyPolicyUrl); }
+void ParentalKeypadPrivacy::OpenAdsPolicy() { App::OpenURL(adsPolicyUrl); }
 
 }  // namespace Kinnoli

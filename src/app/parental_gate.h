@@ -14,9 +14,9 @@ class ParentalKeypadPrivacy : public Component {
   Ref<InputField> AgeInputFieldB;
   Ref<InputField> AgeInputFieldC;
   Ref<InputField> AgeInputFieldD;
-  Ref<GameObject> CallParent;  ///< "ask a grown-up" panel, shown after a failed try
+  Ref<SceneObject> CallParent;  ///< "ask a grown-up" panel, shown after a failed try
   std::string inputString;     ///< the last key pressed
-  Ref<GameObject> PrivacyPanel;
+  Ref<SceneObject> PrivacyPanel;
   int A = 1, B = 1, C = 1, D = 1;  ///< 1 while the field is missing or empty
   int ABCDValue = 0;               ///< the four digits as a number (0 when they do not parse)
   bool YouAreParent = false;
@@ -27,7 +27,7 @@ class ParentalKeypadPrivacy : public Component {
   std::string adsPolicyUrl = AppSettings::Current().adsPolicyUrl;
 
   /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
-  void Update() override;
+  void OnFrame() override;
   /// Puts the selected key's digit into the first empty field (as counted at the last Update).
   void ButtonNumberPressed();
   /// Passes an age of 18..100 (hides the gate, opens the privacy page), else shows CallParent; clears the fields.

@@ -22,15 +22,15 @@ Routine Review::RequestReview() {
   _playReviewInfo.reset();
 }
 
-void RatingPopup::Start() {
+void RatingPopup::OnBegin() {
   Button* close = CloseButton ? CloseButton.Get() : nullptr;
-  if (!close && Popup) close = Popup->GetComponentInChildren<Button>(true);
+  if (!close && Popup) close = Popup->FindInChildren<Button>(true);
   Ref<RatingPopup> self(this);
   RatePopup::Show(Popup.Get(), close, [self] {
     if (self) self->PopupClosedMethod();
   });
 }
 
-void RatingPopup::PopupClosedMethod() { Debug::Log("Popup Closed -> Resume Game"); }
+void RatingPopup::PopupClosedMethod() { Log::Info("Popup Closed -> Resume Game"); }
 
 }  // namespace Kinnoli

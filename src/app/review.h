@@ -23,11 +23,11 @@ class Review : public Component {
 
 class RatingPopup : public Component {
  public:
-  Ref<GameObject> Popup;    ///< the rate-us panel
+  Ref<SceneObject> Popup;    ///< the rate-us panel
   Ref<Button> CloseButton;  ///< empty = the first button under Popup
 
   /// Shows the panel; closing it calls PopupClosedMethod.
-  void Start() override;
+  void OnBegin() override;
   /// Logs "Popup Closed -> Resume Game".
   void PopupClosedMethod();
 };

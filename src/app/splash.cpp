@@ -8,26 +8,26 @@
 
 namespace Kinnoli {
 namespace {
-void Show(const Ref<GameObject>& o, bool on) {
+void Show(const Ref<SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 }  // namespace
 
-void Splash::Start() {
+void Splash::OnBegin() {
   WaitSystem::Wait(this, 1, [this] { SpellIt(); });
-  async = SceneManager::LoadSceneAsync(1);
-  async->allowSceneActivation = false;
+  async = SceneLoader::LoadAsync(1);
+  async->allowActivation = false;
 }
 
 void Splash::SpellIt() { StartRoutine(SayKinnoli()); }
 
 Routine Splash::SayKinnoli() {
-  Say = gameObject().GetComponent<AudioSource>();
-  const Ref<GameObject>* pictures[] = {&SyllableOne, &SyllableTwo, &SyllableThree};
-  const Ref<GameObject>* before = &Smile;
+  Say = owner().Get<AudioSource>();
+  const Ref<SceneObject>* pictures[] = {&SyllableOne, &SyllableTwo, &SyllableThree};
+  const Ref<SceneObject>* before = &Smile;
   for (size_t i = 0; i < 3; ++i) {
     ClipRef clip = i < audioClipArray.size() ? audioClipArray[i] : nullptr;
-    if (!clip) Debug::LogWarning("Splash: syllable clip " + std::to_string(i) + " is missing.");
+    if (!clip) Log::Warning("Splash: syllable clip " + std::to_string(i) + " is missing.");
     if (Say) {
       Say->clip = clip;
       Say->PlayOneShot(clip);
@@ -41,7 +41,7 @@ Routine Splash::SayKinnoli() {
   Show(Smile, true);
   co_await Wait(0.4);
   if (Head)
-    if (auto* anim = Head->GetComponentInChildren<Animator>()) anim->SetTrigger("HeadWink");
+    if (auto* anim = Head->FindInChildren<AnimationController>()) anim->SetTrigger("HeadWink");
   co_await Wait(0.1);
   Show(RightEye, false);
   Show(RightEyeWink, true);
@@ -52,10 +52,10 @@ Routine Splash::SayKinnoli() {
 
   float timer = 0;
   while (!AnalyticsInit::IsReady() && timer < analyticsTimeout) {
-    timer += Time::deltaTime();
+    timer += Clock::frameDelta();
     co_await NextFrame();
   }
-  if (async) async->allowSceneActivation = true;
+  if (async) async->allowActivation = true;
 }
 
 }  // namespace Kinnoli

@@ -11,19 +11,19 @@ namespace Kinnoli {
 
 class Splash : public Component {
  public:
-  Ref<GameObject> Smile;
-  Ref<GameObject> SyllableOne;
-  Ref<GameObject> SyllableTwo;
-  Ref<GameObject> SyllableThree;
-  Ref<GameObject> Head;
-  Ref<GameObject> RightEye;
-  Ref<GameObject> RightEyeWink;
+  Ref<SceneObject> Smile;
+  Ref<SceneObject> SyllableOne;
+  Ref<SceneObject> SyllableTwo;
+  Ref<SceneObject> SyllableThree;
+  Ref<SceneObject> Head;
+  Ref<SceneObject> RightEye;
+  Ref<SceneObject> RightEyeWink;
   Ref<AudioSource> Say;
   std::vector<ClipRef> audioClipArray;
-  std::shared_ptr<AsyncOperation> async;
+  std::shared_ptr<SceneLoad> async;
   float analyticsTimeout = 3;
 
-  void Start() override;
+  void OnBegin() override;
   void SpellIt();
 
  private:

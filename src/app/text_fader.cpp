@@ -5,7 +5,7 @@
 
 namespace Kinnoli {
 
-void TextFader::Start() {
+void TextFader::OnBegin() {
   if (!textComponent) return;
   initialColor = textComponent->color;
   StartRoutine(Pulse());
@@ -18,8 +18,8 @@ Routine TextFader::Pulse() {
       Color to = leg == 0 ? targetColor : initialColor;
       float elapsed = 0;
       while (elapsed < fadeDuration) {
-        elapsed += Time::deltaTime();
-        float t = Mathf::Clamp01(fadeDuration > 0 ? elapsed / fadeDuration : 1);
+        elapsed += Clock::frameDelta();
+        float t = Clamp01(fadeDuration > 0 ? elapsed / fadeDuration : 1);
         if (textComponent) textComponent->color = Color::Lerp(from, to, t);
         co_await NextFrame();
       }
@@ -28,11 +28,11 @@ Routine TextFader::Pulse() {
   }
 }
 
-void SliderBack::Update() {
+void SliderBack::OnFrame() {
   if (!ProgressSlider) return;
   if (ProgressSlider->value == ProgressSlider->maxValue) {
-    SceneManager::LoadScene(5);
-    SceneManager::LoadScene(1);
+    SceneLoader::Load(5);
+    SceneLoader::Load(1);
   }
 }
 

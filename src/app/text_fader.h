@@ -13,7 +13,7 @@ class TextFader : public Component {
   float delayBetweenFades = 1;
   Color initialColor = Color::White();
 
-  void Start() override;
+  void OnBegin() override;
 
  private:
   Routine Pulse();
@@ -23,7 +23,7 @@ class TextFader : public Component {
 class SliderBack : public Component {
  public:
   Ref<Slider> ProgressSlider;
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace Kinnoli

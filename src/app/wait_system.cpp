@@ -13,7 +13,7 @@ Routine Delayed(double delay, std::function<void()> action) {
 
 void WaitSystem::Wait(Component* host, float delay, std::function<void()> action) {
   if (!host) {
-    Debug::LogWarning("WaitSystem: no host; the action is dropped.");
+    Log::Warning("WaitSystem: no host; the action is dropped.");
     return;
   }
   host->StartRoutine(Delayed(delay, std::move(action)));

@@ -14,14 +14,14 @@ namespace {
 
 constexpr const char* kAnimalNameObject = "AnimalName(Clone)";
 
-/// The first SpriteRenderer or Image of `o` or its active descendants, depth first, `o` itself first.
-Renderer* FirstSprite(const GameObject& o) {
+/// The first Sprite or Image of `o` or its active descendants, depth first, `o` itself first.
+Drawable* FirstSprite(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && (dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<Image*>(r)))
+    if (auto* r = dynamic_cast<Drawable*>(c.get()); r && (dynamic_cast<Sprite*>(r) || dynamic_cast<Image*>(r)))
       return r;
   for (const auto& child : o.children())
-    if (child->activeSelf())
-      if (Renderer* r = FirstSprite(*child)) return r;
+    if (child->active())
+      if (Drawable* r = FirstSprite(*child)) return r;
   return nullptr;
 }
 
@@ -30,27 +30,27 @@ Renderer* FirstSprite(const GameObject& o) {
 // ---------------------------------------------------------------- SoundGallery
 
 void SoundGallery::PlaySound() {
-  Great = gameObject().GetComponent<AudioSource>();
+  Great = owner().Get<AudioSource>();
   if (Great && AnimalSound) {
     Great->clip = AnimalSound;
     Great->PlayOneShot(AnimalSound);
   } else {
-    Debug::LogWarning("[SoundGallery] AudioSource or AnimalSound is not assigned on " + gameObject().name + ".");
+    Log::Warning("[SoundGallery] AudioSource or AnimalSound is not assigned on " + owner().name + ".");
   }
-  if (auto* animator = gameObject().GetComponentInChildren<Animator>()) animator->SetTrigger("Jump");
-  else Debug::LogWarning("[SoundGallery] No Animator found in children of " + gameObject().name + ".");
+  if (auto* animator = owner().FindInChildren<AnimationController>()) animator->SetTrigger("Jump");
+  else Log::Warning("[SoundGallery] No AnimationController found in children of " + owner().name + ".");
 }
 
 void SoundGallery::PlayAnimalName() {
-  GameObject* names = GameObject::Find(kAnimalNameObject);
+  SceneObject* names = SceneObject::FindByName(kAnimalNameObject);
   if (!names) {
-    Debug::LogError(std::string("[SoundGallery] \"") + kAnimalNameObject +
+    Log::Error(std::string("[SoundGallery] \"") + kAnimalNameObject +
                     "\" is not in the scene; it must be created before a name is asked for.");
     return;
   }
-  auto* voice = names->GetComponent<LocalizedAudioChanger>();
+  auto* voice = names->Get<LocalizedAudioChanger>();
   if (!voice) {
-    Debug::LogError(std::string("[SoundGallery] LocalizedAudioChanger is missing on \"") + kAnimalNameObject + "\".");
+    Log::Error(std::string("[SoundGallery] LocalizedAudioChanger is missing on \"") + kAnimalNameObject + "\".");
     return;
   }
   voice->PlayThisClip(NameClipNumber);
@@ -58,23 +58,23 @@ void SoundGallery::PlayAnimalName() {
 
 // ---------------------------------------------------------------- SusunBarisBuah
 
-void SusunBarisBuah::Start() { ArrangeChildrenSymmetrically(); }
+void SusunBarisBuah::OnBegin() { ArrangeChildrenSymmetrically(); }
 
 void SusunBarisBuah::ArrangeChildrenSymmetrically() {
-  const auto& children = gameObject().children();
+  const auto& children = owner().children();
   if (children.empty()) return;
-  const GameObject* last = children.back().get();
+  const SceneObject* last = children.back().get();
 
   struct Slot {
-    GameObject* child;
+    SceneObject* child;
     float width;
   };
   std::vector<Slot> row;
   float total = 0;
   for (const auto& child : children) {
-    Renderer* sprite = FirstSprite(*child);
+    Drawable* sprite = FirstSprite(*child);
     if (!sprite) {
-      Debug::LogWarning("Child " + child->name + " has no sprite; left out of the row.");
+      Log::Warning("Child " + child->name + " has no sprite; left out of the row.");
       continue;
     }
     float width = sprite->bounds().extents().x * 2;
@@ -94,16 +94,16 @@ void SusunBarisBuah::ArrangeChildrenSymmetrically() {
 
 // ---------------------------------------------------------------- OutlineExample
 
-void OutlineExample::Awake() {
-  renderer_ = gameObject().GetComponent<Renderer>();
+void OutlineExample::OnCreate() {
+  renderer_ = owner().Get<Drawable>();
   material = renderer_ ? &renderer_->material : nullptr;
   if (!material)
-    Debug::LogWarning("OutlineExample: no renderer on " + gameObject().name + "; the outline stays still.");
+    Log::Warning("OutlineExample: no renderer on " + owner().name + "; the outline stays still.");
 }
 
-void OutlineExample::Update() {
+void OutlineExample::OnFrame() {
   if (!renderer_ || !material) return;
-  material->SetFloat("_OutlineThickness", static_cast<float>(std::sin(Time::time()) + 1));
+  material->SetFloat("_OutlineThickness", static_cast<float>(std::sin(Clock::gameTime()) + 1));
 }
 
 }  // namespace Kinnoli

@@ -7,7 +7,7 @@
 
 namespace Kinnoli {
 
-/// On an animal picture (with its AudioSource and, on it or below, its Animator).
+/// On an animal picture (with its AudioSource and, on it or below, its AnimationController).
 class SoundGallery : public Component {
  public:
   Ref<AudioSource> Great;  ///< the picture's own source, taken again on every PlaySound
@@ -15,7 +15,7 @@ class SoundGallery : public Component {
   ClipRef AnimalSound;     ///< the animal's call
 
   /// Plays AnimalSound one-shot on the picture's own source (taps overlap), then fires "Jump" on the first
-  /// Animator of the picture or its descendants. Either part missing: a warning, the other still happens.
+  /// AnimationController of the picture or its descendants. Either part missing: a warning, the other still happens.
   void PlaySound();
   /// Speaks the animal's name (entry NameClipNumber, selected locale) through "AnimalName(Clone)".
   /// That object or its LocalizedAudioChanger missing: an error, nothing is spoken.
@@ -23,12 +23,12 @@ class SoundGallery : public Component {
 };
 
 /// Lays its direct children out in one row centred on x = 0, at Start. Each child's width is that of its first
-/// sprite (SpriteRenderer or Image, on it or below); children without one are left where they are.
+/// sprite (Sprite or Image, on it or below); children without one are left where they are.
 class SusunBarisBuah : public Component {
  public:
   float spacing = 0.5f;  ///< world units between neighbours
 
-  void Start() override;
+  void OnBegin() override;
   /// Moves the children in x only (world y and z kept): the row's middle lands on world x 0.
   void ArrangeChildrenSymmetrically();
 };
@@ -36,14 +36,14 @@ class SusunBarisBuah : public Component {
 /// Makes its renderer's outline swell and shrink: "_OutlineThickness" = sin(t) + 1, t = game seconds.
 class OutlineExample : public Component {
  public:
-  Material* material = nullptr;  ///< the object's own renderer's material, taken at Awake
+  Material* material = nullptr;  ///< the object's own renderer's material, taken at OnCreate
 
   /// Takes the material; without a renderer on the object, warns and stays idle.
-  void Awake() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFrame() override;
 
  private:
-  Ref<Renderer> renderer_;  // the material lives in it: not touched once it is gone
+  Ref<Drawable> renderer_;  // the material lives in it: not touched once it is gone
 };
 
 }  // namespace Kinnoli

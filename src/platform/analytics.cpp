@@ -114,19 +114,19 @@ struct AnalyticsService::Impl {
     if (!folder.empty()) {
       fs::create_directories(folder, ec);
       if (ec) {
-        Debug::LogWarning("Analytics: cannot create event folder " + folder.string() + ": " + ec.message());
+        Log::Warning("Analytics: cannot create event folder " + folder.string() + ": " + ec.message());
         return ec == std::errc::permission_denied ? DependencyStatus::UnavailablePermission
                                                   : DependencyStatus::UnavailableMissing;
       }
     }
     if (fs::is_directory(options.eventFile, ec)) {
-      Debug::LogWarning("Analytics: event file is a folder: " + options.eventFile.string());
+      Log::Warning("Analytics: event file is a folder: " + options.eventFile.string());
       return DependencyStatus::UnavailableInvalid;
     }
     std::FILE* f = std::fopen(options.eventFile.string().c_str(), "a");
     if (!f) {
       const int err = errno;
-      Debug::LogWarning("Analytics: cannot open event file " + options.eventFile.string() + ": " + ErrnoText(err));
+      Log::Warning("Analytics: cannot open event file " + options.eventFile.string() + ": " + ErrnoText(err));
       return (err == EACCES || err == EPERM || err == EROFS) ? DependencyStatus::UnavailablePermission
                                                              : DependencyStatus::UnavailableOther;
     }
@@ -151,9 +151,9 @@ struct AnalyticsService::Impl {
       try {
         continuation(status);
       } catch (const std::exception& e) {
-        Debug::LogError(std::string("Analytics: dependency check continuation threw: ") + e.what());
+        Log::Error(std::string("Analytics: dependency check continuation threw: ") + e.what());
       } catch (...) {
-        Debug::LogError("Analytics: dependency check continuation threw");
+        Log::Error("Analytics: dependency check continuation threw");
       }
     }
     std::lock_guard lock(checkMutex);
@@ -205,7 +205,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
   {
     std::lock_guard lock(impl_->checkMutex);
     if (impl_->shuttingDown) {
-      Debug::LogWarning("Analytics: dependency check requested during shutdown; ignored");
+      Log::Warning("Analytics: dependency check requested during shutdown; ignored");
       return;
     }
     auto& checks = impl_->checks;
@@ -224,7 +224,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     try {
       check.thread = std::thread([impl = impl_.get(), &check] { impl->RunCheck(check); });
     } catch (const std::system_error& e) {
-      Debug::LogError(std::string("Analytics: cannot start dependency check: ") + e.what());
+      Log::Error(std::string("Analytics: cannot start dependency check: ") + e.what());
       checks.pop_back();
     }
   }

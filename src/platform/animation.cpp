@@ -5,8 +5,8 @@
 
 namespace Kinnoli {
 
-void Animator::SetTrigger(const std::string& trigger) {
-  Trace::Trigger(gameObject().name, trigger);
+void AnimationController::SetTrigger(const std::string& trigger) {
+  Trace::Trigger(owner().name, trigger);
   fired_.push_back(trigger);
   if (fired_.size() > 64) fired_.erase(fired_.begin());
   if (motions.count(trigger)) {
@@ -15,7 +15,7 @@ void Animator::SetTrigger(const std::string& trigger) {
   }
 }
 
-const Motion* Animator::current() const {
+const Motion* AnimationController::current() const {
   auto it = motions.find(current_);
   if (it == motions.end()) return nullptr;
   if (Engine::Current().time() > startedAt_ + it->second.duration) return nullptr;

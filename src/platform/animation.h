@@ -16,7 +16,7 @@ struct Motion {
   float amount = 0.5f;  ///< height of a hop, width of a shake, depth of a squash (world units or ratio)
 };
 
-class Animator : public Component {
+class AnimationController : public Component {
  public:
   /// The motions this controller knows, by trigger name.
   std::map<std::string, Motion> motions;

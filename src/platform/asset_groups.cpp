@@ -25,12 +25,12 @@ struct AssetLoadCallback {
 struct AssetLoadState {
   enum class Kind { Template, Label } kind = Kind::Template;
   std::string key;
-  Prefab reference;
+  Template reference;
   double due = 0;
   bool forceFailure = false;
 
   AsyncStatus status = AsyncStatus::Running;
-  Prefab result;
+  Template result;
   std::vector<ClipRef> clips;
   std::string error;
 
@@ -52,8 +52,8 @@ const std::vector<ClipRef>& NoClips() {
   static const std::vector<ClipRef> none;
   return none;
 }
-const Prefab& NoTemplate() {
-  static const Prefab none;
+const Template& NoTemplate() {
+  static const Template none;
   return none;
 }
 const std::string& NoText() {
@@ -124,7 +124,7 @@ void Finish(const std::shared_ptr<AssetLoadState>& s) {
     if (s->kind == AssetLoadState::Kind::Template) s->result = s->reference;
   } else {
     s->status = AsyncStatus::Failed;
-    Debug::LogWarning("Asset load '" + s->key + "' failed: " + s->error);
+    Log::Warning("Asset load '" + s->key + "' failed: " + s->error);
   }
 
   if (s->status == AsyncStatus::Succeeded && s->eachClip)
@@ -133,7 +133,7 @@ void Finish(const std::shared_ptr<AssetLoadState>& s) {
       try {
         s->eachClip(clip);
       } catch (const std::exception& e) {
-        Debug::LogError("Asset load '" + s->key + "': a step for '" + clip->name + "' failed: " + e.what());
+        Log::Error("Asset load '" + s->key + "': a step for '" + clip->name + "' failed: " + e.what());
       }
     }
   s->eachClip = nullptr;
@@ -145,7 +145,7 @@ void Finish(const std::shared_ptr<AssetLoadState>& s) {
     try {
       c.call(handle);
     } catch (const std::exception& e) {
-      Debug::LogError("Asset load '" + s->key + "': a completion step failed: " + e.what());
+      Log::Error("Asset load '" + s->key + "': a completion step failed: " + e.what());
     }
   }
 }
@@ -187,7 +187,7 @@ AssetHandle Start(std::shared_ptr<AssetLoadState> s) {
   if (!Engine::HasCurrent()) {
     s->status = AsyncStatus::Failed;
     s->error = "no main loop is running";
-    Debug::LogWarning("Asset load '" + s->key + "' failed: " + s->error);
+    Log::Warning("Asset load '" + s->key + "' failed: " + s->error);
     return AssetHandle(s);
   }
   Engine& engine = Engine::Current();
@@ -206,7 +206,7 @@ bool AssetHandle::IsDone() const {
 }
 const std::string& AssetHandle::Key() const { return state_ ? state_->key : NoText(); }
 const std::vector<ClipRef>& AssetHandle::Result() const { return state_ ? state_->clips : NoClips(); }
-const Prefab& AssetHandle::Template() const { return state_ ? state_->result : NoTemplate(); }
+const Template& AssetHandle::Loaded() const { return state_ ? state_->result : NoTemplate(); }
 const std::string& AssetHandle::Error() const { return state_ ? state_->error : NoText(); }
 
 void AssetHandle::Completed(std::function<void(const AssetHandle&)> callback, LifeToken owner) const {
@@ -221,7 +221,7 @@ void AssetHandle::Completed(std::function<void(const AssetHandle&)> callback, Li
 
 // ---------------------------------------------------------------- AssetGroups
 
-AssetHandle AssetGroups::LoadTemplateAsync(const Prefab& reference) {
+AssetHandle AssetGroups::LoadTemplateAsync(const Template& reference) {
   auto s = std::make_shared<AssetLoadState>();
   s->kind = AssetLoadState::Kind::Template;
   s->key = reference.name;

@@ -34,7 +34,7 @@ class AssetHandle {
   /// Label loads: the clips, ordered by name; empty unless succeeded.
   const std::vector<ClipRef>& Result() const;
   /// Template loads: the template; empty unless succeeded.
-  const Prefab& Template() const;
+  const Template& Loaded() const;
   /// Why the load failed; empty otherwise.
   const std::string& Error() const;
   /// Runs `callback` on the main loop when the load finishes (at once when it already has). Skipped once
@@ -48,7 +48,7 @@ class AssetHandle {
 class AssetGroups {
  public:
   /// Loads a template by reference. An empty template fails.
-  static AssetHandle LoadTemplateAsync(const Prefab& reference);
+  static AssetHandle LoadTemplateAsync(const Template& reference);
   /// Loads the registered clips labelled `label`: the voice files under <asset root>/voice/<label>/ and
   /// "voice/<label>/<key>" for each Localization entry. Each clip reaches `eachClip` on the main loop, in
   /// order, just before the completion callbacks (skipped once `owner` is gone). A label with no clips fails;

@@ -25,7 +25,7 @@ std::string Assets::FindRoot(const std::string& executablePath) {
   if (const char* env = std::getenv("KINNOLI_ASSETS"); env && *env) {
     std::error_code ec;
     if (fs::is_directory(env, ec)) return env;
-    Debug::LogWarning(std::string("KINNOLI_ASSETS is not a folder: ") + env);
+    Log::Warning(std::string("KINNOLI_ASSETS is not a folder: ") + env);
   }
   std::error_code ec;
   fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
@@ -83,7 +83,7 @@ int Assets::RegisterClips(const std::string& root) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".wav") continue;
     double length = WavLength(it->path().string());
     if (length < 0) {
-      Debug::LogWarning("Not a readable sound file: " + it->path().string());
+      Log::Warning("Not a readable sound file: " + it->path().string());
       continue;
     }
     fs::path rel = fs::relative(it->path(), root, ec);

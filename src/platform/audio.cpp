@@ -38,7 +38,7 @@ ClipRef AudioClips::Get(const std::string& name) {
     auto it = c.clips.find(name);
     if (it != c.clips.end()) return it->second;
   }
-  Debug::LogWarning("Audio clip not found: " + name);
+  Log::Warning("Audio clip not found: " + name);
   return nullptr;
 }
 
@@ -64,17 +64,17 @@ void AudioClips::Clear() {
 }
 
 void AudioSource::Play() {
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip || !enabledInTree()) return;
   Engine& e = Engine::Current();
   playingUntil_ = loop ? 1e300 : e.time() + clip->length;
-  Trace::Sound(gameObject().name, clip->name);
+  Trace::Sound(owner().name, clip->name);
   if (e.audio()) e.audio()->Play(*this, *clip, false, volume);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
-  if (!c || !isActiveAndEnabled()) return;
+  if (!c || !enabledInTree()) return;
   Engine& e = Engine::Current();
-  Trace::Sound(gameObject().name, c->name);
+  Trace::Sound(owner().name, c->name);
   if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);
 }
 

@@ -24,7 +24,7 @@ namespace {
 int g_memoryOverride = 0;
 std::string g_dataDir;
 bool g_openUrl = false;
-Application::Spawner g_spawner;
+App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
 
 int ReadMemoryMb() {
@@ -103,46 +103,46 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     // No thread for the reaper: take back whatever has already ended; the rest is reaped at exit.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
-    Debug::LogWarning("Application.OpenURL: could not start a reaper for the page opener.");
+    Log::Warning("Application.OpenURL: could not start a reaper for the page opener.");
   }
   return 0;
 }
 }  // namespace
 
-int SystemInfo::systemMemorySize() {
+int DeviceInfo::systemMemorySize() {
   if (g_memoryOverride > 0) return g_memoryOverride;
   static const int real = ReadMemoryMb();
   return real;
 }
-void SystemInfo::OverrideMemorySize(int mb) { g_memoryOverride = mb; }
+void DeviceInfo::OverrideMemorySize(int mb) { g_memoryOverride = mb; }
 
-int Application::targetFrameRate() { return Engine::Current().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
-void Application::Quit() {
+int App::targetFrameRate() { return Engine::Current().targetFrameRate; }
+void App::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
+void App::Quit() {
   Engine& e = Engine::Current();
   if (e.quitRequested) return;
   e.quitRequested = true;
   Trace::Quit();
 }
-bool Application::quitRequested() { return Engine::Current().quitRequested; }
-const std::string& Application::dataDirectory() { return g_dataDir; }
-void Application::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
+bool App::quitRequested() { return Engine::Current().quitRequested; }
+const std::string& App::dataDirectory() { return g_dataDir; }
+void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 
-bool Application::OpenURL(const std::string& url) {
+bool App::OpenURL(const std::string& url) {
   if (!IsWebAddress(url)) {
-    Debug::LogWarning("Application.OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
+    Log::Warning("Application.OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
     return false;
   }
   Trace::Url(url);
   if (!g_openUrl) return true;
   const std::vector<std::string> argv = {"xdg-open", url};
   int rc = g_spawner ? g_spawner(argv) : SpawnDetached(argv);
-  if (rc != 0) Debug::LogWarning("Application.OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
+  if (rc != 0) Log::Warning("Application.OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
   return true;
 }
-void Application::SetOpenUrlEnabled(bool on) { g_openUrl = on; }
-bool Application::openUrlEnabled() { return g_openUrl; }
-void Application::SetUrlSpawner(Spawner spawner) { g_spawner = std::move(spawner); }
+void App::SetOpenUrlEnabled(bool on) { g_openUrl = on; }
+bool App::openUrlEnabled() { return g_openUrl; }
+void App::SetUrlSpawner(Spawner spawner) { g_spawner = std::move(spawner); }
 
 LocalDate LocalDate::Now() { return g_dateOverride ? *g_dateOverride : FromInstant(std::time(nullptr)); }
 

@@ -9,14 +9,14 @@
 
 namespace Kinnoli {
 
-class SystemInfo {
+class DeviceInfo {
  public:
   /// Physical memory in MB (tests may override).
   static int systemMemorySize();
   static void OverrideMemorySize(int mb);  ///< <= 0 restores the real value
 };
 
-class Application {
+class App {
  public:
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);

@@ -21,14 +21,14 @@ constexpr double kFixedStep = 0.02;
 constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr double kAsyncLoadSeconds = 0.25;
 
-bool IsInside(const GameObject* o, const GameObject* ancestor) {
+bool IsInside(const SceneObject* o, const SceneObject* ancestor) {
   for (; o; o = o->parent())
     if (o == ancestor) return true;
   return false;
 }
 
-int SortingOrderOf(const GameObject& o) {
-  if (auto* r = o.GetComponentInChildren<Renderer>()) return r->sortingOrder;
+int SortingOrderOf(const SceneObject& o) {
+  if (auto* r = o.FindInChildren<Drawable>()) return r->sortingOrder;
   return 0;
 }
 }  // namespace
@@ -87,18 +87,18 @@ bool Engine::SceneExists(const std::string& name) const { return FindScene(name)
 
 void Engine::Boot(int buildIndex) {
   if (auto* s = FindScene(buildIndex)) LoadNow(*s);
-  else Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
+  else Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
 }
 void Engine::BootNamed(const std::string& name) {
   if (auto* s = FindScene(name)) LoadNow(*s);
-  else Debug::LogError("Scene '" + name + "' is not in the build.");
+  else Log::Error("Scene '" + name + "' is not in the build.");
 }
 
 // ---------------------------------------------------------------- objects
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-  auto o = std::make_unique<GameObject>(std::move(name));
-  GameObject* raw = o.get();
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto o = std::make_unique<SceneObject>(std::move(name));
+  SceneObject* raw = o.get();
   raw->serial_ = ++serial_;
   raw->transform.owner_ = raw;
   if (parent) {
@@ -114,22 +114,22 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  if (building_ == 0 && c->owner_->activeInHierarchy() && !c->awoken_) {
-    c->awoken_ = true;
-    c->Awake();
+  if (building_ == 0 && c->owner_->activeInTree() && !c->created_) {
+    c->created_ = true;
+    c->OnCreate();
   }
 }
 
-void Engine::Reparent(GameObject* child, GameObject* parent) {
+void Engine::Reparent(SceneObject* child, SceneObject* parent) {
   if (!child || child->parent_ == parent) return;
   if (parent && IsInside(parent, child)) {
-    Debug::LogError("Cannot parent '" + child->name + "' under its own descendant '" + parent->name + "'.");
+    Log::Error("Cannot parent '" + child->name + "' under its own descendant '" + parent->name + "'.");
     return;
   }
   auto& from = child->parent_ ? child->parent_->children_ : roots_;
   auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == child; });
   if (it == from.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
+  std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
   child->parent_ = parent;
   if (parent) {
@@ -140,9 +140,9 @@ void Engine::Reparent(GameObject* child, GameObject* parent) {
   }
 }
 
-void Engine::Visit(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!includeInactive && !o.activeSelf()) return;
+void Engine::Visit(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (!includeInactive && !o.active()) return;
     visit(o);
     for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
   };
@@ -152,42 +152,42 @@ void Engine::Visit(const std::function<void(GameObject&)>& visit, bool includeIn
 void Engine::WakeFrom(size_t first) {
   for (size_t i = first; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (!c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
-      c->awoken_ = true;
-      c->Awake();
+    if (!c->created_ && !c->destroyed_ && c->owner_->activeInTree()) {
+      c->created_ = true;
+      c->OnCreate();
     }
   }
 }
 
-void Engine::WakeSubtree(GameObject& o) {
-  if (!o.activeSelf()) return;
+void Engine::WakeSubtree(SceneObject& o) {
+  if (!o.active()) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
-    if (!c->awoken_ && !c->destroyed_) {
-      c->awoken_ = true;
-      c->Awake();
+    if (!c->created_ && !c->destroyed_) {
+      c->created_ = true;
+      c->OnCreate();
     }
   }
   for (size_t i = 0; i < o.children_.size(); ++i) WakeSubtree(*o.children_[i]);
 }
 
-void Engine::OnActivated(GameObject& o) {
-  if (building_ == 0 && o.activeInHierarchy()) WakeSubtree(o);
+void Engine::OnActivated(SceneObject& o) {
+  if (building_ == 0 && o.activeInTree()) WakeSubtree(o);
 }
 
-void Engine::OnDeactivated(GameObject& o) {
+void Engine::OnDeactivated(SceneObject& o) {
   for (auto& r : routines_)
     if (!r->dead && !r->hostLife.expired() && IsInside(r->hostObject, &o)) r->dead = true;
 }
 
-GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, GameObject* parent) {
+SceneObject* Engine::Instantiate(const Template& prefab, Vec3 position, SceneObject* parent) {
   if (!prefab) {
-    Debug::LogError("Instantiate: the template is not set.");
+    Log::Error("Instantiate: the template is not set.");
     return nullptr;
   }
   size_t first = components_.size();
   ++building_;
-  GameObject& o = CreateObject(prefab.name + "(Clone)", parent);
+  SceneObject& o = CreateObject(prefab.name + "(Clone)", parent);
   o.transform.localPosition = position;
   prefab.build(o);
   --building_;
@@ -195,10 +195,10 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, GameObject*
   return &o;
 }
 
-void Engine::RequestDestroy(GameObject* o, float delay) {
+void Engine::RequestDestroy(SceneObject* o, float delay) {
   if (!o) return;
   if (delay > 0) {
-    timedDestroys_.push_back({time_ + delay, Ref<GameObject>(o)});
+    timedDestroys_.push_back({time_ + delay, Ref<SceneObject>(o)});
     return;
   }
   if (o->destroyPending_) return;
@@ -210,22 +210,22 @@ void Engine::RequestDestroy(Component* c) {
   if (c && !c->destroyed_) componentDestroyQueue_.emplace_back(c);
 }
 
-void Engine::MarkPersistent(GameObject* o) {
+void Engine::MarkPersistent(SceneObject* o) {
   if (!o) return;
-  GameObject& r = o->root();
-  std::function<void(GameObject&)> mark = [&](GameObject& x) {
-    x.scene_ = GameObject::kPersistentScene;
+  SceneObject& r = o->root();
+  std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+    x.scene_ = SceneObject::kPersistentScene;
     for (auto& ch : x.children_) mark(*ch);
   };
   mark(r);
 }
 
-void Engine::CallDestroy(GameObject& o) {
+void Engine::CallDestroy(SceneObject& o) {
   for (auto& ch : o.children_) CallDestroy(*ch);
   for (auto& c : o.components_) {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->created_) c->OnEnd();
   }
 }
 
@@ -240,7 +240,7 @@ void Engine::Compact() {
   });
 }
 
-void Engine::DestroyNow(GameObject* o) {
+void Engine::DestroyNow(SceneObject* o) {
   CallDestroy(*o);
   for (auto& r : routines_)
     if (IsInside(r->hostObject, o)) r->dead = true;
@@ -255,8 +255,8 @@ void Engine::DestroyNow(GameObject* o) {
 void Engine::StartRoutine(Component* host, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
-  if (!host || host->destroyed_ || !host->owner_->activeInHierarchy()) {
-    Debug::LogWarning("Routine not started: its host '" + (host ? host->owner_->name : std::string("none")) +
+  if (!host || host->destroyed_ || !host->owner_->activeInTree()) {
+    Log::Warning("Routine not started: its host '" + (host ? host->owner_->name : std::string("none")) +
                       "' is inactive.");
     h.destroy();
     return;
@@ -306,7 +306,7 @@ void Engine::RoutineStep() {
 
 void Engine::AddTween(std::unique_ptr<TweenRec> t) { tweens_.push_back(std::move(t)); }
 
-int Engine::CountTweens(const GameObject* o) const {
+int Engine::CountTweens(const SceneObject* o) const {
   int n = 0;
   for (auto& t : tweens_)
     if (t->target.Get() == o) ++n;
@@ -340,7 +340,7 @@ void Engine::ForLive(F f) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) f(c);
+    if (c->started_ && !c->destroyed_ && c->enabledInTree()) f(c);
   }
 }
 
@@ -348,9 +348,9 @@ void Engine::StartPending() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && !c->destroyed_ && c->isActiveAndEnabled()) {
+    if (!c->started_ && c->created_ && !c->destroyed_ && c->enabledInTree()) {
       c->started_ = true;
-      c->Start();
+      c->OnBegin();
     }
   }
 }
@@ -361,12 +361,12 @@ void Engine::AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.pu
 void Engine::AddFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 void Engine::AddPhysicsStepHook(std::function<void(float)> hook) { physicsHooks_.push_back(std::move(hook)); }
 
-GameObject* Engine::HitTest(Vec2 world) const {
-  GameObject* best = nullptr;
+SceneObject* Engine::HitTest(Vec2 world) const {
+  SceneObject* best = nullptr;
   int bestOrder = 0;
   Visit(
-      [&](GameObject& o) {
-        auto* col = o.GetComponent<BoxCollider2D>();
+      [&](SceneObject& o) {
+        auto* col = o.Get<BoxCollider>();
         if (!col || !col->enabled || !col->OverlapPoint(world)) return;
         int order = SortingOrderOf(o);
         if (!best || order >= bestOrder) {
@@ -383,8 +383,8 @@ Button* ButtonAt(const Engine& e, Vec2 world) {
   Button* best = nullptr;
   int bestOrder = 0;
   e.Visit(
-      [&](GameObject& o) {
-        auto* b = o.GetComponent<Button>();
+      [&](SceneObject& o) {
+        auto* b = o.Get<Button>();
         if (!b || !b->clickable() || !b->OverlapPoint(world)) return;
         int order = SortingOrderOf(o);
         if (!best || order >= bestOrder) {
@@ -417,12 +417,12 @@ void Engine::InputPhase() {
           break;
         }
         pressedButton_ = nullptr;
-        GameObject* hit = HitTest(world);
-        pressed_ = Ref<GameObject>(hit);
+        SceneObject* hit = HitTest(world);
+        pressed_ = Ref<SceneObject>(hit);
         if (hit)
           for (size_t i = 0; i < hit->components_.size(); ++i) {
             Component* c = hit->components_[i].get();
-            if (!c->destroyed_ && c->isActiveAndEnabled()) c->OnMouseDown();
+            if (!c->destroyed_ && c->enabledInTree()) c->OnPress();
           }
         break;
       }
@@ -434,11 +434,11 @@ void Engine::InputPhase() {
           pressedButton_ = nullptr;
           if (b->OverlapPoint(world)) b->Click();
         }
-        if (GameObject* hit = pressed_.Get()) {
+        if (SceneObject* hit = pressed_.Get()) {
           pressed_ = nullptr;
           for (size_t i = 0; i < hit->components_.size(); ++i) {
             Component* c = hit->components_[i].get();
-            if (!c->destroyed_ && c->isActiveAndEnabled()) c->OnMouseUp();
+            if (!c->destroyed_ && c->enabledInTree()) c->OnRelease();
           }
         }
         break;
@@ -450,12 +450,12 @@ void Engine::InputPhase() {
 void Engine::RequestLoad(int buildIndex) { loads_.push_back({buildIndex, {}}); }
 void Engine::RequestLoad(const std::string& name) { loads_.push_back({-1, name}); }
 
-std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int buildIndex) {
-  auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> Engine::RequestLoadAsync(int buildIndex) {
+  auto op = std::make_shared<SceneLoad>();
   op->buildIndex_ = buildIndex;
   op->loadedAt_ = time_ + kAsyncLoadSeconds;
   if (!FindScene(buildIndex)) {
-    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build.");
     op->done_ = true;
     return op;
   }
@@ -465,14 +465,14 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(int buildIndex) {
 
 void Engine::LoadNow(const SceneInfo& info) {
   // Unload the scene: every root object not marked to survive.
-  std::vector<GameObject*> doomed;
+  std::vector<SceneObject*> doomed;
   for (auto& r : roots_)
-    if (r->scene_ != GameObject::kPersistentScene) doomed.push_back(r.get());
-  for (GameObject* o : doomed) CallDestroy(*o);
+    if (r->scene_ != SceneObject::kPersistentScene) doomed.push_back(r.get());
+  for (SceneObject* o : doomed) CallDestroy(*o);
   for (auto& r : routines_)
-    if (r->hostObject->root().scene_ != GameObject::kPersistentScene) r->dead = true;
+    if (r->hostObject->root().scene_ != SceneObject::kPersistentScene) r->dead = true;
   Compact();
-  std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->scene_ != GameObject::kPersistentScene; });
+  std::erase_if(roots_, [](const std::unique_ptr<SceneObject>& r) { return r->scene_ != SceneObject::kPersistentScene; });
 
   currentSceneId_ = ++sceneCounter_;
   active_ = {info.buildIndex, info.name};
@@ -499,7 +499,7 @@ void Engine::EndOfFrame() {
       Component* c = ref.Get();
       if (!c || c->destroyed_) continue;
       c->destroyed_ = true;
-      if (c->awoken_) c->OnDestroy();
+      if (c->created_) c->OnEnd();
       Compact();
       auto& list = c->owner_->components_;
       std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -507,14 +507,14 @@ void Engine::EndOfFrame() {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& ref : queue)
-      if (GameObject* o = ref.Get()) DestroyNow(o);
+      if (SceneObject* o = ref.Get()) DestroyNow(o);
   }
 
   for (auto& op : asyncLoads_) {
     if (op->done_) continue;
     if (time_ >= op->loadedAt_ - kTimeEpsilon) {
       op->progress_ = 0.9f;
-      if (op->allowSceneActivation) {
+      if (op->allowActivation) {
         loads_.push_back({op->buildIndex_, {}});
         op->done_ = true;
         op->progress_ = 1.0f;
@@ -523,7 +523,7 @@ void Engine::EndOfFrame() {
       op->progress_ = static_cast<float>(0.9 * (1.0 - (op->loadedAt_ - time_) / kAsyncLoadSeconds));
     }
   }
-  std::erase_if(asyncLoads_, [](const std::shared_ptr<AsyncOperation>& op) { return op->done_; });
+  std::erase_if(asyncLoads_, [](const std::shared_ptr<SceneLoad>& op) { return op->done_; });
 
   // Loads in request order; a load's own start-up may request more, handled next frame.
   auto loads = std::move(loads_);
@@ -531,7 +531,7 @@ void Engine::EndOfFrame() {
   for (auto& req : loads) {
     const SceneInfo* info = req.buildIndex >= 0 ? FindScene(req.buildIndex) : FindScene(req.name);
     if (!info) {
-      Debug::LogError(req.buildIndex >= 0
+      Log::Error(req.buildIndex >= 0
                           ? "Scene with build index " + std::to_string(req.buildIndex) + " is not in the build."
                           : "Scene '" + req.name + "' is not in the build.");
       continue;
@@ -553,7 +553,7 @@ void Engine::Step(double dt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   while (fixedAccumulator_ >= kFixedStep - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
-    ForLive([](Component* c) { c->FixedUpdate(); });
+    ForLive([](Component* c) { c->OnPhysicsStep(); });
     for (auto& h : physicsHooks_) h(static_cast<float>(kFixedStep));
     fixedAccumulator_ -= kFixedStep;
     ++steps;
@@ -561,9 +561,9 @@ void Engine::Step(double dt) {
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too far behind: drop the backlog
 
   InputPhase();
-  ForLive([](Component* c) { c->Update(); });
+  ForLive([](Component* c) { c->OnFrame(); });
   RoutineStep();
-  ForLive([](Component* c) { c->LateUpdate(); });
+  ForLive([](Component* c) { c->OnLateFrame(); });
   TweenStep();
   EndOfFrame();
   for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
@@ -581,21 +581,21 @@ void Engine::DumpTree(std::ostream& out) const {
     s << std::fixed << std::setprecision(3) << "(" << v.x << "," << v.y << "," << v.z << ")";
     return s.str();
   };
-  std::function<void(const GameObject&, int)> walk = [&](const GameObject& o, int depth) {
+  std::function<void(const SceneObject&, int)> walk = [&](const SceneObject& o, int depth) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.name << " tag=" << o.tag
-        << " active=" << (o.activeSelf() ? 1 : 0) << " local=" << v3(o.transform.localPosition)
+        << " active=" << (o.active() ? 1 : 0) << " local=" << v3(o.transform.localPosition)
         << " world=" << v3(o.transform.position()) << " scale=" << v3(o.transform.localScale);
     Color c{};
     bool hasColor = false;
-    if (auto* r = o.GetComponent<SpriteRenderer>()) {
+    if (auto* r = o.Get<Sprite>()) {
       out << " order=" << r->sortingOrder;
       c = r->color;
       hasColor = true;
-    } else if (auto* img = o.GetComponent<Image>()) {
+    } else if (auto* img = o.Get<Image>()) {
       out << " order=" << img->sortingOrder;
       c = img->color;
       hasColor = true;
-    } else if (auto* rr = o.GetComponent<Renderer>()) {
+    } else if (auto* rr = o.Get<Drawable>()) {
       out << " order=" << rr->sortingOrder;
     }
     if (hasColor) {

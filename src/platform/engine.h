@@ -3,11 +3,11 @@
 // One frame, in this order (every timing of the games leans on it):
 //   1. the clock advances by the frame's delta (game and real time alike);
 //   2. Start for components woken since the last frame;
-//   3. fixed steps (0.02 s, at most 8 per frame): FixedUpdate, then physics contacts;
-//   4. input: queued pointer and key events in order (buttons, OnMouseDown, OnMouseUp);
+//   3. fixed steps (0.02 s, at most 8 per frame): OnPhysicsStep, then physics contacts;
+//   4. input: queued pointer and key events in order (buttons, OnPress, OnRelease);
 //   5. Update;
 //   6. routine step: routines whose wait is over resume (also ones started earlier this frame);
-//   7. LateUpdate;
+//   7. OnLateFrame;
 //   8. tweens advance;
 //   9. end of frame: timed and requested destroys (children before parents), then scene loads in
 //      request order (each unloads the scene objects, builds and wakes the new scene);
@@ -36,7 +36,7 @@ struct PointerEvent {
 
 class Engine {
  public:
-  /// Makes this engine the current one; the static facades (Time, Input, GameObject::Find...) reach it.
+  /// Makes this engine the current one; the static facades (Time, Input, SceneObject::Find...) reach it.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -71,30 +71,30 @@ class Engine {
   long long frame() const { return frame_; }
 
   // --- objects and scenes
-  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-  void Visit(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  void Visit(const std::function<void(SceneObject&)>& visit, bool includeInactive) const;
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   ActiveScene activeScene() const { return active_; }
   void DumpTree(std::ostream& out) const;
   /// Pointer press at a world point, as the input step would deliver it (the object that would get it).
-  GameObject* HitTest(Vec2 world) const;
+  SceneObject* HitTest(Vec2 world) const;
 
   // --- used by the platform facades
-  void RequestDestroy(GameObject* o, float delay);
+  void RequestDestroy(SceneObject* o, float delay);
   void RequestDestroy(Component* c);
-  void MarkPersistent(GameObject* o);
+  void MarkPersistent(SceneObject* o);
   void RequestLoad(int buildIndex);
   void RequestLoad(const std::string& name);
-  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  std::shared_ptr<SceneLoad> RequestLoadAsync(int buildIndex);
   void AddSceneLoaded(std::function<void(const ActiveScene&)> f) { sceneLoaded_.push_back(std::move(f)); }
   bool SceneExists(int buildIndex) const;
   bool SceneExists(const std::string& name) const;
   void StartRoutine(Component* host, Routine routine);
-  void OnDeactivated(GameObject& o);
-  void OnActivated(GameObject& o);
+  void OnDeactivated(SceneObject& o);
+  void OnActivated(SceneObject& o);
   void Register(Component* c);
-  void Reparent(GameObject* child, GameObject* parent);
-  GameObject* Instantiate(const struct Prefab& prefab, Vec3 position, GameObject* parent);
+  void Reparent(SceneObject* child, SceneObject* parent);
+  SceneObject* Instantiate(const struct Template& prefab, Vec3 position, SceneObject* parent);
   AudioBackend* audio() const { return audio_; }
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
@@ -111,14 +111,14 @@ class Engine {
 
   struct TweenRec;
   void AddTween(std::unique_ptr<TweenRec> t);
-  int CountTweens(const GameObject* o) const;
+  int CountTweens(const SceneObject* o) const;
 
  private:
   struct RoutineRec {
     Routine::Handle handle;
     Component* host;
     std::weak_ptr<const bool> hostLife;
-    GameObject* hostObject;
+    SceneObject* hostObject;
     bool dead = false;
   };
   struct SceneRequest {
@@ -127,10 +127,10 @@ class Engine {
   };
   struct TimedDestroy {
     double at;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
   };
 
-  void WakeSubtree(GameObject& o);
+  void WakeSubtree(SceneObject& o);
   void WakeFrom(size_t first);
   template <class F>
   void ForLive(F f);
@@ -139,8 +139,8 @@ class Engine {
   void RoutineStep();
   void TweenStep();
   void EndOfFrame();
-  void DestroyNow(GameObject* o);
-  void CallDestroy(GameObject& o);
+  void DestroyNow(SceneObject* o);
+  void CallDestroy(SceneObject& o);
   void LoadNow(const SceneInfo& info);
   const SceneInfo* FindScene(int buildIndex) const;
   const SceneInfo* FindScene(const std::string& name) const;
@@ -148,22 +148,22 @@ class Engine {
   void Compact();
 
   std::vector<SceneInfo> scenes_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted after destroys
   std::vector<std::unique_ptr<RoutineRec>> routines_;
   std::vector<std::unique_ptr<TweenRec>> tweens_;
   std::vector<SceneRequest> loads_;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::vector<TimedDestroy> timedDestroys_;
   // Weak, so an entry whose object went with a scene load, or a component queued twice, is simply skipped.
-  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<std::function<void(const ActiveScene&)>> sceneLoaded_;
   std::vector<std::function<void()>> frameStartHooks_, frameEndHooks_;
   std::vector<std::function<void(float)>> physicsHooks_;
   std::deque<PointerEvent> pointerQueue_;
   std::vector<Key> keyQueue_;
-  Ref<GameObject> pressed_;
+  Ref<SceneObject> pressed_;
   Ref<Component> pressedButton_;
   ActiveScene active_;
   int currentSceneId_ = 0;

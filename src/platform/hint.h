@@ -14,7 +14,7 @@ class PlayHint : public Component {
   Kind kind = Kind::Tap;
   std::string entry;           ///< MenuEntry: the entry's operation ("PlayDuckBoat")
   bool built = true;           ///< MenuEntry: false while the entry's game is still an empty scene
-  Ref<GameObject> target;      ///< Drag: where the piece belongs
+  Ref<SceneObject> target;      ///< Drag: where the piece belongs
   std::function<bool()> done;  ///< true once there is nothing left to do with it (placed, cracked)
 };
 

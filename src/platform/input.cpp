@@ -4,18 +4,18 @@
 
 namespace Kinnoli {
 
-bool BoxCollider2D::OverlapPoint(Vec2 w) const {
-  Vec3 s = transform().lossyScale();
-  Vec3 c = transform().TransformPoint({offset.x, offset.y, 0});
+bool BoxCollider::OverlapPoint(Vec2 w) const {
+  Vec3 s = transform().worldScale();
+  Vec3 c = transform().LocalToWorld({offset.x, offset.y, 0});
   float hx = size.x * std::fabs(s.x) / 2, hy = size.y * std::fabs(s.y) / 2;
   return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().mouseDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().mouseHeld; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().mouseUp; }
-Vec3 Input::mousePosition() { return Engine::Current().mousePos; }
-bool Input::GetKeyDown(Key key) { return key == Key::Back && Engine::Current().backDown; }
+bool Input::PointerPressed(int button) { return button == 0 && Engine::Current().mouseDown; }
+bool Input::PointerHeld(int button) { return button == 0 && Engine::Current().mouseHeld; }
+bool Input::PointerReleased(int button) { return button == 0 && Engine::Current().mouseUp; }
+Vec3 Input::pointerPosition() { return Engine::Current().mousePos; }
+bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
 
 int Screen::width() { return Engine::Current().screenWidth(); }
 int Screen::height() { return Engine::Current().screenHeight(); }

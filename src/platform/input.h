@@ -6,7 +6,7 @@
 namespace Kinnoli {
 
 /// Box collider in the object's local space; pointer presses reach the object's components through it.
-class BoxCollider2D : public Component {
+class BoxCollider : public Component {
  public:
   Vec2 size{1, 1};
   Vec2 offset{};
@@ -19,11 +19,11 @@ enum class Key { Back };
 /// Polled input state of the current frame.
 class Input {
  public:
-  static bool GetMouseButtonDown(int button);
-  static bool GetMouseButton(int button);
-  static bool GetMouseButtonUp(int button);
-  static Vec3 mousePosition();  ///< screen pixels, origin bottom-left
-  static bool GetKeyDown(Key key);
+  static bool PointerPressed(int button);
+  static bool PointerHeld(int button);
+  static bool PointerReleased(int button);
+  static Vec3 pointerPosition();  ///< screen pixels, origin bottom-left
+  static bool KeyPressed(Key key);
 };
 
 /// Screen size in pixels and orientation.

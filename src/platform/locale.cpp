@@ -42,7 +42,7 @@ const Locale& Localization::Selected() { return AvailableLocales()[static_cast<s
 
 void Localization::Select(int index) {
   if (index < 0 || index >= static_cast<int>(AvailableLocales().size())) {
-    Debug::LogWarning("Locale index out of range: " + std::to_string(index));
+    Log::Warning("Locale index out of range: " + std::to_string(index));
     return;
   }
   if (index == g_selected) return;
@@ -67,7 +67,7 @@ ClipRef Localization::ResolveClip(const std::string& phrase) {
   if (AudioClips::Has(own)) return AudioClips::Get(own);
   std::string english = "voice/en/" + phrase;
   if (AudioClips::Has(english)) return AudioClips::Get(english);
-  Debug::LogWarning("No voice clip for '" + phrase + "' in " + Selected().code);
+  Log::Warning("No voice clip for '" + phrase + "' in " + Selected().code);
   return nullptr;
 }
 
@@ -79,10 +79,10 @@ void Localization::Reset() {
 
 // ---------------------------------------------------------------- LocalizeAudioClipEvent
 
-void LocalizeAudioClipEvent::Awake() {
+void LocalizeAudioClipEvent::OnCreate() {
   Localization::AddSelectionListener(
       [this] {
-        if (!entry_.empty() && isActiveAndEnabled()) Deliver();
+        if (!entry_.empty() && enabledInTree()) Deliver();
       },
       Life());
 }

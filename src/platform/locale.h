@@ -57,7 +57,7 @@ class LocalizeAudioClipEvent : public Component {
   void AddUpdateListener(UpdateListener listener, LifeToken owner = {});
 
   /// Subscribes to locale changes; re-deliveries skip while this component is disabled or its object inactive.
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   struct Listener {

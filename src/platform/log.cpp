@@ -23,11 +23,11 @@ const char* LevelName(LogLevel level) {
 }
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Debug::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) {
   Trace::Log(LevelName(level), text);
   if (g_consoleOn && static_cast<int>(level) >= g_consoleLevel) {
     std::lock_guard lock(g_consoleMutex);
@@ -35,7 +35,7 @@ void Debug::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Debug::SetConsoleLevel(LogLevel level) { g_consoleLevel = static_cast<int>(level); }
-void Debug::SetConsoleEnabled(bool on) { g_consoleOn = on; }
+void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = static_cast<int>(level); }
+void Log::SetConsoleEnabled(bool on) { g_consoleOn = on; }
 
 }  // namespace Kinnoli

@@ -6,11 +6,11 @@ namespace Kinnoli {
 
 enum class LogLevel { Info, Warning, Error };
 
-class Debug {
+class Log {
  public:
-  static void Log(std::string_view text);
-  static void LogWarning(std::string_view text);
-  static void LogError(std::string_view text);
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
   /// Lines below this level are not printed to standard error (they still reach the trace).
   static void SetConsoleLevel(LogLevel level);

@@ -40,10 +40,8 @@ struct Color {
   }
 };
 
-namespace Mathf {
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Deg2Rad = 0.017453292f;
-}  // namespace Mathf
+constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace Kinnoli

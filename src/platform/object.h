@@ -12,7 +12,7 @@
 
 namespace Kinnoli {
 
-class GameObject;
+class SceneObject;
 class Engine;
 class Routine;
 
@@ -25,43 +25,43 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   /// Called once when the object is first active after being created (templates: after the whole copy is built).
-  virtual void Awake() {}
+  virtual void OnCreate() {}
   /// Called once before the first Update the component takes part in.
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void OnBegin() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
   /// Called once per fixed physics step (0.02 s).
-  virtual void FixedUpdate() {}
+  virtual void OnPhysicsStep() {}
   /// The primary pointer went down on this object's box collider.
-  virtual void OnMouseDown() {}
+  virtual void OnPress() {}
   /// The pointer that went down on this object was released, wherever it is now.
-  virtual void OnMouseUp() {}
+  virtual void OnRelease() {}
   /// Called when the object (or this component) is destroyed, children before parents.
-  virtual void OnDestroy() {}
+  virtual void OnEnd() {}
 
-  GameObject& gameObject() const { return *owner_; }
+  SceneObject& owner() const { return *owner_; }
   class Transform& transform() const;
   bool enabled = true;
   /// True when enabled and its object is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool enabledInTree() const;
 
   /// A component of type T on the same object, or nullptr.
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
 
   /// Starts a timed routine owned by this component's object; it ends with the object (destroy or deactivate).
   void StartRoutine(Routine routine);
 
   LifeToken Life() const { return life_; }
-  bool awoken() const { return awoken_; }
+  bool created() const { return created_; }
   bool started() const { return started_; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
   LifeToken life_ = std::make_shared<const bool>(true);
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
 };
@@ -75,39 +75,39 @@ class Transform {
 
   Vec3 position() const;  ///< world position
   void SetPosition(Vec3 world);
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
   float rotation() const;  ///< world rotation in degrees
-  Vec3 TransformPoint(Vec3 local) const;
-  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 LocalToWorld(Vec3 local) const;
+  Vec3 WorldToLocal(Vec3 world) const;
 
-  GameObject& gameObject() const { return *owner_; }
+  SceneObject& owner() const { return *owner_; }
   Transform* parent() const;
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
 };
 
 /// A named node of the scene tree. Owns its components and children.
-class GameObject {
+class SceneObject {
  public:
-  explicit GameObject(std::string name);
-  ~GameObject();
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  explicit SceneObject(std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag;  ///< empty when untagged
   Transform transform;
 
-  bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool active() const { return active_; }
+  bool activeInTree() const;
   /// Activating wakes components not yet awake; deactivating ends the routines hosted in the subtree.
   void SetActive(bool on);
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
@@ -115,7 +115,7 @@ class GameObject {
     return raw;
   }
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     for (auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -123,33 +123,33 @@ class GameObject {
   }
   /// First component of type T on this object or its descendants (depth first, this object first).
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (auto* t = GetComponent<T>()) return t;
+  T* FindInChildren(bool includeInactive = false) const {
+    if (auto* t = Get<T>()) return t;
     for (auto& ch : children_)
-      if (includeInactive || ch->activeSelf())
-        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+      if (includeInactive || ch->active())
+        if (auto* t = ch->FindInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
-  GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   /// Finds a descendant by a "/"-separated path of child names ("Front/Picture"), inactive ones included.
-  GameObject* FindChild(std::string_view path) const;
+  SceneObject* FindChild(std::string_view path) const;
   /// Moves this object under `parent` (nullptr = root of its scene), keeping its local transform.
-  void SetParent(GameObject* parent);
-  GameObject& root();
+  void SetParent(SceneObject* parent);
+  SceneObject& root();
 
   /// Creates a child object in the same scene.
-  GameObject& CreateChild(std::string childName);
+  SceneObject& CreateChild(std::string childName);
 
   LifeToken Life() const { return life_; }
   bool destroyPending() const { return destroyPending_; }
@@ -158,14 +158,14 @@ class GameObject {
   static constexpr int kPersistentScene = -1;
 
   // Scene-wide look-ups (active objects only, persistent ones included).
-  static GameObject* Find(std::string_view name);
-  static GameObject* FindWithTag(std::string_view tag);
-  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
-  static std::vector<GameObject*> FindByNamePrefix(std::string_view prefix);
+  static SceneObject* FindByName(std::string_view name);
+  static SceneObject* FindByTag(std::string_view tag);
+  static std::vector<SceneObject*> FindAllByTag(std::string_view tag);
+  static std::vector<SceneObject*> FindByNamePrefix(std::string_view prefix);
   template <class T>
-  static T* FindObjectOfType();
+  static T* FindFirst();
   template <class T>
-  static std::vector<T*> FindObjectsOfType();
+  static std::vector<T*> FindAll();
 
  private:
   friend class Engine;
@@ -177,12 +177,12 @@ class GameObject {
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (auto& ch : children_)
-      if (includeInactive || ch->activeSelf()) ch->CollectInChildren<T>(out, includeInactive);
+      if (includeInactive || ch->active()) ch->CollectInChildren<T>(out, includeInactive);
   }
 
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  SceneObject* parent_ = nullptr;
   LifeToken life_ = std::make_shared<const bool>(true);
   bool active_ = true;
   bool destroyPending_ = false;
@@ -191,44 +191,44 @@ class GameObject {
 };
 
 /// Destroys an object (with its children) at the end of the frame, or after `delay` game seconds.
-void Destroy(GameObject* object, float delay = 0);
+void Destroy(SceneObject* object, float delay = 0);
 /// Destroys one component at the end of the frame.
 void Destroy(Component* component);
 /// Marks a root object to survive scene loads (a child marks its root).
-void DontDestroyOnLoad(GameObject* object);
+void KeepAcrossScenes(SceneObject* object);
 
 /// A template: a name and a builder that fills a fresh object. Instantiate names the copy "Name(Clone)".
-struct Prefab {
+struct Template {
   std::string name;
-  std::function<void(GameObject&)> build;
+  std::function<void(SceneObject&)> build;
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 /// Builds a copy of the template in the active scene, then wakes it. Returns nullptr for an empty template.
-GameObject* Instantiate(const Prefab& prefab, Vec3 position = {}, GameObject* parent = nullptr);
+SceneObject* Instantiate(const Template& prefab, Vec3 position = {}, SceneObject* parent = nullptr);
 
 }  // namespace Kinnoli
 
 namespace Kinnoli {
 template <class T>
-T* Component::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
+T* Component::Get() const {
+  return owner_ ? owner_->Get<T>() : nullptr;
 }
 
 /// Visits every active object of every loaded scene (persistent ones included) in creation order.
-void VisitActiveObjects(const std::function<void(GameObject&)>& visit);
+void VisitActiveObjects(const std::function<void(SceneObject&)>& visit);
 
 template <class T>
-T* GameObject::FindObjectOfType() {
+T* SceneObject::FindFirst() {
   T* found = nullptr;
-  VisitActiveObjects([&](GameObject& o) {
-    if (!found) found = o.GetComponent<T>();
+  VisitActiveObjects([&](SceneObject& o) {
+    if (!found) found = o.Get<T>();
   });
   return found;
 }
 template <class T>
-std::vector<T*> GameObject::FindObjectsOfType() {
+std::vector<T*> SceneObject::FindAll() {
   std::vector<T*> out;
-  VisitActiveObjects([&](GameObject& o) {
+  VisitActiveObjects([&](SceneObject& o) {
     for (auto& c : o.components())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   });

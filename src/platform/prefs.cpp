@@ -29,7 +29,7 @@ constexpr int kMaxAsideSuffix = 1000;
 // For catch blocks: logging must not throw out of them either.
 void LogQuietly(LogLevel level, std::string_view text) noexcept {
   try {
-    Debug::Write(level, text);
+    Log::Write(level, text);
   } catch (...) {
   }
 }
@@ -296,7 +296,7 @@ void PreferenceStore::Load() {
         disk_ = DiskState::Safe;
         return;
       case ReadStatus::Transient:
-        Debug::LogError("Could not read preferences " + file_.string() + " (" + ErrnoText(err) +
+        Log::Error("Could not read preferences " + file_.string() + " (" + ErrnoText(err) +
                         "); leaving it untouched and not saving over it");
         return;
       case ReadStatus::Failed:
@@ -326,7 +326,7 @@ bool PreferenceStore::SetAside(std::string_view why) {
   fs::path aside = base;
   for (int n = 1; !PathFree(aside); ++n) {
     if (n == kMaxAsideSuffix) {
-      Debug::LogError("Preferences file " + file_.string() + " is corrupt (" + std::string(why) +
+      Log::Error("Preferences file " + file_.string() + " is corrupt (" + std::string(why) +
                       ") but no free name to move it to; keeping it and not saving over it");
       return false;
     }
@@ -334,14 +334,14 @@ bool PreferenceStore::SetAside(std::string_view why) {
   }
   if (::rename(file_.c_str(), aside.c_str()) != 0) {
     int err = errno;
-    Debug::LogError("Preferences file " + file_.string() + " is corrupt (" + std::string(why) +
+    Log::Error("Preferences file " + file_.string() + " is corrupt (" + std::string(why) +
                     ") and could not be moved to " + aside.string() + " (" + ErrnoText(err) +
                     "); keeping it and not saving over it");
     return false;
   }
   SyncFolder(file_.parent_path());
   disk_ = DiskState::Safe;
-  Debug::LogWarning("Preferences file " + file_.string() + " is corrupt (" + std::string(why) + "); moved it to " +
+  Log::Warning("Preferences file " + file_.string() + " is corrupt (" + std::string(why) + "); moved it to " +
                     aside.string() + " and starting empty");
   return true;
 }
@@ -409,7 +409,7 @@ bool PreferenceStore::Save() {
     if (disk_ == DiskState::CorruptInPlace && !SetAside("found at load")) return false;
     // A file we never read may hold data this store does not have; replacing it would lose that.
     if (disk_ == DiskState::Unread && !PathFree(file_)) {
-      Debug::LogError("Not saving preferences to " + file_.string() + ": the file there was never loaded");
+      Log::Error("Not saving preferences to " + file_.string() + ": the file there was never loaded");
       return false;
     }
     if (!WriteFile(Serialize(values_))) return false;
@@ -428,7 +428,7 @@ bool PreferenceStore::WriteFile(const std::string& bytes) {
     // Callers may save every frame; the same failure is reported once, not sixty times a second.
     std::string text =
         "Could not save preferences to " + file_.string() + ": " + std::string(step) + ": " + ErrnoText(err);
-    if (text != lastError_) Debug::LogError(text);
+    if (text != lastError_) Log::Error(text);
     lastError_ = std::move(text);
     return false;
   };
@@ -461,7 +461,7 @@ bool PreferenceStore::WriteFile(const std::string& bytes) {
 bool PreferenceStore::Dirty() const { return dirty_; }
 const fs::path& PreferenceStore::File() const { return file_; }
 
-// --- PlayerPrefs -----------------------------------------------------------------------------------
+// --- Prefs -----------------------------------------------------------------------------------
 
 namespace {
 PreferenceStore* g_store = nullptr;
@@ -472,20 +472,20 @@ PreferenceStore& BuiltinStore() {
 }
 }  // namespace
 
-void PlayerPrefs::Use(PreferenceStore* store) { g_store = store; }
-PreferenceStore& PlayerPrefs::Store() { return g_store ? *g_store : BuiltinStore(); }
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+void Prefs::Use(PreferenceStore* store) { g_store = store; }
+PreferenceStore& Prefs::Store() { return g_store ? *g_store : BuiltinStore(); }
+bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+int Prefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
 }
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
   return Store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::Save() { Store().Save(); }
+void Prefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Prefs::Save() { Store().Save(); }
 
 }  // namespace Kinnoli

@@ -15,7 +15,7 @@ class PreferenceStore {
   explicit PreferenceStore(std::filesystem::path file = {});
 
   /// Replaces the values with the file's. Missing file = empty store, no log. A corrupt/unreadable file is
-  /// renamed aside (to "<file>.corrupt-<UTC yyyymmdd-hhmmss>[-N]"), reported with Debug::LogWarning naming
+  /// renamed aside (to "<file>.corrupt-<UTC yyyymmdd-hhmmss>[-N]"), reported with Log::Warning naming
   /// both paths, and the store starts empty. Never overwrites the corrupt file before it is set aside.
   void Load();
 
@@ -57,8 +57,8 @@ class PreferenceStore {
   DiskState disk_ = DiskState::Unread;
 };
 
-/// Static access to the store the running app uses (game code calls these, as "PlayerPrefs.GetInt").
-class PlayerPrefs {
+/// Static access to the store the running app uses (game code calls these, as "Prefs.GetInt").
+class Prefs {
  public:
   /// Routes the calls below to `store` (not owned; must outlive its use). nullptr = a built-in in-memory store.
   static void Use(PreferenceStore* store);

@@ -8,18 +8,18 @@
 
 namespace Kinnoli {
 
-Bounds Renderer::bounds() const {
-  Vec3 s = transform().lossyScale();
+Bounds Drawable::bounds() const {
+  Vec3 s = transform().worldScale();
   return {transform().position(), {size.x * std::fabs(s.x), size.y * std::fabs(s.y), 0}};
 }
 
-void ParticleSystem::Play() {
+void ParticleEffect::Play() {
   startedAt_ = Engine::Current().time();
   stopped_ = false;
-  Trace::Particles(gameObject().name);
+  Trace::Particles(owner().name);
 }
-void ParticleSystem::Stop() { stopped_ = true; }
-bool ParticleSystem::isPlaying() const {
+void ParticleEffect::Stop() { stopped_ = true; }
+bool ParticleEffect::isPlaying() const {
   return !stopped_ && startedAt_ >= 0 && Engine::Current().time() < startedAt_ + duration;
 }
 
@@ -52,24 +52,24 @@ float DefaultPixelsPerUnit() {
 }  // namespace
 
 Vec3 Camera::ScreenToWorld(Vec3 screen) {
-  if (Camera* cam = main()) return cam->ScreenToWorldPoint(screen);
+  if (Camera* cam = MainCamera()) return cam->ScreenToWorldPoint(screen);
   const Engine& e = Engine::Current();
   const float px = DefaultPixelsPerUnit();
   return {(screen.x - e.screenWidth() / 2.0f) / px, (screen.y - e.screenHeight() / 2.0f) / px, screen.z};
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) {
-  if (Camera* cam = main()) return cam->WorldToScreenPoint(world);
+  if (Camera* cam = MainCamera()) return cam->WorldToScreenPoint(world);
   const Engine& e = Engine::Current();
   const float px = DefaultPixelsPerUnit();
   return {e.screenWidth() / 2.0f + world.x * px, e.screenHeight() / 2.0f + world.y * px, world.z};
 }
 
-Camera* Camera::main() {
+Camera* MainCamera() {
   Camera* found = nullptr;
-  VisitActiveObjects([&](GameObject& o) {
+  VisitActiveObjects([&](SceneObject& o) {
     if (found || o.tag != "MainCamera") return;
-    if (auto* c = o.GetComponent<Camera>(); c && c->enabled) found = c;
+    if (auto* c = o.Get<Camera>(); c && c->enabled) found = c;
   });
   return found;
 }
@@ -86,28 +86,28 @@ ResourceState& Res() {
 }
 }  // namespace
 
-void Resources::RegisterSprite(const std::string& path, Sprite sprite) {
+void SpriteResources::RegisterSprite(const std::string& path, SpriteImage sprite) {
   auto& r = Res();
   std::lock_guard lock(r.mutex);
   if (sprite.name.empty()) sprite.name = path;
-  r.sprites[path] = std::make_shared<const Sprite>(std::move(sprite));
+  r.sprites[path] = std::make_shared<const SpriteImage>(std::move(sprite));
 }
 
-SpriteRef Resources::LoadSprite(const std::string& path) {
+SpriteRef SpriteResources::LoadSprite(const std::string& path) {
   auto& r = Res();
   std::lock_guard lock(r.mutex);
   auto it = r.sprites.find(path);
   return it == r.sprites.end() ? nullptr : it->second;
 }
 
-void Resources::UnloadUnusedAssets() {
+void SpriteResources::UnloadUnusedAssets() {
   auto& r = Res();
   std::lock_guard lock(r.mutex);
   ++r.unloads;
 }
-int Resources::unloadCount() { return Res().unloads; }
+int SpriteResources::unloadCount() { return Res().unloads; }
 
-void Resources::Clear() {
+void SpriteResources::Clear() {
   auto& r = Res();
   std::lock_guard lock(r.mutex);
   r.sprites.clear();
@@ -115,11 +115,11 @@ void Resources::Clear() {
 }
 
 SpriteRef MakeSprite(std::string picture, Vec2 size, std::string name) {
-  Sprite s;
+  SpriteImage s;
   s.name = name.empty() ? picture : std::move(name);
   s.picture = std::move(picture);
   s.size = size;
-  return std::make_shared<const Sprite>(std::move(s));
+  return std::make_shared<const SpriteImage>(std::move(s));
 }
 
 }  // namespace Kinnoli

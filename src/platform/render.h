@@ -12,12 +12,12 @@
 namespace Kinnoli {
 
 /// A picture. `picture` names what the renderer draws: an emoji ("🦆"), or a procedural shape ("shape:boat").
-struct Sprite {
+struct SpriteImage {
   std::string name;
   std::string picture;
   Vec2 size{1, 1};  ///< world units at scale 1
 };
-using SpriteRef = std::shared_ptr<const Sprite>;
+using SpriteRef = std::shared_ptr<const SpriteImage>;
 
 /// Axis-aligned world box.
 struct Bounds {
@@ -44,7 +44,7 @@ class Material {
   std::map<std::string, float> floats_;
 };
 
-class Renderer : public Component {
+class Drawable : public Component {
  public:
   int sortingOrder = 0;
   Material material;
@@ -53,7 +53,7 @@ class Renderer : public Component {
   Vec2 size{1, 1};  ///< drawn size at scale 1, world units
 };
 
-class SpriteRenderer : public Renderer {
+class Sprite : public Drawable {
  public:
   SpriteRef sprite;
   Color color = Color::White();
@@ -65,7 +65,7 @@ class SpriteRenderer : public Renderer {
 };
 
 /// A fading ribbon behind a moving piece.
-class TrailRenderer : public Renderer {
+class Trail : public Drawable {
  public:
   Color color{1, 1, 1, 0.6f};
   float time = 0.4f;  ///< seconds a point of the ribbon lasts
@@ -73,7 +73,7 @@ class TrailRenderer : public Renderer {
 };
 
 /// A polyline in local coordinates.
-class LineRenderer : public Renderer {
+class LineDrawing : public Drawable {
  public:
   std::vector<Vec3> points;
   Color color = Color::White();
@@ -81,7 +81,7 @@ class LineRenderer : public Renderer {
 };
 
 /// A burst effect. Play() restarts it; it is visible for `duration` seconds.
-class ParticleSystem : public Component {
+class ParticleEffect : public Component {
  public:
   enum class Style { Stars, Splash, Confetti, Sparkle, Smoke };
   Style style = Style::Stars;
@@ -111,18 +111,19 @@ class Camera : public Component {
   /// Screen pixels (origin bottom-left, y up) to world; z of the result = the camera's z + screen.z.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
-  /// The first active, enabled camera whose object is tagged "MainCamera", or nullptr.
-  static Camera* main();
   /// Through the main camera, or through the default view (orthographic size 5 centred on the origin)
   /// when the scene has none; input, pieces and scripted gestures all map points this way.
   static Vec3 ScreenToWorld(Vec3 screen);
   static Vec3 WorldToScreen(Vec3 world);
 };
 
+/// The first active, enabled camera whose object is tagged "MainCamera", or nullptr.
+Camera* MainCamera();
+
 /// Sprite resources by path ("Stickers/sticker_7").
-class Resources {
+class SpriteResources {
  public:
-  static void RegisterSprite(const std::string& path, Sprite sprite);
+  static void RegisterSprite(const std::string& path, SpriteImage sprite);
   /// The sprite at `path`, or nullptr when there is none (callers log).
   static SpriteRef LoadSprite(const std::string& path);
   /// Drops cached resources no longer used anywhere.

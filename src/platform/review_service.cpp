@@ -28,15 +28,15 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewTic
 
 void ReviewService::SetTicketsAvailableForTests(bool on) { g_ticketsForTests = on; }
 
-bool RatePopup::Show(GameObject* panel, Button* close, std::function<void()> onClosed) {
+bool RatePopup::Show(SceneObject* panel, Button* close, std::function<void()> onClosed) {
   if (!panel || !close) {
-    Debug::LogWarning(panel ? "RatePopup: the panel has no close button." : "RatePopup: no panel to show.");
+    Log::Warning(panel ? "RatePopup: the panel has no close button." : "RatePopup: no panel to show.");
     return false;
   }
   panel->SetActive(true);
   // Each Show arms one listener; a spent one stays in the list but does nothing.
   auto armed = std::make_shared<bool>(true);
-  Ref<GameObject> shown(panel);
+  Ref<SceneObject> shown(panel);
   close->AddListener([armed, shown, onClosed = std::move(onClosed)] {
     if (!*armed) return;
     *armed = false;

@@ -52,7 +52,7 @@ class RatePopup {
  public:
   /// Shows `panel`; a click on `close` hides it and calls `onClosed`, once per Show. Returns false (with a
   /// warning) when the panel or its close button is missing.
-  static bool Show(GameObject* panel, Button* close, std::function<void()> onClosed);
+  static bool Show(SceneObject* panel, Button* close, std::function<void()> onClosed);
 };
 
 }  // namespace Kinnoli

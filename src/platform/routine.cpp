@@ -13,9 +13,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("Routine failed: ") + e.what());
+    Log::Error(std::string("Routine failed: ") + e.what());
   } catch (...) {
-    Debug::LogError("Routine failed.");
+    Log::Error("Routine failed.");
   }
 }
 

@@ -15,9 +15,9 @@ struct SceneInfo {
 };
 
 /// Handle of an asynchronous load. The scene replaces the current one once loaded and allowed.
-class AsyncOperation {
+class SceneLoad {
  public:
-  bool allowSceneActivation = true;
+  bool allowActivation = true;
   bool isDone() const { return done_; }
   float progress() const { return progress_; }
 
@@ -34,16 +34,16 @@ struct ActiveScene {
   std::string name;
 };
 
-class SceneManager {
+class SceneLoader {
  public:
   /// Requests a load; it takes effect at the end of the frame, after earlier requests of the frame.
-  static void LoadScene(int buildIndex);
-  static void LoadScene(const std::string& name);
-  /// Starts loading in the background; activation waits for `allowSceneActivation`.
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  static ActiveScene GetActiveScene();
+  static void Load(int buildIndex);
+  static void Load(const std::string& name);
+  /// Starts loading in the background; activation waits for `allowActivation`.
+  static std::shared_ptr<SceneLoad> LoadAsync(int buildIndex);
+  static ActiveScene Active();
   /// Called after each scene has been built and woken.
-  static void AddSceneLoaded(std::function<void(const ActiveScene&)> listener);
+  static void AddLoadListener(std::function<void(const ActiveScene&)> listener);
   static bool Exists(int buildIndex);
   static bool Exists(const std::string& name);
 };

@@ -3,13 +3,13 @@
 
 namespace Kinnoli {
 
-class Time {
+class Clock {
  public:
-  static double time();                 ///< game seconds since launch
-  static float deltaTime();             ///< seconds of the current frame
-  static double realtimeSinceStartup(); ///< real seconds since launch
-  static float fixedDeltaTime();        ///< 0.02
-  static long long frameCount();
+  static double gameTime();                 ///< game seconds since launch
+  static float frameDelta();             ///< seconds of the current frame
+  static double realTime(); ///< real seconds since launch
+  static float physicsStep();        ///< 0.02
+  static long long frame();
 };
 
 }  // namespace Kinnoli

@@ -11,7 +11,7 @@
 namespace Kinnoli {
 
 float Evaluate(Ease ease, float t) {
-  t = Mathf::Clamp01(t);
+  t = Clamp01(t);
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::Smooth: return t * t * (3 - 2 * t);
@@ -37,11 +37,11 @@ float Evaluate(Ease ease, float t) {
 }
 
 namespace {
-void Add(GameObject* o, float duration, Ease ease, std::function<void(float)> apply,
+void Add(SceneObject* o, float duration, Ease ease, std::function<void(float)> apply,
          std::function<void()> done = {}) {
   if (!o) return;
   auto rec = std::make_unique<Engine::TweenRec>();
-  rec->target = Ref<GameObject>(o);
+  rec->target = Ref<SceneObject>(o);
   rec->duration = duration;
   rec->ease = ease;
   rec->apply = std::move(apply);
@@ -53,59 +53,59 @@ const char* AxisName(Axis a) { return a == Axis::X ? "x" : a == Axis::Y ? "y" : 
 std::string V3(Vec3 v) {
   return "[" + Json::Number(v.x) + "," + Json::Number(v.y) + "," + Json::Number(v.z) + "]";
 }
-void Note(GameObject* o, const std::string& property, const std::string& to, float duration) {
+void Note(SceneObject* o, const std::string& property, const std::string& to, float duration) {
   Trace::Tween(o->name, property, to, duration);
 }
 }  // namespace
 
-void Tween::Move(GameObject* o, Vec3 target, float duration, Ease ease) {
+void Tween::Move(SceneObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.position();
   Note(o, "position", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.SetPosition(Vec3::Lerp(from, target, t)); });
 }
 
-void Tween::LocalMove(GameObject* o, Vec3 target, float duration, Ease ease) {
+void Tween::LocalMove(SceneObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.localPosition;
   Note(o, "localPosition", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.localPosition = Vec3::Lerp(from, target, t); });
 }
 
-void Tween::LocalMoveAxis(GameObject* o, Axis axis, float target, float duration, Ease ease) {
+void Tween::LocalMoveAxis(SceneObject* o, Axis axis, float target, float duration, Ease ease) {
   if (!o) return;
   float from = AxisOf(o->transform.localPosition, axis);
   Note(o, std::string("localPosition.") + AxisName(axis), Json::Number(target), duration);
   Add(o, duration, ease,
-      [o, axis, from, target](float t) { AxisOf(o->transform.localPosition, axis) = Mathf::Lerp(from, target, t); });
+      [o, axis, from, target](float t) { AxisOf(o->transform.localPosition, axis) = Lerp(from, target, t); });
 }
 
-void Tween::MoveAxis(GameObject* o, Axis axis, float target, float duration, Ease ease) {
+void Tween::MoveAxis(SceneObject* o, Axis axis, float target, float duration, Ease ease) {
   if (!o) return;
   Vec3 start = o->transform.position();
   float from = AxisOf(start, axis);
   Note(o, std::string("position.") + AxisName(axis), Json::Number(target), duration);
   Add(o, duration, ease, [o, axis, from, target](float t) {
     Vec3 p = o->transform.position();
-    AxisOf(p, axis) = Mathf::Lerp(from, target, t);
+    AxisOf(p, axis) = Lerp(from, target, t);
     o->transform.SetPosition(p);
   });
 }
 
-void Tween::Scale(GameObject* o, Vec3 target, float duration, Ease ease) {
+void Tween::Scale(SceneObject* o, Vec3 target, float duration, Ease ease) {
   if (!o) return;
   Vec3 from = o->transform.localScale;
   Note(o, "localScale", V3(target), duration);
   Add(o, duration, ease, [o, from, target](float t) { o->transform.localScale = Vec3::Lerp(from, target, t); });
 }
 
-void Tween::Float(GameObject* owner, float from, float to, float duration, Ease ease, std::function<void(float)> set,
+void Tween::Float(SceneObject* owner, float from, float to, float duration, Ease ease, std::function<void(float)> set,
                   std::function<void()> done) {
   if (!owner || !set) return;
-  Add(owner, duration, ease, [from, to, set = std::move(set)](float t) { set(Mathf::Lerp(from, to, t)); },
+  Add(owner, duration, ease, [from, to, set = std::move(set)](float t) { set(Lerp(from, to, t)); },
       std::move(done));
 }
 
-int Tween::CountOn(const GameObject* o) { return Engine::Current().CountTweens(o); }
+int Tween::CountOn(const SceneObject* o) { return Engine::Current().CountTweens(o); }
 
 }  // namespace Kinnoli

@@ -7,7 +7,7 @@
 
 namespace Kinnoli {
 
-class GameObject;
+class SceneObject;
 
 enum class Ease { Linear, Smooth, Accelerate, Bounce };
 /// Maps progress 0..1 through the ease; 0 and 1 map to themselves.
@@ -20,20 +20,20 @@ enum class Axis { X, Y, Z };
 class Tween {
  public:
   /// World position to `target`.
-  static void Move(GameObject* object, Vec3 target, float duration, Ease ease);
+  static void Move(SceneObject* object, Vec3 target, float duration, Ease ease);
   /// Local position to `target`.
-  static void LocalMove(GameObject* object, Vec3 target, float duration, Ease ease);
+  static void LocalMove(SceneObject* object, Vec3 target, float duration, Ease ease);
   /// One axis of the local position.
-  static void LocalMoveAxis(GameObject* object, Axis axis, float target, float duration, Ease ease);
+  static void LocalMoveAxis(SceneObject* object, Axis axis, float target, float duration, Ease ease);
   /// One axis of the world position.
-  static void MoveAxis(GameObject* object, Axis axis, float target, float duration, Ease ease);
+  static void MoveAxis(SceneObject* object, Axis axis, float target, float duration, Ease ease);
   /// Local scale to `target`.
-  static void Scale(GameObject* object, Vec3 target, float duration, Ease ease);
+  static void Scale(SceneObject* object, Vec3 target, float duration, Ease ease);
   /// Any float, owned by `owner` (stops with it); `set` receives each value.
-  static void Float(GameObject* owner, float from, float to, float duration, Ease ease,
+  static void Float(SceneObject* owner, float from, float to, float duration, Ease ease,
                     std::function<void(float)> set, std::function<void()> done = {});
   /// Tweens still running on `object` (tests, dumps).
-  static int CountOn(const GameObject* object);
+  static int CountOn(const SceneObject* object);
 };
 
 }  // namespace Kinnoli

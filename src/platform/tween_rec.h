@@ -8,7 +8,7 @@
 namespace Kinnoli {
 
 struct Engine::TweenRec {
-  Ref<GameObject> target;
+  Ref<SceneObject> target;
   float duration = 0;
   double elapsed = 0;
   Ease ease = Ease::Linear;

@@ -4,17 +4,17 @@
 
 namespace Kinnoli {
 namespace {
-Ref<GameObject> g_selected;
+Ref<SceneObject> g_selected;
 }  // namespace
 
-GameObject* EventSystem::currentSelectedGameObject() { return g_selected.Get(); }
-void EventSystem::SetSelectedGameObject(GameObject* object) { g_selected = Ref<GameObject>(object); }
+SceneObject* UiSelection::selected() { return g_selected.Get(); }
+void UiSelection::Select(SceneObject* object) { g_selected = Ref<SceneObject>(object); }
 
-bool Button::clickable() const { return interactable && isActiveAndEnabled(); }
+bool Button::clickable() const { return interactable && enabledInTree(); }
 
 bool Button::Click() {
   if (!clickable()) return false;
-  EventSystem::SetSelectedGameObject(&gameObject());
+  UiSelection::Select(&owner());
   auto listeners = onClick;  // a listener may change the list (or destroy the button)
   for (auto& f : listeners)
     if (f) f();
@@ -22,7 +22,7 @@ bool Button::Click() {
 }
 
 bool Button::OverlapPoint(Vec2 w) const {
-  Vec3 s = transform().lossyScale();
+  Vec3 s = transform().worldScale();
   Vec3 c = transform().position();
   float hx = size.x * std::fabs(s.x) / 2, hy = size.y * std::fabs(s.y) / 2;
   return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;

@@ -16,13 +16,13 @@ class Button : public Component {
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
   /// Runs the click listeners if the button can be clicked now; returns whether it did.
-  /// A click first makes the button's object the selected one (EventSystem).
+  /// A click first makes the button's object the selected one (UiSelection).
   bool Click();
   bool OverlapPoint(Vec2 world) const;
   bool clickable() const;
 };
 
-class Image : public Renderer {
+class Image : public Drawable {
  public:
   SpriteRef sprite;
   Color color = Color::White();
@@ -32,7 +32,7 @@ class Image : public Renderer {
   }
 };
 
-class Text : public Renderer {
+class Text : public Drawable {
  public:
   std::string text;
   Color color = Color::Black();
@@ -51,12 +51,12 @@ class Slider : public Component {
 
 /// The UI object the player last selected. A clicked Button selects its object before its listeners run,
 /// so a listener shared by several buttons can tell which one was pressed.
-class EventSystem {
+class UiSelection {
  public:
   /// The selected object, or nullptr when nothing is selected or it has been destroyed.
-  static GameObject* currentSelectedGameObject();
+  static SceneObject* selected();
   /// nullptr clears the selection.
-  static void SetSelectedGameObject(GameObject* object);
+  static void Select(SceneObject* object);
 };
 
 }  // namespace Kinnoli

@@ -32,16 +32,16 @@ Vec3 CardPosition(int n, int count) {
 }
 
 void AddCard(const Animal& animal, int nameClip, Vec3 position) {
-  GameObject& card = MakeRoot(std::string(animal.name) + " Card", position);
+  SceneObject& card = MakeRoot(std::string(animal.name) + " Card", position);
   AddImage(card, "shape:card", kCard, 1);
   AddImage(MakeChild(card, "Picture", kPictureAt), animal.emoji, kPicture, 2);
   AddText(MakeChild(card, "Label", kLabelAt), animal.name, kLabelSize, 3, kInk);
-  Ref<Animator> hop = card.AddComponent<Animator>();
+  Ref<AnimationController> hop = card.Add<AnimationController>();
   hop->motions["Jump"] = kJump;
-  Ref<SoundGallery> voice = card.AddComponent<SoundGallery>();
+  Ref<SoundGallery> voice = card.Add<SoundGallery>();
   voice->NameClipNumber = nameClip;
 
-  auto* button = card.AddComponent<Button>();
+  auto* button = card.Add<Button>();
   button->size = kCard;
   button->AddListener([voice] {
     if (voice) voice->PlayAnimalName();

@@ -19,24 +19,24 @@ inline constexpr int Panel = 200;
 }  // namespace Layer
 
 /// A root object at `position` of the scene being built.
-GameObject& MakeRoot(const std::string& name, Vec3 position = {});
+SceneObject& MakeRoot(const std::string& name, Vec3 position = {});
 /// A child of `parent` at local `position`.
-GameObject& MakeChild(GameObject& parent, const std::string& name, Vec3 position = {});
+SceneObject& MakeChild(SceneObject& parent, const std::string& name, Vec3 position = {});
 /// Gives `o` a sprite of `picture` (emoji or "shape:NAME") drawn at `size` world units.
-SpriteRenderer* AddSprite(GameObject& o, const std::string& picture, Vec2 size, int order,
+Sprite* AddSprite(SceneObject& o, const std::string& picture, Vec2 size, int order,
                           Color color = Color::White());
 /// Gives `o` a widget picture.
-Image* AddImage(GameObject& o, const std::string& picture, Vec2 size, int order, Color color = Color::White());
+Image* AddImage(SceneObject& o, const std::string& picture, Vec2 size, int order, Color color = Color::White());
 /// Gives `o` a text label; `fontSize` is the line height in world units.
-Text* AddText(GameObject& o, const std::string& text, float fontSize, int order, Color color = Color::Black());
+Text* AddText(SceneObject& o, const std::string& text, float fontSize, int order, Color color = Color::Black());
 
 /// "Main Camera", tagged "MainCamera", orthographic size 5 at the origin.
-GameObject& AddMainCamera(Color background);
+SceneObject& AddMainCamera(Color background);
 /// A full-view backdrop picture behind everything.
-GameObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position = {},
+SceneObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position = {},
                         Vec2 size = {20, 10}, int order = Layer::Sky);
 /// "CloseButton" at the top-left: back to the menu through ClosingScript; its hint is the way out (Leave).
-GameObject& AddCloseButton();
+SceneObject& AddCloseButton();
 
 // --- the scenes
 void BuildSplash();
@@ -53,9 +53,9 @@ void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::s
                       const std::string& emoji, Color tint);
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
-Prefab WinBoatHandlerTemplate();
+Template WinBoatHandlerTemplate();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
-void HintUntilTapped(GameObject& object, Button& button);
+void HintUntilTapped(SceneObject& object, Button& button);
 
 }  // namespace Kinnoli::Scenes

@@ -26,13 +26,13 @@ Vec3 SlotPosition(int n) {
 void BuildCardGallery() {
   AddMainCamera({1, 0.95f, 0.85f, 1});
   AddBackdrop("Background", "shape:sky", {1, 0.93f, 0.8f, 1});
-  Ref<AudioSource> pop = MakeRoot("Pop").AddComponent<AudioSource>();
+  Ref<AudioSource> pop = MakeRoot("Pop").Add<AudioSource>();
   pop->clip = AudioClips::Get(Clip::Pop);
 
-  auto* gallery = MakeRoot("Gallery").AddComponent<GalleryManager>();
+  auto* gallery = MakeRoot("Gallery").Add<GalleryManager>();
   for (int n = 0; n < EggButton::kStickerCount; ++n) {
-    GameObject& slot = MakeRoot("Slot " + std::to_string(n), SlotPosition(n));
-    auto* button = slot.AddComponent<Button>();
+    SceneObject& slot = MakeRoot("Slot " + std::to_string(n), SlotPosition(n));
+    auto* button = slot.Add<Button>();
     button->size = {kSlotSize, kSlotSize};
     button->AddListener([pop] {
       if (pop) pop->Play();
@@ -40,12 +40,12 @@ void BuildCardGallery() {
 
     // Child order matters: the album hides child 3, the cover.
     AddImage(MakeChild(slot, "Frame"), "shape:card", {kSlotSize, kSlotSize}, 1);
-    GameObject& picture = MakeChild(slot, "Picture");
+    SceneObject& picture = MakeChild(slot, "Picture");
     picture.transform.localScale = {0.55f, 0.55f, 1};
-    auto* art = picture.AddComponent<SpriteRenderer>();
+    auto* art = picture.Add<Sprite>();
     art->sortingOrder = 2;
-    if (SpriteRef s = Resources::LoadSprite(EggButton::StickerPath(n))) art->SetSprite(s);
-    else Debug::LogWarning("Card Galeri: no sprite at " + EggButton::StickerPath(n) + ".");
+    if (SpriteRef s = SpriteResources::LoadSprite(EggButton::StickerPath(n))) art->SetSprite(s);
+    else Log::Warning("Card Galeri: no sprite at " + EggButton::StickerPath(n) + ".");
     AddText(MakeChild(slot, "Number", {0.36f, -0.4f, 0}), std::to_string(n + 1), 0.22f, 3, {0.3f, 0.3f, 0.4f, 1});
     AddImage(MakeChild(slot, "Cover"), "shape:cover", {kSlotSize, kSlotSize}, 4);
 

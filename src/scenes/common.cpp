@@ -5,36 +5,36 @@
 
 namespace Kinnoli::Scenes {
 
-GameObject& MakeRoot(const std::string& name, Vec3 position) {
-  GameObject& o = Engine::Current().CreateObject(name);
+SceneObject& MakeRoot(const std::string& name, Vec3 position) {
+  SceneObject& o = Engine::Current().CreateObject(name);
   o.transform.localPosition = position;
   return o;
 }
 
-GameObject& MakeChild(GameObject& parent, const std::string& name, Vec3 position) {
-  GameObject& o = parent.CreateChild(name);
+SceneObject& MakeChild(SceneObject& parent, const std::string& name, Vec3 position) {
+  SceneObject& o = parent.CreateChild(name);
   o.transform.localPosition = position;
   return o;
 }
 
-SpriteRenderer* AddSprite(GameObject& o, const std::string& picture, Vec2 size, int order, Color color) {
-  auto* r = o.AddComponent<SpriteRenderer>();
+Sprite* AddSprite(SceneObject& o, const std::string& picture, Vec2 size, int order, Color color) {
+  auto* r = o.Add<Sprite>();
   r->SetSprite(MakeSprite(picture, size));
   r->sortingOrder = order;
   r->color = color;
   return r;
 }
 
-Image* AddImage(GameObject& o, const std::string& picture, Vec2 size, int order, Color color) {
-  auto* r = o.AddComponent<Image>();
+Image* AddImage(SceneObject& o, const std::string& picture, Vec2 size, int order, Color color) {
+  auto* r = o.Add<Image>();
   r->SetSprite(MakeSprite(picture, size));
   r->sortingOrder = order;
   r->color = color;
   return r;
 }
 
-Text* AddText(GameObject& o, const std::string& text, float fontSize, int order, Color color) {
-  auto* t = o.AddComponent<Text>();
+Text* AddText(SceneObject& o, const std::string& text, float fontSize, int order, Color color) {
+  auto* t = o.Add<Text>();
   t->text = text;
   t->fontSize = fontSize;
   t->sortingOrder = order;
@@ -47,40 +47,40 @@ Text* AddText(GameObject& o, const std::string& text, float fontSize, int order,
   return t;
 }
 
-GameObject& AddMainCamera(Color background) {
-  GameObject& o = MakeRoot("Main Camera", {0, 0, -10});
+SceneObject& AddMainCamera(Color background) {
+  SceneObject& o = MakeRoot("Main Camera", {0, 0, -10});
   o.tag = "MainCamera";
-  auto* cam = o.AddComponent<Camera>();
+  auto* cam = o.Add<Camera>();
   cam->orthographicSize = 5;
   cam->backgroundColor = background;
   return o;
 }
 
-GameObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position, Vec2 size,
+SceneObject& AddBackdrop(const std::string& name, const std::string& picture, Color tint, Vec3 position, Vec2 size,
                         int order) {
-  GameObject& o = MakeRoot(name, position);
+  SceneObject& o = MakeRoot(name, position);
   AddSprite(o, picture, size, order, tint);
   return o;
 }
 
-GameObject& AddCloseButton() {
+SceneObject& AddCloseButton() {
   // Top-left corner of a 16:9 view (half width 8.9), clear of the edge for small fingers.
-  GameObject& o = MakeRoot("CloseButton", {-8.1f, 4.2f, 0});
-  auto* button = o.AddComponent<Button>();
+  SceneObject& o = MakeRoot("CloseButton", {-8.1f, 4.2f, 0});
+  auto* button = o.Add<Button>();
   button->size = {1.2f, 1.2f};
   AddImage(o, "shape:close", {1.2f, 1.2f}, Layer::CloseButton);
-  Ref<ClosingScript> closing = o.AddComponent<ClosingScript>();
+  Ref<ClosingScript> closing = o.Add<ClosingScript>();
   button->AddListener([closing] {
     if (closing) closing->CloseButton();
   });
-  o.AddComponent<PlayHint>()->kind = PlayHint::Kind::Leave;
+  o.Add<PlayHint>()->kind = PlayHint::Kind::Leave;
   return o;
 }
 
-void HintUntilTapped(GameObject& object, Button& button) {
+void HintUntilTapped(SceneObject& object, Button& button) {
   auto tapped = std::make_shared<bool>(false);
   button.AddListener([tapped] { *tapped = true; });
-  auto* hint = object.AddComponent<PlayHint>();
+  auto* hint = object.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
   hint->done = [tapped] { return *tapped; };
 }

@@ -62,7 +62,7 @@ std::span<const char* const> StickerPictures() { return kStickers; }
 void RegisterContent() {
   for (size_t i = 0; i < std::size(kStickers); ++i) {
     std::string path = EggButton::StickerPath(static_cast<int>(i));
-    if (!Resources::LoadSprite(path)) Resources::RegisterSprite(path, Sprite{path, kStickers[i], kStickerSize});
+    if (!SpriteResources::LoadSprite(path)) SpriteResources::RegisterSprite(path, SpriteImage{path, kStickers[i], kStickerSize});
   }
 
   RegisterClip(Clip::Pop, 0.25f);

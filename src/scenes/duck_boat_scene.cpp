@@ -47,28 +47,28 @@ const BoatLevel* FindLevel(int buildIndex) {
   return nullptr;
 }
 
-void AddPiece(GameObject& group, const Animal& animal, GameObject& silhouette, Vec3 spot) {
-  GameObject& piece = MakeChild(group, animal.name, spot);
+void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette, Vec3 spot) {
+  SceneObject& piece = MakeChild(group, animal.name, spot);
   AddSprite(piece, animal.emoji, kAnimalSize, 4);
-  piece.AddComponent<BoxCollider2D>()->size = {1.6f, 1.6f};
-  auto* anim = piece.AddComponent<Animator>();
+  piece.Add<BoxCollider>()->size = {1.6f, 1.6f};
+  auto* anim = piece.Add<AnimationController>();
   anim->motions["JumpTrue"] = {Motion::Kind::Hop, 0.6f, 0.8f};
   anim->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.AddComponent<TrailRenderer>();
+  auto* trail = piece.Add<Trail>();
   trail->sortingOrder = 3;
   trail->color = {1, 1, 1, 0.6f};
 
-  GameObject& poof = MakeChild(piece, "Poof");
-  auto* stars = poof.AddComponent<ParticleSystem>();
-  stars->style = ParticleSystem::Style::Stars;
+  SceneObject& poof = MakeChild(piece, "Poof");
+  auto* stars = poof.Add<ParticleEffect>();
+  stars->style = ParticleEffect::Style::Stars;
   stars->sortingOrder = 7;
 
-  auto* boat = piece.AddComponent<BoatSystem>();
+  auto* boat = piece.Add<BoatSystem>();
   boat->correctForm = &silhouette;
   boat->PoofExplosionStars = &poof;
   boat->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.AddComponent<PlayHint>();
+  auto* hint = piece.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Drag;
   hint->target = &silhouette;
   hint->done = [placed = Ref<BoatSystem>(boat)] { return !placed || placed->finish; };
@@ -79,7 +79,7 @@ void AddPiece(GameObject& group, const Animal& animal, GameObject& silhouette, V
 void BuildDuckBoat(int buildIndex) {
   const BoatLevel* level = FindLevel(buildIndex);
   if (!level) {
-    Debug::LogError("BuildDuckBoat: no duck-boat level at build index " + std::to_string(buildIndex) + ".");
+    Log::Error("BuildDuckBoat: no duck-boat level at build index " + std::to_string(buildIndex) + ".");
     return;
   }
   AddMainCamera(level->sky);
@@ -87,20 +87,20 @@ void BuildDuckBoat(int buildIndex) {
   AddBackdrop("Water", "shape:water", level->water, {0, -3, 0}, {20, 4.6f}, Layer::Ground);
 
   // Starts off-screen left; the pieces sail it in to local x 1.
-  GameObject& group = MakeRoot("Boat Group", {-14, -0.5f, 0});
-  GameObject& hull = MakeChild(group, "Boat", {0, 0, 0});
+  SceneObject& group = MakeRoot("Boat Group", {-14, -0.5f, 0});
+  SceneObject& hull = MakeChild(group, "Boat", {0, 0, 0});
   AddSprite(hull, "shape:boat", {7.8f, 2.2f}, 0, level->boat);
-  hull.AddComponent<AudioSource>()->clip = AudioClips::Get(Clip::Honk);
+  hull.Add<AudioSource>()->clip = AudioClips::Get(Clip::Honk);
 
   const Animal* animals[3] = {};
-  GameObject* silhouettes[3] = {};
+  SceneObject* silhouettes[3] = {};
   for (int i = 0; i < 3; ++i) {
     animals[i] = FindAnimal(level->animals[static_cast<size_t>(i)]);
     if (!animals[i]) {
-      Debug::LogError(std::string("BuildDuckBoat: unknown animal '") + level->animals[static_cast<size_t>(i)] + "'.");
+      Log::Error(std::string("BuildDuckBoat: unknown animal '") + level->animals[static_cast<size_t>(i)] + "'.");
       continue;
     }
-    GameObject& shadow = MakeChild(group, std::string(animals[i]->name) + " Shadow", {kDeckX[i], kDeckY, 1});
+    SceneObject& shadow = MakeChild(group, std::string(animals[i]->name) + " Shadow", {kDeckX[i], kDeckY, 1});
     AddSprite(shadow, animals[i]->emoji, kAnimalSize, 1, kSilhouette);
     silhouettes[i] = &shadow;
   }
@@ -108,13 +108,13 @@ void BuildDuckBoat(int buildIndex) {
     if (animals[i])
       AddPiece(group, *animals[i], *silhouettes[i], {kWaterX[(i + level->shift) % 3], kWaterY, 0});
 
-  GameObject& splash = MakeRoot("Splash");
-  auto* drops = splash.AddComponent<ParticleSystem>();
-  drops->style = ParticleSystem::Style::Splash;
+  SceneObject& splash = MakeRoot("Splash");
+  auto* drops = splash.Add<ParticleEffect>();
+  drops->style = ParticleEffect::Style::Splash;
   drops->color = {0.8f, 0.93f, 1, 1};
   drops->duration = 0.8f;
-  MakeRoot("Pop").AddComponent<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").AddComponent<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
+  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
   AddCloseButton();
 }
 

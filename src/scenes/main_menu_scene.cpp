@@ -143,24 +143,24 @@ void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot, int count
   const int inRow = std::min(kColumns, count - row * kColumns);
   float x = (static_cast<float>(slot % kColumns) - (inRow - 1) / 2.0f) * kColumnPitch;
   float y = kTopRowY - static_cast<float>(slot / kColumns) * kRowPitch;
-  GameObject& o = MakeRoot(e.entry, {x, y, 0});
-  auto* button = o.AddComponent<Button>();
+  SceneObject& o = MakeRoot(e.entry, {x, y, 0});
+  auto* button = o.Add<Button>();
   button->size = {kTile, kTile};
   button->AddListener([menu, entry = std::string(e.entry)] {
     if (menu) menu->Invoke(entry);
   });
   AddImage(o, "shape:button", {kTile, kTile}, 1, e.tile);
   AddImage(MakeChild(o, "Icon"), e.emoji, {1.4f, 1.4f}, 2);
-  auto* hint = o.AddComponent<PlayHint>();
+  auto* hint = o.Add<PlayHint>();
   hint->kind = PlayHint::Kind::MenuEntry;
   hint->entry = e.entry;
   hint->built = IsBuilt(e.entry);
 }
 
 /// A round picture button at the menu's edge; `onClick` is its one listener.
-GameObject& AddCornerButton(const CornerButton& c, std::function<void()> onClick) {
-  GameObject& o = MakeRoot(c.name, c.position);
-  auto* button = o.AddComponent<Button>();
+SceneObject& AddCornerButton(const CornerButton& c, std::function<void()> onClick) {
+  SceneObject& o = MakeRoot(c.name, c.position);
+  auto* button = o.Add<Button>();
   button->size = {c.size, c.size};
   button->AddListener(std::move(onClick));
   AddImage(o, "shape:circle", {c.size, c.size}, 5, kCornerTint);
@@ -169,18 +169,18 @@ GameObject& AddCornerButton(const CornerButton& c, std::function<void()> onClick
 }
 
 /// A modal panel: a full-view blocker so what is under it takes no taps, and a card in the middle.
-GameObject& AddPanel(GameObject& panel, Vec2 cardSize, int order) {
-  panel.AddComponent<Button>()->size = {20, 10};
+SceneObject& AddPanel(SceneObject& panel, Vec2 cardSize, int order) {
+  panel.Add<Button>()->size = {20, 10};
   AddImage(panel, "shape:panel", {20, 10}, order, {0, 0, 0, 0.45f});
   AddImage(MakeChild(panel, "Card"), "shape:card", cardSize, order + 1);
   return panel;
 }
 
 /// A button on a panel card: a tile and its picture (or label) on top; `onClick` is its one listener.
-Button* AddPanelButton(GameObject& panel, const std::string& name, Vec3 position, Vec2 size, int order,
+Button* AddPanelButton(SceneObject& panel, const std::string& name, Vec3 position, Vec2 size, int order,
                        std::function<void()> onClick) {
-  GameObject& o = MakeChild(panel, name, position);
-  auto* button = o.AddComponent<Button>();
+  SceneObject& o = MakeChild(panel, name, position);
+  auto* button = o.Add<Button>();
   button->size = size;
   button->AddListener(std::move(onClick));
   AddImage(o, "shape:button", size, order);
@@ -200,21 +200,21 @@ Vec3 LanguageSlot(int slot) {
 }
 
 /// The hint of a button whose work is over once the panel is closed.
-void HintUntilClosed(GameObject& button, const Ref<GameObject>& panel) {
-  auto* hint = button.AddComponent<PlayHint>();
+void HintUntilClosed(SceneObject& button, const Ref<SceneObject>& panel) {
+  auto* hint = button.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
-  hint->done = [panel] { return !panel || !panel->activeInHierarchy(); };
+  hint->done = [panel] { return !panel || !panel->activeInTree(); };
 }
 
-GameObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
+SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
   constexpr int order = Layer::Panel;
-  GameObject& panelObject = MakeRoot("LocaleSelectorPanel");
+  SceneObject& panelObject = MakeRoot("LocaleSelectorPanel");
   AddPanel(panelObject, kLanguageCard, order);
-  Ref<LanguagePanel> panel = panelObject.AddComponent<LanguagePanel>();
+  Ref<LanguagePanel> panel = panelObject.Add<LanguagePanel>();
   panel->selector = selector;
-  Ref<GameObject> shown = &panelObject;
+  Ref<SceneObject> shown = &panelObject;
 
-  GameObject& title = MakeChild(panelObject, "Title", {0, 3.4f, 0});
+  SceneObject& title = MakeChild(panelObject, "Title", {0, 3.4f, 0});
   AddText(title, kLanguageTitle, 0.6f, order + 2, kInk);
   AddImage(MakeChild(title, "Globe", {-2.3f, 0, 0}), kLanguageTitleIcon, {0.8f, 0.8f}, order + 2);
 
@@ -225,7 +225,7 @@ GameObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
                                     order + 3, [panel, i] {
                                       if (panel) panel->ChooseLanguage(i);
                                     });
-    GameObject& o = button->gameObject();
+    SceneObject& o = button->owner();
     AddImage(MakeChild(o, "Icon", {0, 0.3f, 0}), IconOf(locale.code), {0.8f, 0.8f}, order + 4);
     AddText(MakeChild(o, "Name", {0, -0.5f, 0}), locale.name, kLanguageNameSize, order + 4, kInk);
     HintUntilClosed(o, shown);
@@ -234,19 +234,19 @@ GameObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
                                 [panel] {
                                   if (panel) panel->Close();
                                 });
-  AddImage(MakeChild(done->gameObject(), "Icon"), kLocaleDoneIcon, {0.9f, 0.9f}, order + 4);
-  HintUntilClosed(done->gameObject(), shown);
+  AddImage(MakeChild(done->owner(), "Icon"), kLocaleDoneIcon, {0.9f, 0.9f}, order + 4);
+  HintUntilClosed(done->owner(), shown);
 
   panelObject.SetActive(false);
   return panelObject;
 }
 
 // No hints anywhere on the gate: the autoplayer plays like a child, and a child must not get through.
-GameObject& BuildPrivacyGate() {
+SceneObject& BuildPrivacyGate() {
   constexpr int order = Layer::Panel;
-  GameObject& panel = MakeRoot("PrivacyPanel");
+  SceneObject& panel = MakeRoot("PrivacyPanel");
   AddPanel(panel, kGateCard, order);
-  Ref<ParentalKeypadPrivacy> gate = panel.AddComponent<ParentalKeypadPrivacy>();
+  Ref<ParentalKeypadPrivacy> gate = panel.Add<ParentalKeypadPrivacy>();
   gate->PrivacyPanel = &panel;
   AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
 
@@ -254,8 +254,8 @@ GameObject& BuildPrivacyGate() {
                                &gate->AgeInputFieldD};
   for (int i = 0; i < 4; ++i) {
     float x = (static_cast<float>(i) - 1.5f) * kYearFieldPitch;
-    GameObject& field = MakeChild(panel, kYearFieldNames[i], {x, kYearFieldY, 0});
-    auto* input = field.AddComponent<InputField>();
+    SceneObject& field = MakeChild(panel, kYearFieldNames[i], {x, kYearFieldY, 0});
+    auto* input = field.Add<InputField>();
     input->fontSize = 0.7f;
     input->sortingOrder = order + 4;
     input->color = kInk;
@@ -268,36 +268,36 @@ GameObject& BuildPrivacyGate() {
     Button* key = AddPanelButton(panel, k.digit, k.position, kKeySize, order + 3, [gate] {
       if (gate) gate->ButtonNumberPressed();
     });
-    AddText(MakeChild(key->gameObject(), "Label"), k.digit, 0.6f, order + 4, kInk);
+    AddText(MakeChild(key->owner(), "Label"), k.digit, 0.6f, order + 4, kInk);
   }
   Button* confirm = AddPanelButton(panel, kConfirmName, kConfirmAt, kKeySize, order + 3, [gate] {
     if (gate) gate->ValidateAge();
   });
-  AddImage(MakeChild(confirm->gameObject(), "Icon"), kConfirmIcon, {0.7f, 0.7f}, order + 4);
+  AddImage(MakeChild(confirm->owner(), "Icon"), kConfirmIcon, {0.7f, 0.7f}, order + 4);
 
-  GameObject& close = MakeChild(panel, kGateCloseName, kGateCloseAt);
-  auto* closeButton = close.AddComponent<Button>();
+  SceneObject& close = MakeChild(panel, kGateCloseName, kGateCloseAt);
+  auto* closeButton = close.Add<Button>();
   closeButton->size = {0.9f, 0.9f};
   closeButton->AddListener([gate] {
     if (gate) gate->CloseParentalLock();
   });
   AddImage(close, "shape:close", {0.9f, 0.9f}, order + 3);
 
-  GameObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
+  SceneObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
   Text* adsLabel = AddText(ads, kAdsPolicyLabel, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1});
-  auto* adsButton = ads.AddComponent<Button>();
+  auto* adsButton = ads.Add<Button>();
   adsButton->size = {adsLabel->size.x, 0.6f};
   adsButton->AddListener([gate] {
     if (gate) gate->OpenAdsPolicy();
   });
 
   // Over the keypad, after a wrong year: its own blocker keeps the keys from being pressed under it.
-  GameObject& callParent = MakeChild(panel, kCallParentName);
+  SceneObject& callParent = MakeChild(panel, kCallParentName);
   AddPanel(callParent, kCallParentCard, order + 10);
   AddImage(MakeChild(callParent, "Family", {0, 0.6f, 0}), kCallParentPicture, {1.3f, 1.3f}, order + 12);
   AddText(MakeChild(callParent, "Text", {0, -0.8f, 0}), kCallParentText, 0.5f, order + 12, kInk);
-  GameObject& callClose = MakeChild(callParent, kCallParentCloseName, kCallParentCloseAt);
-  auto* callCloseButton = callClose.AddComponent<Button>();
+  SceneObject& callClose = MakeChild(callParent, kCallParentCloseName, kCallParentCloseAt);
+  auto* callCloseButton = callClose.Add<Button>();
   callCloseButton->size = {0.8f, 0.8f};
   callCloseButton->AddListener([gate] {
     if (gate) gate->CloseCallParent();
@@ -312,15 +312,15 @@ GameObject& BuildPrivacyGate() {
 
 /// The music object, or the one kept from an earlier menu visit (it goes on playing, so it is not made twice).
 Backsound* MusicObject() {
-  if (GameObject* kept = GameObject::Find("BGM")) {
-    auto* music = kept->GetComponent<Backsound>();
-    if (!music) Debug::LogWarning("Menu: the kept \"BGM\" has no Backsound; the music buttons do nothing.");
+  if (SceneObject* kept = SceneObject::FindByName("BGM")) {
+    auto* music = kept->Get<Backsound>();
+    if (!music) Log::Warning("Menu: the kept \"BGM\" has no Backsound; the music buttons do nothing.");
     return music;
   }
-  GameObject& bgm = MakeRoot("BGM");
-  auto* source = bgm.AddComponent<AudioSource>();
+  SceneObject& bgm = MakeRoot("BGM");
+  auto* source = bgm.Add<AudioSource>();
   source->volume = 0.2f;
-  auto* music = bgm.AddComponent<Backsound>();
+  auto* music = bgm.Add<Backsound>();
   music->BGM = source;
   for (int i = 0; i < kMusicTracks; ++i)
     music->audioClipArray.push_back(AudioClips::Get("music/track_" + std::to_string(i)));
@@ -333,11 +333,11 @@ void BuildMainMenu() {
   AddMainCamera({0.85f, 0.95f, 1, 1});
   AddBackdrop("Background", "shape:sky", {0.8f, 0.93f, 1, 1});
 
-  GameObject& menuObject = MakeRoot("Menu");
-  Ref<MainMenu> menu = menuObject.AddComponent<MainMenu>();
+  SceneObject& menuObject = MakeRoot("Menu");
+  Ref<MainMenu> menu = menuObject.Add<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
-  Ref<LocaleSelector> selector = menuObject.AddComponent<LocaleSelector>();
+  Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 
   int slot = 0;
   const int count = static_cast<int>(std::size(kEntries));
@@ -345,10 +345,10 @@ void BuildMainMenu() {
 
   // A kept music object lost its buttons with the last menu: the new ones are wired into it.
   Ref<Backsound> music = MusicObject();
-  GameObject& musicOff = AddCornerButton(kMusicOff, [music] {
+  SceneObject& musicOff = AddCornerButton(kMusicOff, [music] {
     if (music) music->TurnOffMusic();
   });
-  GameObject& musicOn = AddCornerButton(kMusicOn, [music] {
+  SceneObject& musicOn = AddCornerButton(kMusicOn, [music] {
     if (music) music->TurnOnMusic();
   });
   musicOn.SetActive(false);
@@ -357,14 +357,14 @@ void BuildMainMenu() {
     music->MusicOn = &musicOn;
   }
 
-  GameObject& languagePanel = BuildLanguagePanel(selector);
+  SceneObject& languagePanel = BuildLanguagePanel(selector);
   menu->LocaleSelectorPanel = &languagePanel;
-  Ref<LanguagePanel> language = languagePanel.GetComponent<LanguagePanel>();
+  Ref<LanguagePanel> language = languagePanel.Get<LanguagePanel>();
   AddCornerButton(kLanguageButton, [language] {
     if (language) language->Open();
   });
 
-  Ref<Review> review = MakeRoot("Review").AddComponent<Review>();
+  Ref<Review> review = MakeRoot("Review").Add<Review>();
   AddCornerButton(kRateButton, [review] {
     if (review) review->ShowInAppReview();
   });

@@ -6,7 +6,7 @@ namespace Kinnoli::Scenes {
 
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint) {
-  Debug::LogWarning("Scene " + std::to_string(buildIndex) + " \"" + sceneName +
+  Log::Warning("Scene " + std::to_string(buildIndex) + " \"" + sceneName +
                     "\" is not built yet; only the close button works.");
   AddMainCamera(tint);
   AddBackdrop("Background", "shape:sky", tint);

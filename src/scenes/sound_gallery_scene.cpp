@@ -29,26 +29,26 @@ constexpr int kPictureOrder = 2;
 constexpr int kSpeakerOrder = 4;
 
 /// A tap hint that is done once its button has been clicked.
-void AddAnimal(GameObject& row, const Animal& animal, int nameClip) {
-  GameObject& o = MakeChild(row, animal.name);
+void AddAnimal(SceneObject& row, const Animal& animal, int nameClip) {
+  SceneObject& o = MakeChild(row, animal.name);
   AddSprite(o, animal.emoji, kPicture, kPictureOrder);
-  o.AddComponent<Animator>()->motions["Jump"] = kJump;
-  o.AddComponent<AudioSource>();
-  Ref<SoundGallery> piece = o.AddComponent<SoundGallery>();
+  o.Add<AnimationController>()->motions["Jump"] = kJump;
+  o.Add<AudioSource>();
+  Ref<SoundGallery> piece = o.Add<SoundGallery>();
   piece->NameClipNumber = nameClip;
   piece->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* button = o.AddComponent<Button>();
+  auto* button = o.Add<Button>();
   button->size = kPicture;
   button->AddListener([piece] {
     if (piece) piece->PlaySound();
   });
   HintUntilTapped(o, *button);
 
-  GameObject& speaker = MakeChild(o, std::string(animal.name) + " Name", kSpeakerAt);
+  SceneObject& speaker = MakeChild(o, std::string(animal.name) + " Name", kSpeakerAt);
   AddImage(speaker, "shape:circle", kSpeaker, kSpeakerOrder);
   AddImage(MakeChild(speaker, "Icon"), kSpeakerIcon, kSpeaker * 0.7f, kSpeakerOrder + 1);
-  auto* say = speaker.AddComponent<Button>();
+  auto* say = speaker.Add<Button>();
   say->size = kSpeaker;
   say->AddListener([piece] {
     if (piece) piece->PlayAnimalName();
@@ -67,8 +67,8 @@ void BuildSoundGallery() {
   const int rows = (count + kPerRow - 1) / kPerRow;
   for (int r = 0; r < rows; ++r) {
     float y = kCentreY + ((rows - 1) / 2.0f - static_cast<float>(r)) * kRowPitch;
-    GameObject& row = MakeRoot("Row " + std::to_string(r + 1), {0, y, 0});
-    row.AddComponent<SusunBarisBuah>()->spacing = kRowSpacing;
+    SceneObject& row = MakeRoot("Row " + std::to_string(r + 1), {0, y, 0});
+    row.Add<SusunBarisBuah>()->spacing = kRowSpacing;
     // The name clips are listed in content-table order, so an animal's index is its name's number.
     for (int i = r * kPerRow; i < std::min(count, (r + 1) * kPerRow); ++i)
       AddAnimal(row, animals[static_cast<size_t>(i)], i);

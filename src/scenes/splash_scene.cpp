@@ -10,22 +10,22 @@
 namespace Kinnoli::Scenes {
 namespace {
 
-Prefab VoiceTemplate(const char* name, std::vector<std::string> phrases) {
-  return {name, [phrases = std::move(phrases)](GameObject& root) {
-            auto* source = root.AddComponent<AudioSource>();
-            auto* voice = root.AddComponent<LocalizedAudioChanger>();
+Template VoiceTemplate(const char* name, std::vector<std::string> phrases) {
+  return {name, [phrases = std::move(phrases)](SceneObject& root) {
+            auto* source = root.Add<AudioSource>();
+            auto* voice = root.Add<LocalizedAudioChanger>();
             voice->clips = phrases;
             voice->audioSource = source;
           }};
 }
 
-Prefab GreatTemplate() {
+Template GreatTemplate() {
   std::vector<std::string> phrases;
   for (int i = 0; i < kPraisePhrases; ++i) phrases.push_back("praise_" + std::to_string(i));
   return VoiceTemplate("Great", std::move(phrases));
 }
 
-Prefab AnimalNameTemplate() {
+Template AnimalNameTemplate() {
   std::vector<std::string> phrases;
   for (const Animal& a : Animals()) phrases.push_back(AnimalNamePhrase(a));
   return VoiceTemplate("AnimalName", std::move(phrases));
@@ -39,41 +39,41 @@ constexpr float kMouthY = -0.9f;
 
 void BuildSplash() {
   AddMainCamera({1.0f, 0.97f, 0.9f, 1});
-  MakeRoot("Analytics").AddComponent<AnalyticsInit>();
+  MakeRoot("Analytics").Add<AnalyticsInit>();
 
-  GameObject& voices = MakeRoot("VoiceAssets");
+  SceneObject& voices = MakeRoot("VoiceAssets");
   voices.tag = "AddressableAssetsInitiator";
-  auto* initiator = voices.AddComponent<AddressableInitiator>();
+  auto* initiator = voices.Add<AddressableInitiator>();
   initiator->TemplateGreat = GreatTemplate();
   initiator->TemplateAnimalName = AnimalNameTemplate();
 
-  GameObject& splashObject = MakeRoot("Splash");
-  auto* say = splashObject.AddComponent<AudioSource>();
-  auto* splash = splashObject.AddComponent<Splash>();
+  SceneObject& splashObject = MakeRoot("Splash");
+  auto* say = splashObject.Add<AudioSource>();
+  auto* splash = splashObject.Add<Splash>();
   splash->Say = say;
   for (int i = 0; i < kJingleSyllables; ++i)
     splash->audioClipArray.push_back(AudioClips::Get("voice/en/jingle_" + std::to_string(i)));
 
-  GameObject& head = MakeRoot("Head", {0, 0.3f, 0});
+  SceneObject& head = MakeRoot("Head", {0, 0.3f, 0});
   AddSprite(head, "shape:head", {4.4f, 4.4f}, 0, kSkin);
-  head.AddComponent<Animator>()->motions["HeadWink"] = {Motion::Kind::Wink, 0.5f, 0.15f};
+  head.Add<AnimationController>()->motions["HeadWink"] = {Motion::Kind::Wink, 0.5f, 0.15f};
 
-  GameObject& smile = MakeChild(head, "Smile", {0, kMouthY, 0});
+  SceneObject& smile = MakeChild(head, "Smile", {0, kMouthY, 0});
   AddSprite(smile, "shape:smile", {1.6f, 0.8f}, 2, kInk);
-  GameObject& rightEye = MakeChild(head, "RightEye", {0.8f, 0.6f, 0});
+  SceneObject& rightEye = MakeChild(head, "RightEye", {0.8f, 0.6f, 0});
   AddSprite(rightEye, "shape:eye", {0.6f, 0.8f}, 2, kInk);
-  GameObject& rightWink = MakeChild(head, "RightEyeWink", {0.8f, 0.6f, 0});
+  SceneObject& rightWink = MakeChild(head, "RightEyeWink", {0.8f, 0.6f, 0});
   AddSprite(rightWink, "shape:eye_wink", {0.7f, 0.35f}, 2, kInk);
   rightWink.SetActive(false);
-  GameObject& leftEye = MakeChild(head, "LeftEye", {-0.8f, 0.6f, 0});
+  SceneObject& leftEye = MakeChild(head, "LeftEye", {-0.8f, 0.6f, 0});
   AddSprite(leftEye, "shape:eye", {0.6f, 0.8f}, 2, kInk);
 
   // The mouth says each syllable in turn where the smile was.
   const char* const syllableNames[kJingleSyllables] = {"SyllableOne", "SyllableTwo", "SyllableThree"};
   const char* const syllables[kJingleSyllables] = {"Kin", "no", "li"};
-  Ref<GameObject>* fields[kJingleSyllables] = {&splash->SyllableOne, &splash->SyllableTwo, &splash->SyllableThree};
+  Ref<SceneObject>* fields[kJingleSyllables] = {&splash->SyllableOne, &splash->SyllableTwo, &splash->SyllableThree};
   for (int i = 0; i < kJingleSyllables; ++i) {
-    GameObject& s = MakeChild(head, syllableNames[i], {0, kMouthY, 0});
+    SceneObject& s = MakeChild(head, syllableNames[i], {0, kMouthY, 0});
     AddText(s, syllables[i], 1.1f, 3, {0.9f, 0.3f, 0.35f, 1});
     s.SetActive(false);
     *fields[i] = &s;

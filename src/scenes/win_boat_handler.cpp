@@ -12,55 +12,55 @@
 namespace Kinnoli::Scenes {
 namespace {
 
-void BuildHandler(GameObject& root) {
+void BuildHandler(SceneObject& root) {
   root.tag = "WinPrefab";
-  auto* win = root.AddComponent<WinBoat>();
+  auto* win = root.Add<WinBoat>();
   win->FloatTime = 2;
 
-  GameObject& confetti = MakeChild(root, "Win", {0, 2, 0});
-  auto* burst = confetti.AddComponent<ParticleSystem>();
-  burst->style = ParticleSystem::Style::Confetti;
+  SceneObject& confetti = MakeChild(root, "Win", {0, 2, 0});
+  auto* burst = confetti.Add<ParticleEffect>();
+  burst->style = ParticleEffect::Style::Confetti;
   burst->duration = 3;
   burst->count = 80;
   burst->sortingOrder = Layer::Confetti;
   win->Win = &confetti;
 
-  GameObject& transitionObject = MakeChild(root, "SceneTransition");
-  auto* transition = transitionObject.AddComponent<NextSceneTransition>();
+  SceneObject& transitionObject = MakeChild(root, "SceneTransition");
+  auto* transition = transitionObject.Add<NextSceneTransition>();
   transition->WinContainer = &root;
   // Only the menu follows the egg for now; [1, 2) draws 1.
   transition->MinNextScene = 1;
   transition->MaxNextScene = 2;
 
-  GameObject& egg = MakeChild(root, "PecahTelur");
-  auto* button = egg.AddComponent<EggButton>();
-  auto* collider = egg.AddComponent<BoxCollider2D>();
+  SceneObject& egg = MakeChild(root, "PecahTelur");
+  auto* button = egg.Add<EggButton>();
+  auto* collider = egg.Add<BoxCollider>();
   collider->size = {2.4f, 3.0f};
-  egg.AddComponent<Animator>()->motions["Pressed"] = {Motion::Kind::Squash, 0.2f, 0.15f};
-  egg.AddComponent<AudioSource>()->clip = AudioClips::Get(Clip::Crack);
-  auto* hint = egg.AddComponent<PlayHint>();
+  egg.Add<AnimationController>()->motions["Pressed"] = {Motion::Kind::Squash, 0.2f, 0.15f};
+  egg.Add<AudioSource>()->clip = AudioClips::Get(Clip::Crack);
+  auto* hint = egg.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
-  hint->done = [col = Ref<BoxCollider2D>(collider)] { return !col || !col->enabled; };
+  hint->done = [col = Ref<BoxCollider>(collider)] { return !col || !col->enabled; };
 
-  GameObject& whole = MakeChild(egg, "Utuh");
+  SceneObject& whole = MakeChild(egg, "Utuh");
   AddSprite(whole, "🥚", {2.6f, 3.0f}, Layer::Egg + 2);
-  GameObject& cracked = MakeChild(egg, "Pecah");
+  SceneObject& cracked = MakeChild(egg, "Pecah");
   AddSprite(cracked, "shape:egg_cracked", {2.8f, 3.0f}, Layer::Egg + 4);  // in front: the card rises out of it
   cracked.SetActive(false);
-  GameObject& stars = MakeChild(egg, "Stars");
-  auto* sparkle = stars.AddComponent<ParticleSystem>();
-  sparkle->style = ParticleSystem::Style::Stars;
+  SceneObject& stars = MakeChild(egg, "Stars");
+  auto* sparkle = stars.Add<ParticleEffect>();
+  sparkle->style = ParticleEffect::Style::Stars;
   sparkle->color = {1, 0.9f, 0.3f, 1};
   sparkle->sortingOrder = Layer::Egg + 5;
 
   // The card waits inside the shell, behind its front, and rises clear of the lid (EggButton moves the
   // pool up to y 1.7).
-  GameObject& pool = MakeChild(egg, "StickerPool", {0, -0.5f, 0});
-  GameObject& sticker = MakeChild(pool, "Sticker", {0, 0.9f, 0});
-  GameObject& front = MakeChild(sticker, "Front");
+  SceneObject& pool = MakeChild(egg, "StickerPool", {0, -0.5f, 0});
+  SceneObject& sticker = MakeChild(pool, "Sticker", {0, 0.9f, 0});
+  SceneObject& front = MakeChild(sticker, "Front");
   AddSprite(front, "shape:card", {2.2f, 2.6f}, Layer::Egg + 2);
-  GameObject& picture = MakeChild(front, "Picture");
-  auto* pictureRenderer = picture.AddComponent<SpriteRenderer>();
+  SceneObject& picture = MakeChild(front, "Picture");
+  auto* pictureRenderer = picture.Add<Sprite>();
   pictureRenderer->sortingOrder = Layer::Egg + 3;
   pictureRenderer->size = kStickerSize;
   sticker.SetActive(false);
@@ -78,6 +78,6 @@ void BuildHandler(GameObject& root) {
 
 }  // namespace
 
-Prefab WinBoatHandlerTemplate() { return {"WinBoatHandler", BuildHandler}; }
+Template WinBoatHandlerTemplate() { return {"WinBoatHandler", BuildHandler}; }
 
 }  // namespace Kinnoli::Scenes

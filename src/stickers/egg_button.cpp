@@ -63,7 +63,7 @@ std::string EggButton::StickerPath(int n) { return "Stickers/sticker_" + std::to
 
 std::vector<int> EggButton::GetUnlockedStickers() {
   std::vector<int> out;
-  std::string stored = PlayerPrefs::GetString(UnlockedStickersKey, "");
+  std::string stored = Prefs::GetString(UnlockedStickersKey, "");
   if (stored.empty()) return out;
   for (const std::string& piece : SplitKeepEmpty(stored)) {
     int n = 0;
@@ -77,8 +77,8 @@ void EggButton::StoreSticker(int n) {
   for (int v : GetUnlockedStickers())
     if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
   if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
-  PlayerPrefs::SetString(UnlockedStickersKey, Join(list));
-  PlayerPrefs::Save();
+  Prefs::SetString(UnlockedStickersKey, Join(list));
+  Prefs::Save();
 }
 
 int EggButton::ChooseSticker() {
@@ -90,11 +90,11 @@ int EggButton::ChooseSticker() {
   return missing[static_cast<size_t>(Random::Range(0, static_cast<int>(missing.size())))];
 }
 
-void EggButton::Start() {
+void EggButton::OnBegin() {
   ShowSticker = [this] { DoShowSticker(); };
-  GameObject* picture = Sticker ? Sticker->FindChild("Front/Picture") : nullptr;
-  stickerRenderer = picture ? picture->GetComponent<SpriteRenderer>() : nullptr;
-  if (!stickerRenderer) Debug::LogError("❌ Tidak ditemukan Sticker/Front/Picture — pastikan path benar.");
+  SceneObject* picture = Sticker ? Sticker->FindChild("Front/Picture") : nullptr;
+  stickerRenderer = picture ? picture->Get<Sprite>() : nullptr;
+  if (!stickerRenderer) Log::Error("❌ Tidak ditemukan Sticker/Front/Picture — pastikan path benar.");
   if (Sticker) Sticker->SetActive(false);
   nextStickerID = ChooseSticker();
   StartRoutine(Preload(nextStickerID));
@@ -107,42 +107,42 @@ Routine EggButton::Preload(int n) {
     co_return;
   }
   co_await NextFrame();
-  if (SpriteRef s = Resources::LoadSprite(StickerPath(n))) {
+  if (SpriteRef s = SpriteResources::LoadSprite(StickerPath(n))) {
     cache[n] = s;
     nextStickerSprite = s;
   } else {
-    Debug::LogWarning("⚠️ Sticker preload gagal: " + StickerPath(n));
+    Log::Warning("⚠️ Sticker preload gagal: " + StickerPath(n));
   }
 }
 
-void EggButton::OnMouseDown() {
-  if (!Input::GetMouseButtonDown(0)) return;
-  if (auto* anim = gameObject().GetComponentInChildren<Animator>()) anim->SetTrigger("Pressed");
+void EggButton::OnPress() {
+  if (!Input::PointerPressed(0)) return;
+  if (auto* anim = owner().FindInChildren<AnimationController>()) anim->SetTrigger("Pressed");
 }
 
-void EggButton::OnMouseUp() {
+void EggButton::OnRelease() {
   if (Utuh) Utuh->SetActive(false);
   if (Pecah) Pecah->SetActive(true);
   if (ShowSticker) ShowSticker();
   if (Stars)
-    if (auto* ps = Stars->GetComponent<ParticleSystem>()) ps->Play();
-  if (auto* src = gameObject().GetComponent<AudioSource>()) src->Play();
+    if (auto* ps = Stars->Get<ParticleEffect>()) ps->Play();
+  if (auto* src = owner().Get<AudioSource>()) src->Play();
   try {
     Analytics::Service().LogLevelEnd();
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("EggButton: level end not sent: ") + e.what());
+    Log::Error(std::string("EggButton: level end not sent: ") + e.what());
   }
-  if (auto* col = gameObject().GetComponent<BoxCollider2D>()) col->enabled = false;
+  if (auto* col = owner().Get<BoxCollider>()) col->enabled = false;
 }
 
 void EggButton::DoShowSticker() {
   currentStickerID = nextStickerID;
   if (!nextStickerSprite) {
-    Debug::LogWarning("⚠️ Preloaded sticker missing, fallback ke direct load");
+    Log::Warning("⚠️ Preloaded sticker missing, fallback ke direct load");
     auto& cache = spriteCache();
     if (auto it = cache.find(currentStickerID); it != cache.end()) {
       nextStickerSprite = it->second;
-    } else if (SpriteRef s = Resources::LoadSprite(StickerPath(currentStickerID))) {
+    } else if (SpriteRef s = SpriteResources::LoadSprite(StickerPath(currentStickerID))) {
       cache[currentStickerID] = s;
       nextStickerSprite = s;
     }
@@ -151,7 +151,7 @@ void EggButton::DoShowSticker() {
   if (Sticker) Sticker->SetActive(true);
   StoreSticker(currentStickerID);
   WaitSystem::Wait(this, 1, [this] { MoveUpStickers(); });
-  if (spriteCache().size() > 10) Resources::UnloadUnusedAssets();
+  if (spriteCache().size() > 10) SpriteResources::UnloadUnusedAssets();
 }
 
 void EggButton::MoveUpStickers() {
@@ -161,22 +161,22 @@ void EggButton::MoveUpStickers() {
 }
 
 void EggButton::RunSceneTransition() {
-  NextSceneTransition* t = SceneTransition ? SceneTransition->GetComponent<NextSceneTransition>() : nullptr;
+  NextSceneTransition* t = SceneTransition ? SceneTransition->Get<NextSceneTransition>() : nullptr;
   if (!t) {
-    Debug::LogWarning("EggButton: no NextSceneTransition on SceneTransition; staying in this scene.");
+    Log::Warning("EggButton: no NextSceneTransition on SceneTransition; staying in this scene.");
     return;
   }
   t->LoadNextScene();
 }
 
-void GalleryManager::Start() {
+void GalleryManager::OnBegin() {
   std::vector<int> have = EggButton::GetUnlockedStickers();
   for (size_t i = 0; i < StickerSlots.size(); ++i) {
-    GameObject* slot = StickerSlots[i].Get();
+    SceneObject* slot = StickerSlots[i].Get();
     if (!slot) continue;
     bool collected = std::find(have.begin(), have.end(), static_cast<int>(i)) != have.end();
     if (slot->childCount() > 3) slot->GetChild(3)->SetActive(!collected);
-    if (auto* b = slot->GetComponent<Button>()) b->interactable = collected;
+    if (auto* b = slot->Get<Button>()) b->interactable = collected;
   }
 }
 

@@ -14,13 +14,13 @@ class EggButton : public Component {
   static constexpr int kStickerCount = 74;
   static constexpr const char* UnlockedStickersKey = "UnlockedStickers";
 
-  Ref<GameObject> SceneTransition;
-  Ref<GameObject> Utuh;
-  Ref<GameObject> Pecah;
-  Ref<GameObject> Stars;
-  Ref<GameObject> StickerPool;
-  Ref<GameObject> Sticker;
-  Ref<SpriteRenderer> stickerRenderer;
+  Ref<SceneObject> SceneTransition;
+  Ref<SceneObject> Utuh;
+  Ref<SceneObject> Pecah;
+  Ref<SceneObject> Stars;
+  Ref<SceneObject> StickerPool;
+  Ref<SceneObject> Sticker;
+  Ref<Sprite> stickerRenderer;
   int currentStickerID = -1;
   int nextStickerID = -1;
   SpriteRef nextStickerSprite;
@@ -35,9 +35,9 @@ class EggButton : public Component {
   static std::string StickerPath(int n);
   static std::map<int, SpriteRef>& spriteCache();
 
-  void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnBegin() override;
+  void OnPress() override;
+  void OnRelease() override;
   void DoShowSticker();
   void DontShowSticker() {}
   void MoveUpStickers();
@@ -50,8 +50,8 @@ class EggButton : public Component {
 /// The sticker album: slot i's cover (child 3) hides once sticker i is collected.
 class GalleryManager : public Component {
  public:
-  std::vector<Ref<GameObject>> StickerSlots;
-  void Start() override;
+  std::vector<Ref<SceneObject>> StickerSlots;
+  void OnBegin() override;
 };
 
 }  // namespace Kinnoli

@@ -11,7 +11,7 @@ namespace Kinnoli {
 
 class LocaleSelector : public Component {
  public:
-  Ref<GameObject> AddressableInitiatorContainer;  ///< the object tagged "AddressableAssetsInitiator"
+  Ref<SceneObject> AddressableInitiatorContainer;  ///< the object tagged "AddressableAssetsInitiator"
   bool active = false;                            ///< a change is waiting for the localization start-up
   int localeKeyValue = 0;                         ///< the applied locale's index; stored as "LocaleIDKey"
   Ref<AudioSource> AnimalNameAudioComponent;
@@ -22,9 +22,9 @@ class LocaleSelector : public Component {
 
   /// Starts the start-up routine: apply the stored locale (default 0), wait for analytics, report the locale,
   /// find the initiator object (warning when absent).
-  void Start() override;
+  void OnBegin() override;
   /// Stores the applied locale (a save is a no-op when nothing changed) and picks up the two voices' sources.
-  void Update() override;
+  void OnFrame() override;
 
   /// Starts a change to locale `id` unless one is still waiting for the localization start-up (then ignored).
   void ChangeLocale(int id);

@@ -7,23 +7,23 @@ namespace Kinnoli {
 
 // ---------------------------------------------------------------- LocalizedAudioChanger
 
-void LocalizedAudioChanger::Awake() {
-  if (!audioSource) audioSource = gameObject().GetComponent<AudioSource>();
+void LocalizedAudioChanger::OnCreate() {
+  if (!audioSource) audioSource = owner().Get<AudioSource>();
   if (!localizeAudioClipEvent) {
-    localizeAudioClipEvent = gameObject().GetComponent<LocalizeAudioClipEvent>();
-    if (!localizeAudioClipEvent) localizeAudioClipEvent = gameObject().AddComponent<LocalizeAudioClipEvent>();
+    localizeAudioClipEvent = owner().Get<LocalizeAudioClipEvent>();
+    if (!localizeAudioClipEvent) localizeAudioClipEvent = owner().Add<LocalizeAudioClipEvent>();
   }
   localizeAudioClipEvent->AddUpdateListener([this](const ClipRef& clip) { ChangeAudio(clip); }, Life());
 }
 
 void LocalizedAudioChanger::PlayThisClip(int index) {
   if (index < 0 || index >= static_cast<int>(clips.size())) {
-    Debug::LogWarning("LocalizedAudioChanger: no clip entry " + std::to_string(index) + " on '" +
-                      gameObject().name + "' (it has " + std::to_string(clips.size()) + ").");
+    Log::Warning("LocalizedAudioChanger: no clip entry " + std::to_string(index) + " on '" +
+                      owner().name + "' (it has " + std::to_string(clips.size()) + ").");
     return;
   }
   if (!localizeAudioClipEvent) {
-    Debug::LogWarning("LocalizedAudioChanger: '" + gameObject().name + "' has no localized clip event.");
+    Log::Warning("LocalizedAudioChanger: '" + owner().name + "' has no localized clip event.");
     return;
   }
   localizeAudioClipEvent->SetEntry(clips[static_cast<size_t>(index)]);
@@ -34,7 +34,7 @@ void LocalizedAudioChanger::PlaySoundGreat() { PlayThisClip(Random::Range(0, 4))
 void LocalizedAudioChanger::ChangeAudio(const ClipRef& clip) {
   if (!clip) return;
   if (!audioSource) {
-    Debug::LogWarning("LocalizedAudioChanger: '" + gameObject().name + "' has no audio source.");
+    Log::Warning("LocalizedAudioChanger: '" + owner().name + "' has no audio source.");
     return;
   }
   audioSource->clip = clip;
@@ -43,47 +43,47 @@ void LocalizedAudioChanger::ChangeAudio(const ClipRef& clip) {
 
 // ---------------------------------------------------------------- AddressableInitiator
 
-void AddressableInitiator::Awake() {
+void AddressableInitiator::OnCreate() {
   int live = 0;
-  for (auto* other : GameObject::FindObjectsOfType<AddressableInitiator>())
-    if (!other->gameObject().destroyPending()) ++live;  // two in one scene: the second one stays
+  for (auto* other : SceneObject::FindAll<AddressableInitiator>())
+    if (!other->owner().destroyPending()) ++live;  // two in one scene: the second one stays
   if (live > 1) {
     duplicate_ = true;
-    Destroy(&gameObject());
+    Destroy(&owner());
     return;
   }
-  DontDestroyOnLoad(&gameObject());
+  KeepAcrossScenes(&owner());
 }
 
-void AddressableInitiator::Start() {
+void AddressableInitiator::OnBegin() {
   if (duplicate_) return;
   InstantiateAnimalName();
   DownloadEnglishAssets();
 }
 
-void AddressableInitiator::Update() {
+void AddressableInitiator::OnFrame() {
   if (duplicate_ || assetsDownloaded || !handle.IsValid()) return;
   switch (handle.Status()) {
     case AsyncStatus::Succeeded:
-      Debug::Log("Semua aset telah didownload:");
-      for (const auto& clip : handle.Result()) Debug::Log(clip->name);
+      Log::Info("Semua aset telah didownload:");
+      for (const auto& clip : handle.Result()) Log::Info(clip->name);
       assetsDownloaded = true;
       break;
-    case AsyncStatus::Failed: Debug::LogError("Gagal mendownload aset."); break;
+    case AsyncStatus::Failed: Log::Error("Gagal mendownload aset."); break;
     default: break;
   }
 }
 
-void AddressableInitiator::LoadTemplate(const Prefab& reference, Ref<GameObject>& into) {
+void AddressableInitiator::LoadTemplate(const Template& reference, Ref<SceneObject>& into) {
   AssetGroups::LoadTemplateAsync(reference).Completed(
       [&into](const AssetHandle& h) {
-        GameObject* copy = h.Status() == AsyncStatus::Succeeded ? Instantiate(h.Template()) : nullptr;
+        SceneObject* copy = h.Status() == AsyncStatus::Succeeded ? Instantiate(h.Loaded()) : nullptr;
         if (!copy) {
-          Debug::Log("Error Load Addressable");
+          Log::Info("Error Load Addressable");
           return;
         }
         into = copy;
-        DontDestroyOnLoad(copy);
+        KeepAcrossScenes(copy);
       },
       Life());
 }
@@ -94,11 +94,11 @@ void AddressableInitiator::InstantiateAnimalName() {
 }
 
 AssetHandle AddressableInitiator::DownloadPack(const std::string& label) {
-  AssetHandle load = AssetGroups::LoadLabelAsync(label, [](const ClipRef& clip) { Debug::Log(clip->name); }, Life());
+  AssetHandle load = AssetGroups::LoadLabelAsync(label, [](const ClipRef& clip) { Log::Info(clip->name); }, Life());
   load.Completed(
       [](const AssetHandle& h) {
-        if (h.Status() == AsyncStatus::Succeeded) Debug::Log("Semua aset telah didownload:");
-        else Debug::LogError("Gagal mendownload semua aset.");
+        if (h.Status() == AsyncStatus::Succeeded) Log::Info("Semua aset telah didownload:");
+        else Log::Error("Gagal mendownload semua aset.");
       },
       Life());
   return load;  // never released: the clips stay for the whole run
@@ -106,16 +106,16 @@ AssetHandle AddressableInitiator::DownloadPack(const std::string& label) {
 
 void AddressableInitiator::DownloadEnglishAssets() {
   if (assetsDownloaded) {
-    Debug::Log("Asset Downloaded");
+    Log::Info("Asset Downloaded");
     return;
   }
   handle = DownloadPack(EnglishLocale);
-  Debug::Log("Downloading Asset English");
+  Log::Info("Downloading Asset English");
 }
 
 void AddressableInitiator::DownloadMexicanAssets() {
   DownloadPack(SpanishMexicanLocale);
-  Debug::Log("Downloading Asset Spanish Mexican");
+  Log::Info("Downloading Asset Spanish Mexican");
 }
 void AddressableInitiator::DownloadPortugeseAssets() { DownloadPack(PortugeseLocale); }
 void AddressableInitiator::DownloadArabicAssets() { DownloadPack(ArabicLocale); }

@@ -21,7 +21,7 @@ class LocalizedAudioChanger : public Component {
 
   /// Wires the event's update to ChangeAudio and makes `clips` known to Localization. Scenes add no other
   /// update listener for this object, or the clip would sound twice.
-  void Awake() override;
+  void OnCreate() override;
   /// Hands entry `index` to the event, which delivers (and so plays) its clip at once, again for a repeated
   /// entry. Out of range: a warning, nothing else.
   void PlayThisClip(int index);
@@ -36,26 +36,26 @@ class LocalizedAudioChanger : public Component {
 /// voice packs. One per run: a later copy destroys itself.
 class AddressableInitiator : public Component {
  public:
-  Prefab TemplateAnimalName;  ///< "AnimalName"
-  Prefab TemplateGreat;       ///< "Great"
+  Template TemplateAnimalName;  ///< "AnimalName"
+  Template TemplateGreat;       ///< "Great"
   std::string EnglishLocale = "en";
   std::string SpanishMexicanLocale = "es-419";
   std::string RussianLocale = "ru";
   std::string ArabicLocale = "ar";
   std::string PortugeseLocale = "pt-br";
   std::string IndonesianLocale = "id";
-  Ref<GameObject> instantiatedTemplateAnimalName;
-  Ref<GameObject> instantiatedTemplateGreat;
+  Ref<SceneObject> instantiatedTemplateAnimalName;
+  Ref<SceneObject> instantiatedTemplateGreat;
   bool assetsDownloaded = false;
   AssetHandle handle;  ///< the English pack's load
 
   /// Another live initiator: destroy this object and do nothing more. Otherwise: survive scene loads.
-  void Awake() override;
+  void OnCreate() override;
   /// InstantiateAnimalName, then DownloadEnglishAssets.
-  void Start() override;
+  void OnBegin() override;
   /// Reports the English pack once it has succeeded (then lists its clips); logs an error every frame while it
   /// has failed.
-  void Update() override;
+  void OnFrame() override;
 
   /// Starts loading both templates side by side; each successful one is copied, kept and made persistent;
   /// any other outcome logs "Error Load Addressable".
@@ -69,7 +69,7 @@ class AddressableInitiator : public Component {
   void DownloadIndonesianAssets();
 
  private:
-  void LoadTemplate(const Prefab& reference, Ref<GameObject>& into);
+  void LoadTemplate(const Template& reference, Ref<SceneObject>& into);
   AssetHandle DownloadPack(const std::string& label);
   bool duplicate_ = false;
 };

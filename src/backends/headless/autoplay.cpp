@@ -31,8 +31,8 @@ bool Done(const PlayHint& h) { return h.done && h.done(); }
 
 std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
   std::vector<PlayHint*> out;
-  for (PlayHint* h : GameObject::FindObjectsOfType<PlayHint>())
-    if (h->kind == kind && h->isActiveAndEnabled()) out.push_back(h);
+  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+    if (h->kind == kind && h->enabledInTree()) out.push_back(h);
   return out;
 }
 
@@ -51,11 +51,11 @@ std::string PointText(Vec3 p) {
 
 Vec2 WorldToScreen(const Engine&, Vec3 world) { return Camera::WorldToScreen(world).xy(); }
 
-Vec3 PressPoint(const GameObject& object) {
-  if (object.GetComponent<Button>()) return object.transform.position();
+Vec3 PressPoint(const SceneObject& object) {
+  if (object.Get<Button>()) return object.transform.position();
   // Its own collider first; a piece whose collider sits on a child is pressed there.
-  if (auto* col = object.GetComponentInChildren<BoxCollider2D>())
-    return col->transform().TransformPoint({col->offset.x, col->offset.y, 0});
+  if (auto* col = object.FindInChildren<BoxCollider>())
+    return col->transform().LocalToWorld({col->offset.x, col->offset.y, 0});
   return object.transform.position();
 }
 
@@ -147,9 +147,9 @@ void Autoplayer::Step() {
 bool Autoplayer::TryLeave() {
   std::vector<PlayHint*> ways = Hints(PlayHint::Kind::Leave);
   if (ways.empty()) return false;
-  GameObject& o = ways.front()->gameObject();
+  SceneObject& o = ways.front()->owner();
   const std::string verb = Press(o);
-  Debug::Log("autoplay: nothing left here; " + verb + " " + o.name);
+  Log::Info("autoplay: nothing left here; " + verb + " " + o.name);
   return true;
 }
 
@@ -157,9 +157,9 @@ void Autoplayer::Pause(double actionSeconds) {
   nextActAt_ = engine_.time() + actionSeconds + static_cast<double>(Random::Range(kThinkMin, kThinkMax));
 }
 
-std::string Autoplayer::Press(GameObject& object) {
+std::string Autoplayer::Press(SceneObject& object) {
   const Vec2 at = WorldToScreen(engine_, PressPoint(object));
-  if (object.GetComponent<Button>()) {
+  if (object.Get<Button>()) {
     gestures_.Click(at);
     Pause(0);
     return "click";
@@ -174,13 +174,13 @@ bool Autoplayer::TryTap() {
   for (PlayHint* h : Hints(PlayHint::Kind::Tap)) {
     if (Done(*h)) continue;
     // A greyed-out button does nothing however often it is pressed.
-    if (auto* b = h->GetComponent<Button>(); b && !b->clickable()) continue;
+    if (auto* b = h->Get<Button>(); b && !b->clickable()) continue;
     ready.push_back(h);
   }
   if (ready.empty()) return false;
-  GameObject& o = Pick(ready)->gameObject();
+  SceneObject& o = Pick(ready)->owner();
   const std::string verb = Press(o);
-  Debug::Log("autoplay: " + verb + " " + o.name);
+  Log::Info("autoplay: " + verb + " " + o.name);
   return true;
 }
 
@@ -188,17 +188,17 @@ bool Autoplayer::TryDrag() {
   const double now = engine_.time();
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
-    GameObject* target = h->target.Get();
-    if (Done(*h) || !target || !target->activeInHierarchy()) continue;
+    SceneObject* target = h->target.Get();
+    if (Done(*h) || !target || !target->activeInTree()) continue;
     if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon) ready.push_back(h);
   }
   if (ready.empty()) return false;
   PlayHint* h = Pick(ready);
-  GameObject& piece = h->gameObject();
-  GameObject& target = *h->target.Get();
+  SceneObject& piece = h->owner();
+  SceneObject& target = *h->target.Get();
 
-  std::erase_if(tried_, [](const Ref<GameObject>& r) { return !r; });
-  const bool firstTry = std::none_of(tried_.begin(), tried_.end(), [&](const Ref<GameObject>& r) {
+  std::erase_if(tried_, [](const Ref<SceneObject>& r) { return !r; });
+  const bool firstTry = std::none_of(tried_.begin(), tried_.end(), [&](const Ref<SceneObject>& r) {
     return r.Get() == &piece;
   });
   if (firstTry) tried_.emplace_back(&piece);
@@ -206,9 +206,9 @@ bool Autoplayer::TryDrag() {
   Vec3 to = target.transform.position();
   if (firstTry && Random::Value() < kWrongFirstTry) {
     to = WrongSpot(to);
-    Debug::Log("autoplay: drag " + piece.name + " to a wrong spot " + PointText(to));
+    Log::Info("autoplay: drag " + piece.name + " to a wrong spot " + PointText(to));
   } else {
-    Debug::Log("autoplay: drag " + piece.name + " to " + target.name);
+    Log::Info("autoplay: drag " + piece.name + " to " + target.name);
   }
   gestures_.Drag(WorldToScreen(engine_, PressPoint(piece)), WorldToScreen(engine_, to), kDragSeconds);
   Pause(kDragSeconds + static_cast<double>(engine_.deltaTime()));  // the release comes a frame after arriving
@@ -223,7 +223,7 @@ bool Autoplayer::TryMenu() {
     for (PlayHint* h : entries)
       if (h->entry == entry_) pick = h;
     if (!pick) {
-      Debug::LogError("autoplay: no menu entry \"" + entry_ + "\" in scene \"" + engine_.activeScene().name +
+      Log::Error("autoplay: no menu entry \"" + entry_ + "\" in scene \"" + engine_.activeScene().name +
                       "\"; autoplay stops");
       stopped_ = true;
       return false;
@@ -235,15 +235,15 @@ bool Autoplayer::TryMenu() {
     if (built.empty()) return false;
     pick = built[static_cast<size_t>(menuTurn_++) % built.size()];
   }
-  const std::string verb = Press(pick->gameObject());
-  Debug::Log("autoplay: menu " + pick->entry + " (" + verb + " " + pick->gameObject().name + ")");
+  const std::string verb = Press(pick->owner());
+  Log::Info("autoplay: menu " + pick->entry + " (" + verb + " " + pick->owner().name + ")");
   return true;
 }
 
 Vec3 Autoplayer::WrongSpot(Vec3 target) const {
   Vec2 centre{0, 0};
   float halfH = Camera{}.orthographicSize;
-  if (Camera* cam = Camera::main()) {
+  if (Camera* cam = MainCamera()) {
     centre = cam->transform().position().xy();
     halfH = cam->orthographicSize;
   }
@@ -265,12 +265,12 @@ Vec3 Autoplayer::WrongSpot(Vec3 target) const {
 void Autoplayer::TrackTargets(double now) {
   std::erase_if(watches_, [](const Watch& w) { return !w.object; });
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
-    GameObject* target = h->target.Get();
+    SceneObject* target = h->target.Get();
     if (!target) continue;
     const Vec3 p = target->transform.position();
     auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == target; });
     if (it == watches_.end()) {
-      watches_.push_back({Ref<GameObject>(target), p, now});
+      watches_.push_back({Ref<SceneObject>(target), p, now});
     } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
       it->last = p;
       it->stillSince = now;
@@ -278,7 +278,7 @@ void Autoplayer::TrackTargets(double now) {
   }
 }
 
-double Autoplayer::StillFor(const GameObject& target, double now) const {
+double Autoplayer::StillFor(const SceneObject& target, double now) const {
   for (const Watch& w : watches_)
     if (w.object.Get() == &target) return now - w.stillSince;
   return 0;

@@ -9,18 +9,18 @@
 
 namespace Kinnoli {
 class Engine;
-class GameObject;
+class SceneObject;
 }  // namespace Kinnoli
 
 namespace Kinnoli::Headless {
 
-/// World point to screen pixels (origin bottom-left) through Camera::main(), or the engine's default view
+/// World point to screen pixels (origin bottom-left) through MainCamera(), or the engine's default view
 /// (orthographic size 5 centred on the origin) when there is no main camera.
 Vec2 WorldToScreen(const Engine& engine, Vec3 world);
 
 /// Where a finger goes to press `object`, world units: its Button's centre, else the centre of its collider
 /// (its own, else the first in its active children), else its position.
-Vec3 PressPoint(const GameObject& object);
+Vec3 PressPoint(const SceneObject& object);
 
 /// Gestures in flight. Each call queues the gesture's first events on the engine at once; Step(), called at
 /// the start of every later frame (before the input step), queues the rest.
@@ -71,7 +71,7 @@ class Autoplayer {
 
  private:
   struct Watch {  // a drag target and since when it has not moved
-    Ref<GameObject> object;
+    Ref<SceneObject> object;
     Vec3 last;
     double stillSince = 0;
   };
@@ -80,11 +80,11 @@ class Autoplayer {
   bool TryMenu();
   bool TryLeave();
   // Clicks the object's Button or taps the object; returns the verb for the log and starts the pause.
-  std::string Press(GameObject& object);
+  std::string Press(SceneObject& object);
   void Pause(double actionSeconds);
   Vec3 WrongSpot(Vec3 target) const;
   void TrackTargets(double now);
-  double StillFor(const GameObject& target, double now) const;
+  double StillFor(const SceneObject& target, double now) const;
 
   Engine& engine_;
   std::string entry_;
@@ -100,7 +100,7 @@ class Autoplayer {
   int menuTurn_ = 0;
   double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;
-  std::vector<Ref<GameObject>> tried_;  // pieces that had their first try
+  std::vector<Ref<SceneObject>> tried_;  // pieces that had their first try
 };
 
 }  // namespace Kinnoli::Headless

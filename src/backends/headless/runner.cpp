@@ -22,7 +22,7 @@ int Run(const Options& options, const std::function<void(Engine&)>& registerScen
     engine.Boot(0);
     while (!session->Finished()) engine.Step(kFrame);
   } catch (const std::exception& ex) {
-    Debug::LogError(std::string("kinnoli: the run stopped: ") + ex.what());
+    Log::Error(std::string("kinnoli: the run stopped: ") + ex.what());
     status = 1;
   }
   return status;  // the session saves the preferences and closes the trace as it goes

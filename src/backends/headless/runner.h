@@ -11,7 +11,7 @@ class Engine;
 namespace Kinnoli::Headless {
 
 /// Runs the game on the simulated clock in frames of 1/60 s until `options.until` or a quit (the script's
-/// `quit`, the game's own Application::Quit); without --until only a quit ends it. `registerScenes` fills the
+/// `quit`, the game's own App::Quit); without --until only a quit ends it. `registerScenes` fills the
 /// engine's catalogue; build index 0 boots. Argument and script errors are reported on stderr before the
 /// game starts, and the preference store is saved on the way out.
 /// Returns the exit status: 0 after a run, 1 when a frame threw, 2 for a bad argument, script or folder.

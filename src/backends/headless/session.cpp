@@ -43,10 +43,10 @@ class ScriptPlayer {
   }
 
  private:
-  GameObject* Resolve(const ScriptCommand& c, const std::string& name) {
-    GameObject* o = GameObject::Find(name);
+  SceneObject* Resolve(const ScriptCommand& c, const std::string& name) {
+    SceneObject* o = SceneObject::FindByName(name);
     if (!o)
-      Debug::LogWarning("script line " + std::to_string(c.line) + ": no active object \"" + name + "\"");
+      Log::Warning("script line " + std::to_string(c.line) + ": no active object \"" + name + "\"");
     return o;
   }
   Vec2 Screen(Vec3 world) const { return WorldToScreen(engine_, world); }
@@ -54,22 +54,22 @@ class ScriptPlayer {
   void Fire(const ScriptCommand& c) {
     switch (c.kind) {
       case CommandKind::Click: {
-        GameObject* o = Resolve(c, c.name);
+        SceneObject* o = Resolve(c, c.name);
         if (!o) return;
-        if (!o->GetComponent<Button>()) {
-          Debug::LogWarning("script line " + std::to_string(c.line) + ": \"" + c.name + "\" has no button");
+        if (!o->Get<Button>()) {
+          Log::Warning("script line " + std::to_string(c.line) + ": \"" + c.name + "\" has no button");
           return;
         }
         gestures_.Click(Screen(o->transform.position()));
         return;
       }
       case CommandKind::Tap: {
-        if (GameObject* o = Resolve(c, c.name)) gestures_.Tap(Screen(PressPoint(*o)));
+        if (SceneObject* o = Resolve(c, c.name)) gestures_.Tap(Screen(PressPoint(*o)));
         return;
       }
       case CommandKind::Drag: {
-        GameObject* from = Resolve(c, c.name);
-        GameObject* to = Resolve(c, c.target);
+        SceneObject* from = Resolve(c, c.name);
+        SceneObject* to = Resolve(c, c.target);
         if (!from || !to) return;
         const Vec3 end = to->transform.position() + Vec3{c.dx, c.dy, 0};
         gestures_.Drag(Screen(PressPoint(*from)), Screen(end), c.over);
@@ -79,7 +79,7 @@ class ScriptPlayer {
       case CommandKind::Move: engine_.QueuePointer({PointerEvent::Phase::Move, {c.x, c.y}}); return;
       case CommandKind::Release: engine_.QueuePointer({PointerEvent::Phase::Release, {c.x, c.y}}); return;
       case CommandKind::KeyBack: engine_.QueueKey(Key::Back); return;
-      case CommandKind::Quit: Application::Quit(); return;
+      case CommandKind::Quit: App::Quit(); return;
     }
   }
 
@@ -144,11 +144,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed
   Random::Seed(seed);
-  Debug::SetConsoleLevel(LogLevel::Warning);
+  Log::SetConsoleLevel(LogLevel::Warning);
 
   auto s = std::make_unique<State>();
   s->options = options;
-  Application::SetDataDirectory(dataDir);
+  App::SetDataDirectory(dataDir);
   s->store = std::make_unique<PreferenceStore>(fs::path(dataDir) / "prefs.txt");
   AnalyticsOptions analyticsOptions;
   analyticsOptions.eventFile = fs::path(dataDir) / "analytics.jsonl";
@@ -159,7 +159,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   // Made after the store and the service and torn down before them: its teardown may still reach them.
   s->engine = std::make_unique<Engine>();
   s->store->Load();
-  PlayerPrefs::Use(s->store.get());
+  Prefs::Use(s->store.get());
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   registerScenes(*s->engine);
@@ -190,13 +190,13 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 Session::~Session() {
-  PlayerPrefs::Save();
+  Prefs::Save();
   // Closed while the engine still stamps lines with its clock; its teardown writes nothing more.
   Trace::CloseFile();
   state_->player.reset();
   state_->autoplayer.reset();
   state_->engine.reset();
-  PlayerPrefs::Use(nullptr);
+  Prefs::Use(nullptr);
   Analytics::Use(nullptr);
 }
 

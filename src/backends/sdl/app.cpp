@@ -29,10 +29,10 @@
 namespace Kinnoli::Sdl {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Taken while the program is loaded: the fallback start when /proc cannot tell.
-const Clock::time_point g_loadedAt = Clock::now();
+const SteadyClock::time_point g_loadedAt = SteadyClock::now();
 
 /// Milliseconds since the process was started (exec, loading and linking included when /proc tells).
 double ProcessAgeMs() {
@@ -53,7 +53,7 @@ double ProcessAgeMs() {
       return nowMs - static_cast<double>(start) * 1e3 / static_cast<double>(ticks);
     }
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - g_loadedAt).count();
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - g_loadedAt).count();
 }
 
 bool TimingWanted() {
@@ -118,7 +118,7 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   if (!video.window) return false;
   video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) {
-    Debug::Log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!video.renderer) return false;
@@ -157,12 +157,12 @@ class Pacer {
     // A display refreshing no faster than wanted already holds each present back long enough, unless the
     // window is hidden: some desktops then return from a present at once.
     if (vsync_ && !hidden_ && refreshRate_ > 0 && refreshRate_ <= fps + fps / 20) {
-      next_ = Clock::now();
+      next_ = SteadyClock::now();
       return;
     }
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    const auto now = Clock::now();
-    next_ = next_ == Clock::time_point{} ? now + period : next_ + period;
+    const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = SteadyClock::now();
+    next_ = next_ == SteadyClock::time_point{} ? now + period : next_ + period;
     if (next_ < now - period) next_ = now;  // far behind: start afresh rather than racing to catch up
     // With vsync the present that follows finishes the wait; stop a little early so it is not missed.
     const auto slack = vsync_ ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
@@ -182,7 +182,7 @@ class Pacer {
   bool vsync_;
   bool hidden_ = false;
   int refreshRate_;
-  Clock::time_point next_{};
+  SteadyClock::time_point next_{};
 };
 
 }  // namespace
@@ -195,7 +195,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
 
   std::unique_ptr<MixerAudio> audio = std::make_unique<MixerAudio>();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    Debug::LogWarning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
+    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
   else
     audio->Open();
 
@@ -212,23 +212,23 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool firstFrame = true;
   long long frames = 0;
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
-  const Clock::time_point loopStart = Clock::now();
+  const SteadyClock::time_point loopStart = SteadyClock::now();
 
   try {
     engine.Boot(0);
-    Clock::time_point last = Clock::now();
+    SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING)
-          Application::Quit();
+          App::Quit();
         else if (!input.Handle(event, engine))
           pacer.Watch(event);
       }
       input.Flush(engine);
       if (session->Finished()) break;
 
-      const Clock::time_point now = Clock::now();
+      const SteadyClock::time_point now = SteadyClock::now();
       const double real = std::chrono::duration<double>(now - last).count();
       if (frames++ > 0 && real > slowest) {
         slowest = real;
@@ -243,10 +243,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (!shot && session->Reached(*options.screenshotAt)) {
         shot = true;
         if (scene->SavePng(options.screenshotPath))
-          Debug::Log("screenshot " + options.screenshotPath);
+          Log::Info("screenshot " + options.screenshotPath);
         else {
           // Asked for and not written: the run goes on, but does not end as a success.
-          Debug::LogError("cannot write the screenshot " + options.screenshotPath);
+          Log::Error("cannot write the screenshot " + options.screenshotPath);
           status = 1;
         }
       }
@@ -256,15 +256,15 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
         SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
       }
-      pacer.Wait(Application::targetFrameRate());
+      pacer.Wait(App::targetFrameRate());
     }
   } catch (const std::exception& ex) {
-    Debug::LogError(std::string("kinnoli: the run stopped: ") + ex.what());
+    Log::Error(std::string("kinnoli: the run stopped: ") + ex.what());
     status = 1;
   }
 
   if (timing && frames > 0) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";

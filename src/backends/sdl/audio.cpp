@@ -30,7 +30,7 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::Open() {
   if (open_) return true;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Debug::LogWarning(std::string("no sound device (") + Mix_GetError() + "); the game goes on silent");
+    Log::Warning(std::string("no sound device (") + Mix_GetError() + "); the game goes on silent");
     return false;
   }
   Mix_AllocateChannels(kChannels);
@@ -53,7 +53,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk)
-    Debug::LogWarning("cannot load sound " + path + " (" + Mix_GetError() + "); it stays silent");
+    Log::Warning("cannot load sound " + path + " (" + Mix_GetError() + "); it stays silent");
   else
     cachedBytes_ += chunk->alen;
   chunks_[path] = chunk;  // a failure is remembered too, so it is reported once
@@ -111,7 +111,7 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   }
   if (ch < 0) ch = FreeChannel();
   if (ch < 0) {
-    Debug::Log("all sound channels busy; " + clip.name + " skipped");
+    Log::Info("all sound channels busy; " + clip.name + " skipped");
     return;
   }
   Channel& c = channels_[static_cast<size_t>(ch)];
@@ -122,7 +122,7 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   c.applied = MixVolume(volume);
   Mix_Volume(ch, c.applied);
   if (Mix_PlayChannel(ch, chunk, !oneShot && source.loop ? -1 : 0) < 0)
-    Debug::LogWarning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
+    Log::Warning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
 }
 
 void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float volume) {
@@ -132,7 +132,7 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
     music_.path = clip.path;
     music_.stream = Mix_LoadMUS(clip.path.c_str());
     if (!music_.stream) {
-      Debug::LogWarning("cannot load music " + clip.path + " (" + Mix_GetError() + "); it stays silent");
+      Log::Warning("cannot load music " + clip.path + " (" + Mix_GetError() + "); it stays silent");
       return;
     }
   }
@@ -143,7 +143,7 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
   Mix_VolumeMusic(music_.applied);
   // Mix_PlayMusic counts plays through the track, not repeats: 1 is once.
   if (Mix_PlayMusic(music_.stream, source.loop ? -1 : 1) != 0)
-    Debug::LogWarning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
+    Log::Warning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
 }
 
 void MixerAudio::FreeMusic() {

@@ -6,7 +6,7 @@
 namespace Kinnoli::Sdl {
 
 MotionPose PoseAt(const Motion& motion, float progress) {
-  const float p = Mathf::Clamp01(progress);
+  const float p = Clamp01(progress);
   const float pi = std::numbers::pi_v<float>;
   const float bump = std::sin(pi * p);  // 0 at both ends, 1 half way: every motion ends where it began
   const float a = motion.amount;
@@ -22,7 +22,7 @@ MotionPose PoseAt(const Motion& motion, float progress) {
   return pose;
 }
 
-MotionPose PoseOf(const Animator& animator, double now) {
+MotionPose PoseOf(const AnimationController& animator, double now) {
   const Motion* m = animator.current();
   if (!m || m->duration <= 0) return {};
   return PoseAt(*m, static_cast<float>((now - animator.currentStartedAt()) / m->duration));
@@ -31,7 +31,7 @@ MotionPose PoseOf(const Animator& animator, double now) {
 Vec2 ApplyPose(const MotionPose& pose, Vec2 pivot, Vec2 p) {
   float x = (p.x - pivot.x) * pose.scale.x, y = (p.y - pivot.y) * pose.scale.y;
   if (pose.rotation != 0) {
-    float r = pose.rotation * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = pose.rotation * kDegToRad, c = std::cos(r), s = std::sin(r);
     float rx = c * x - s * y;
     y = s * x + c * y;
     x = rx;

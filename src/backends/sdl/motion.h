@@ -17,7 +17,7 @@ struct MotionPose {
 MotionPose PoseAt(const Motion& motion, float progress);
 
 /// The pose of the animator's running motion at game time `now`, identity when none runs.
-MotionPose PoseOf(const Animator& animator, double now);
+MotionPose PoseOf(const AnimationController& animator, double now);
 
 /// Moves a world point through a pose about `pivot` (the animated object's undisturbed position).
 Vec2 ApplyPose(const MotionPose& pose, Vec2 pivot, Vec2 p);

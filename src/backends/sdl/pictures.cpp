@@ -25,13 +25,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // ------------------------------------------------------------------ colours
 
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, Mathf::Clamp01(t)); }
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, Clamp01(t)); }
 Color Lighter(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
 Color Darker(Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
 Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a}; }
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 float Smooth(float e0, float e1, float x) {
-  float t = Mathf::Clamp01((x - e0) / (e1 - e0));
+  float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
 
@@ -60,7 +60,7 @@ struct Image {
 float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 Vec2 Rotate(Vec2 p, float degrees) {
-  float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
   return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
@@ -80,7 +80,7 @@ float SdEllipse(Vec2 p, Vec2 c, Vec2 r) {
 }
 float SdSegment(Vec2 p, Vec2 a, Vec2 b) {
   Vec2 pa = p - a, ba = b - a;
-  float h = Mathf::Clamp01(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f));
+  float h = Clamp01(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f));
   return Len(pa - ba * h);
 }
 float SdPolyline(Vec2 p, std::span<const Vec2> pts) {
@@ -93,7 +93,7 @@ float SdPolygon(Vec2 p, std::span<const Vec2> v) {
   float s = 1;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
     Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * Mathf::Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
+    Vec2 b = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
     d = std::min(d, Dot(b, b));
     bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
@@ -119,7 +119,7 @@ class Canvas {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         Vec2 p{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y) + 0.5f)};
-        float cover = Mathf::Clamp01(0.5f - dist(p) / soft);
+        float cover = Clamp01(0.5f - dist(p) / soft);
         if (cover <= 0) continue;
         Color c;
         if constexpr (std::is_same_v<Paint, Color>)
@@ -178,7 +178,7 @@ void Badge(Canvas& c, Dist dist, Color tint, float gloss = 0.28f) {
 std::vector<Vec2> ArcPoints(Vec2 centre, Vec2 radius, float fromDeg, float toDeg, int steps) {
   std::vector<Vec2> pts;
   for (int i = 0; i <= steps; ++i) {
-    float a = Mathf::Lerp(fromDeg, toDeg, static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+    float a = Lerp(fromDeg, toDeg, static_cast<float>(i) / static_cast<float>(steps)) * kDegToRad;
     pts.push_back({centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a)});
   }
   return pts;
@@ -248,11 +248,11 @@ void DrawBoat(Canvas& c, Color tint) {
   constexpr int kSteps = 28;
   const float sx = c.hw * 0.93f, sy = c.hh * 0.9f;
   for (int i = 0; i <= kSteps; ++i) {
-    float x = Mathf::Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
+    float x = Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
     hull.push_back({x * sx, deck(x) * sy});
   }
   for (int i = kSteps; i >= 0; --i) {
-    float x = Mathf::Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
+    float x = Lerp(-0.97f, 0.98f, static_cast<float>(i) / kSteps);
     hull.push_back({x * sx, std::min(belly(x), deck(x) - 0.3f) * sy});
   }
   float r = 0.06f * c.hh;
@@ -511,7 +511,7 @@ void DrawStar(Canvas& c, Color tint) {
   std::vector<Vec2> v;
   for (int i = 0; i < 10; ++i) {
     float rad = (i % 2 == 0 ? 0.88f : 0.4f) * u - k;
-    float a = (90 + 36 * static_cast<float>(i)) * Mathf::Deg2Rad;
+    float a = (90 + 36 * static_cast<float>(i)) * kDegToRad;
     v.push_back({rad * std::cos(a), rad * std::sin(a) - 0.04f * u});
   }
   Badge(
@@ -718,7 +718,7 @@ void TintImage(Image& img, Color tint, float alpha) {
 
 // The image mirrored (optionally), then turned `degrees` counter-clockwise, in its bounding box.
 Image TurnImage(const Image& src, int degrees, bool flip) {
-  float r = static_cast<float>(degrees) * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  float r = static_cast<float>(degrees) * kDegToRad, c = std::cos(r), s = std::sin(r);
   float sw = static_cast<float>(src.w), sh = static_cast<float>(src.h);
   int w = static_cast<int>(std::ceil(std::fabs(sw * c) + std::fabs(sh * s))) + 2;
   int h = static_cast<int>(std::ceil(std::fabs(sw * s) + std::fabs(sh * c))) + 2;
@@ -779,9 +779,9 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core
   opaque = true;
   for (size_t i = 0; i < argb.size(); ++i) {
     const float* p = &img.px[i * 4];
-    float a = Mathf::Clamp01(p[3]);
+    float a = Clamp01(p[3]);
     float unmul = a > 0 ? 1 / a : 0;
-    auto ch = [&](float v) { return static_cast<Uint32>(Mathf::Clamp01(v * unmul) * 255 + 0.5f); };
+    auto ch = [&](float v) { return static_cast<Uint32>(Clamp01(v * unmul) * 255 + 0.5f); };
     Uint32 a8 = static_cast<Uint32>(a * 255 + 0.5f);
     if (a8 < 255) opaque = false;
     argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
@@ -793,7 +793,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core
   }
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
   if (!t) {
-    Debug::LogError(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
+    Log::Error(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
   SDL_UpdateTexture(t, nullptr, argb.data(), img.w * 4);
@@ -813,7 +813,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core
   return t;
 }
 
-std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)); }
+std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
 
@@ -868,7 +868,7 @@ Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(rende
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
-    Debug::LogWarning(std::string("Pictures: SDL_ttf did not start: ") + TTF_GetError());
+    Log::Warning(std::string("Pictures: SDL_ttf did not start: ") + TTF_GetError());
 }
 
 Pictures::~Pictures() {
@@ -916,13 +916,13 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
     if (e->shape)
       e->kind = Entry::Kind::Shape;
     else
-      Debug::LogWarning("Pictures: no shape called '" + picture + "'; a plain rounded shape stands in.");
+      Log::Warning("Pictures: no shape called '" + picture + "'; a plain rounded shape stands in.");
   } else {
     if (!emojiFontTried_) {
       emojiFontTried_ = true;
       if (ttfStarted_) emojiFont_ = TTF_OpenFont(fonts_.emoji.c_str(), kEmojiPointSize);
       if (!emojiFont_)
-        Debug::LogWarning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
+        Log::Warning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
                           "); pictures are drawn as plain shapes.");
     }
     if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
@@ -934,7 +934,7 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
     if (e->master)
       e->kind = Entry::Kind::Emoji;
     else
-      Debug::LogWarning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
+      Log::Warning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
   }
   return *entries_.emplace(picture, std::move(e)).first->second;
 }
@@ -1089,7 +1089,7 @@ int Pictures::LabelFontFor(const std::string& text) {
       if (f.probe)
         f.heightPerPoint = static_cast<float>(TTF_FontHeight(f.probe)) / 100;
       else if (i == 0)
-        Debug::LogWarning("Pictures: no label font at " + f.path + " (" + TTF_GetError() +
+        Log::Warning("Pictures: no label font at " + f.path + " (" + TTF_GetError() +
                           "); labels are drawn as plain bars.");
     }
     if (!f.probe) continue;

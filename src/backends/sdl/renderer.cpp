@@ -19,14 +19,14 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 float Smooth(float e0, float e1, float x) {
-  float t = Mathf::Clamp01((x - e0) / (e1 - e0));
+  float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
 Vec2 Rotate(Vec2 p, float degrees) {
-  float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
   return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
@@ -86,7 +86,7 @@ void SceneRenderer::Draw(Engine& engine) {
   float ortho = 5;
   Color background{0.5f, 0.8f, 1, 1};
   cameraPos_ = {};
-  if (Camera* cam = Camera::main()) {
+  if (Camera* cam = MainCamera()) {
     ortho = cam->orthographicSize > 0 ? cam->orthographicSize : 5;
     background = cam->backgroundColor;
     cameraPos_ = cam->transform().position().xy();
@@ -106,7 +106,7 @@ void SceneRenderer::Draw(Engine& engine) {
   effects_.clear();
   seq_ = 0;
   for (const auto& root : engine.roots())
-    if (root->activeSelf()) Visit(*root, Xf{});
+    if (root->active()) Visit(*root, Xf{});
   // Trails whose piece went away (or hid) start afresh when it comes back.
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.seen != frameNo_ || !kv.second.owner; });
 
@@ -116,7 +116,7 @@ void SceneRenderer::Draw(Engine& engine) {
     switch (item.kind) {
       case Kind::Picture: DrawPicture(item); break;
       case Kind::Label: DrawLabel(item); break;
-      case Kind::Trail: DrawTrail(item); break;
+      case Kind::TrailRibbon: DrawTrail(item); break;
       case Kind::Line: DrawLine(item); break;
       case Kind::Particles: DrawParticles(item); break;
     }
@@ -244,7 +244,7 @@ void SceneRenderer::Execute() {
   std::swap(previous_, frame_);
 }
 
-void SceneRenderer::Visit(GameObject& o, const Xf& parent) {
+void SceneRenderer::Visit(SceneObject& o, const Xf& parent) {
   const Transform& t = o.transform;
   Xf xf;
   Vec2 local{t.localPosition.x * parent.scale.x, t.localPosition.y * parent.scale.y};
@@ -254,13 +254,13 @@ void SceneRenderer::Visit(GameObject& o, const Xf& parent) {
 
   // A running trigger motion moves this object and everything under it, about its own position.
   size_t effectsBefore = effects_.size();
-  if (auto* anim = o.GetComponent<Animator>(); anim && anim->enabled) {
+  if (auto* anim = o.Get<AnimationController>(); anim && anim->enabled) {
     MotionPose pose = PoseOf(*anim, now_);
     if (!pose.identity()) effects_.push_back({pose, xf.pos});
   }
   Collect(o, xf);
   for (const auto& child : o.children())
-    if (child->activeSelf()) Visit(*child, xf);
+    if (child->active()) Visit(*child, xf);
   effects_.resize(effectsBefore);
 }
 
@@ -273,7 +273,7 @@ void SceneRenderer::Place(Item& item) const {
   }
 }
 
-void SceneRenderer::Collect(GameObject& o, const Xf& xf) {
+void SceneRenderer::Collect(SceneObject& o, const Xf& xf) {
   for (const auto& c : o.components()) {
     Component* comp = c.get();
     if (!comp->enabled) continue;
@@ -283,11 +283,11 @@ void SceneRenderer::Collect(GameObject& o, const Xf& xf) {
     item.centre = xf.pos;
     item.rotation = xf.rot;
     item.xf = xf;
-    if (auto* r = dynamic_cast<Renderer*>(comp)) {
+    if (auto* r = dynamic_cast<Drawable*>(comp)) {
       item.order = r->sortingOrder;
       item.size = {r->size.x * std::fabs(xf.scale.x), r->size.y * std::fabs(xf.scale.y)};
       item.flip = xf.scale.x < 0;
-      if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+      if (auto* s = dynamic_cast<Sprite*>(r)) {
         if (!s->sprite || s->sprite->picture.empty()) continue;
         item.color = s->color;
         item.flip = item.flip != s->flipX;
@@ -298,14 +298,14 @@ void SceneRenderer::Collect(GameObject& o, const Xf& xf) {
         item.kind = Kind::Label;
         item.color = text->color;
         item.size = {text->fontSize * std::fabs(xf.scale.x), text->fontSize * std::fabs(xf.scale.y)};
-      } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-        item.kind = Kind::Trail;
+      } else if (auto* trail = dynamic_cast<Trail*>(r)) {
+        item.kind = Kind::TrailRibbon;
         item.color = trail->color;
         Place(item);
         item.trail = TrackTrail(*trail, item.centre);
         items_.push_back(item);
         continue;
-      } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+      } else if (auto* line = dynamic_cast<LineDrawing*>(r)) {
         if (line->points.size() < 2) continue;
         item.kind = Kind::Line;
         item.color = line->color;
@@ -315,7 +315,7 @@ void SceneRenderer::Collect(GameObject& o, const Xf& xf) {
       if (item.color.a <= 0) continue;
       Place(item);
       items_.push_back(item);
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+    } else if (auto* ps = dynamic_cast<ParticleEffect*>(comp)) {
       if (!ps->isPlaying()) continue;
       item.kind = Kind::Particles;
       item.order = ps->sortingOrder;
@@ -327,9 +327,9 @@ void SceneRenderer::Collect(GameObject& o, const Xf& xf) {
   }
 }
 
-SceneRenderer::Trail* SceneRenderer::TrackTrail(const TrailRenderer& t, Vec2 at) {
-  Trail& trail = trails_[&t];
-  if (trail.owner.Get() != &t) trail = Trail{};  // a new renderer where a gone one lived
+SceneRenderer::TrailRibbon* SceneRenderer::TrackTrail(const Trail& t, Vec2 at) {
+  TrailRibbon& trail = trails_[&t];
+  if (trail.owner.Get() != &t) trail = TrailRibbon{};  // a new renderer where a gone one lived
   trail.owner = &t;
   trail.seen = frameNo_;
   constexpr int kCap = static_cast<int>(std::tuple_size_v<decltype(trail.points)>);
@@ -372,7 +372,7 @@ void SceneRenderer::Quad(const Picture& pic, Vec2 c, Vec2 size, float rotation, 
   if (!pic.texture || want.a <= 0) return;
   // Modulate by whatever the texture does not have drawn in already.
   Color m = pic.tintBaked ? Color{1, 1, 1, 1} : want;
-  m.a = Mathf::Clamp01(want.a / std::max(pic.alpha, 1e-3f));
+  m.a = Clamp01(want.a / std::max(pic.alpha, 1e-3f));
   Uint8 r = Byte(m.r), g = Byte(m.g), b = Byte(m.b), a = Byte(m.a);
   auto copy = [&](Vec2 centre, Vec2 box, bool opaque) {
     Cmd cmd;
@@ -474,7 +474,7 @@ void SceneRenderer::DrawPicture(const Item& item) {
   Vec2 size{Pixels(std::fabs(item.size.x)), Pixels(std::fabs(item.size.y))};
   if (size.x < 0.5f || size.y < 0.5f || !OnScreen(c, size)) return;
   const SpriteRef* sprite = nullptr;
-  if (auto* s = dynamic_cast<const SpriteRenderer*>(item.source))
+  if (auto* s = dynamic_cast<const Sprite*>(item.source))
     sprite = &s->sprite;
   else if (auto* img = dynamic_cast<const Image*>(item.source))
     sprite = &img->sprite;
@@ -506,8 +506,8 @@ void SceneRenderer::DrawLabel(const Item& item) {
 }
 
 void SceneRenderer::DrawTrail(const Item& item) {
-  const Trail* trail = item.trail;
-  const auto* tr = static_cast<const TrailRenderer*>(item.source);
+  const TrailRibbon* trail = item.trail;
+  const auto* tr = static_cast<const Trail*>(item.source);
   if (!trail || trail->count < 2 || tr->time <= 0) return;
   constexpr int kCap = static_cast<int>(std::tuple_size_v<decltype(trail->points)>);
   float widthPx = Pixels(tr->width * std::max(std::fabs(item.xf.scale.x), std::fabs(item.xf.scale.y)));
@@ -525,11 +525,11 @@ void SceneRenderer::DrawTrail(const Item& item) {
     budget -= steps;
     for (int s = 1; s <= steps; ++s) {
       float f = static_cast<float>(s) / static_cast<float>(steps);
-      float age = Mathf::Clamp01(
-          static_cast<float>((now_ - Mathf::Lerp(static_cast<float>(a.t), static_cast<float>(b.t), f)) / tr->time));
+      float age = Clamp01(
+          static_cast<float>((now_ - Lerp(static_cast<float>(a.t), static_cast<float>(b.t), f)) / tr->time));
       float d = widthPx * (1 - age);
       if (d < 1) continue;
-      Vec2 at{Mathf::Lerp(pa.x, pb.x, f), Mathf::Lerp(pa.y, pb.y, f)};
+      Vec2 at{Lerp(pa.x, pb.x, f), Lerp(pa.y, pb.y, f)};
       Color c = item.color;
       c.a *= (1 - age) * 0.5f;  // dots overlap: each carries a part of the ribbon's colour
       int bucket = (OutputPixels(d) + 3) / 4 * 4;
@@ -539,7 +539,7 @@ void SceneRenderer::DrawTrail(const Item& item) {
 }
 
 void SceneRenderer::DrawLine(const Item& item) {
-  const auto* line = static_cast<const LineRenderer*>(item.source);
+  const auto* line = static_cast<const LineDrawing*>(item.source);
   const Xf& xf = item.xf;
   float widthPx = Pixels(line->width * std::max(std::fabs(xf.scale.x), std::fabs(xf.scale.y)));
   if (widthPx < 0.5f) return;
@@ -594,17 +594,17 @@ void SceneRenderer::FlushFlakes() {
 }
 
 void SceneRenderer::DrawParticles(const Item& item) {
-  const auto* ps = static_cast<const ParticleSystem*>(item.source);
+  const auto* ps = static_cast<const ParticleEffect*>(item.source);
   float t = static_cast<float>(now_ - ps->startedAt());
   float duration = std::max(ps->duration, 0.01f);
-  float p = Mathf::Clamp01(t / duration);
-  std::uint32_t seed = HashName(ps->gameObject().name);
+  float p = Clamp01(t / duration);
+  std::uint32_t seed = HashName(ps->owner().name);
   float scale = std::max(item.size.x, item.size.y);
   Vec2 o = item.centre;
   auto rnd = [&](int i, int k) { return Rand01(seed, i, k); };
   for (int i = 0; i < ps->count; ++i) {
     switch (ps->style) {
-      case ParticleSystem::Style::Stars: {  // stars flying outward, spinning, fading
+      case ParticleEffect::Style::Stars: {  // stars flying outward, spinning, fading
         float angle = 2 * kPi * (static_cast<float>(i) + 0.6f * rnd(i, 0)) / static_cast<float>(std::max(1, ps->count));
         float reach = (0.9f + 1.3f * rnd(i, 1)) * (1 - std::pow(1 - p, 3.0f)) * scale;
         Vec2 at = o + Vec2{std::cos(angle) * reach, std::sin(angle) * reach - 0.4f * p * p * scale};
@@ -614,16 +614,16 @@ void SceneRenderer::DrawParticles(const Item& item) {
         Sprinkle(i % 3 == 2 ? kSparkles : kStar, at, size, (rnd(i, 3) - 0.5f) * 240 * p, c);
         break;
       }
-      case ParticleSystem::Style::Splash: {  // droplets thrown up, falling back
+      case ParticleEffect::Style::Splash: {  // droplets thrown up, falling back
         float vx = (rnd(i, 0) - 0.5f) * 4.5f, vy = 3.5f + 3 * rnd(i, 1), g = 15;
         Vec2 at = o + Vec2{vx * t, vy * t - g * t * t / 2} * scale;
-        float heading = std::atan2(vy - g * t, vx) / Mathf::Deg2Rad;  // the tip trails the motion
+        float heading = std::atan2(vy - g * t, vx) / kDegToRad;  // the tip trails the motion
         Color c = Times({0.55f, 0.8f, 1, 1}, item.color);
         c.a *= 1 - Smooth(0.6f, 1, p);
         Sprinkle(kDrop, at, (0.16f + 0.16f * rnd(i, 2)) * scale, heading + 90, c);
         break;
       }
-      case ParticleSystem::Style::Confetti: {  // paper bits popping up, then fluttering down
+      case ParticleEffect::Style::Confetti: {  // paper bits popping up, then fluttering down
         constexpr Color palette[] = {{1, 0.35f, 0.4f, 1}, {1, 0.8f, 0.2f, 1},  {0.3f, 0.8f, 0.45f, 1},
                                      {0.3f, 0.6f, 1, 1},  {0.8f, 0.45f, 1, 1}, {1, 0.55f, 0.2f, 1}};
         float burst = 1 - std::exp(-5 * t);
@@ -638,7 +638,7 @@ void SceneRenderer::DrawParticles(const Item& item) {
         Flake({x, y}, Vec2{0.16f * flutter, 0.26f} * scale, 360 * rnd(i, 5) + (rnd(i, 2) - 0.5f) * 720 * t, c);
         break;
       }
-      case ParticleSystem::Style::Sparkle: {  // twinkles popping in and out around the spot
+      case ParticleEffect::Style::Sparkle: {  // twinkles popping in and out around the spot
         float angle = 2 * kPi * rnd(i, 0), dist = (0.2f + rnd(i, 1)) * scale;
         float local = std::fmod(p * 2 + rnd(i, 2), 1.0f);
         float size = 0.45f * std::sin(kPi * local) * (1 - 0.3f * p) * scale;
@@ -647,9 +647,9 @@ void SceneRenderer::DrawParticles(const Item& item) {
         Sprinkle(kSparkles, o + Vec2{std::cos(angle) * dist, std::sin(angle) * dist}, size, 0, c);
         break;
       }
-      case ParticleSystem::Style::Smoke: {  // soft puffs rising, growing, thinning
+      case ParticleEffect::Style::Smoke: {  // soft puffs rising, growing, thinning
         float delay = 0.4f * rnd(i, 0);
-        float lp = Mathf::Clamp01((p - delay) / (1 - delay));
+        float lp = Clamp01((p - delay) / (1 - delay));
         if (lp <= 0) break;
         Vec2 at = o + Vec2{(rnd(i, 1) - 0.5f) * 0.8f + 0.2f * std::sin(6 * lp + 6.28f * rnd(i, 2)), 1.4f * lp} * scale;
         Color c = Times({0.85f, 0.85f, 0.9f, 0.5f}, item.color);
@@ -667,7 +667,7 @@ void SceneRenderer::DrawParticles(const Item& item) {
 bool SceneRenderer::SavePng(const std::string& path) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-    Debug::LogError(std::string("SavePng: no output size: ") + SDL_GetError());
+    Log::Error(std::string("SavePng: no output size: ") + SDL_GetError());
     return false;
   }
   // Read the whole output, letterbox bars included: drop the logical size for the read.
@@ -685,7 +685,7 @@ bool SceneRenderer::SavePng(const std::string& path) {
         px[static_cast<size_t>(y) * static_cast<size_t>(shot->pitch / 4) + static_cast<size_t>(x)] |= 0xFF000000u;
     ok = IMG_SavePNG(shot, path.c_str()) == 0;
   }
-  if (!ok) Debug::LogError("SavePng: cannot write " + path + ": " + SDL_GetError());
+  if (!ok) Log::Error("SavePng: cannot write " + path + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;
 }

@@ -52,18 +52,18 @@ class SceneRenderer {
     double t;
     Vec2 p;
   };
-  struct Trail {
-    Ref<const TrailRenderer> owner;
+  struct TrailRibbon {
+    Ref<const Trail> owner;
     std::array<TrailPoint, 64> points{};
     int first = 0, count = 0;
     long long seen = 0;
   };
-  enum class Kind { Picture, Label, Trail, Line, Particles };
+  enum class Kind { Picture, Label, TrailRibbon, Line, Particles };
   struct Item {
     int order = 0, seq = 0;
     Kind kind = Kind::Picture;
     const Component* source = nullptr;
-    Trail* trail = nullptr;
+    TrailRibbon* trail = nullptr;
     Vec2 centre, size;  ///< world units, motions applied
     float rotation = 0;
     bool flip = false;
@@ -90,10 +90,10 @@ class SceneRenderer {
     void Clear();
   };
 
-  void Visit(GameObject& o, const Xf& parent);
-  void Collect(GameObject& o, const Xf& xf);
+  void Visit(SceneObject& o, const Xf& parent);
+  void Collect(SceneObject& o, const Xf& xf);
   void Place(Item& item) const;
-  Trail* TrackTrail(const TrailRenderer& t, Vec2 at);
+  TrailRibbon* TrackTrail(const Trail& t, Vec2 at);
 
   Vec2 ToScreen(Vec2 world) const;
   float Pixels(float world) const { return world * ppu_; }
@@ -126,7 +126,7 @@ class SceneRenderer {
   std::vector<Effect> effects_;
   std::vector<SDL_Vertex> flakes_;
   std::vector<int> flakeIndices_;
-  std::unordered_map<const TrailRenderer*, Trail> trails_;
+  std::unordered_map<const Trail*, TrailRibbon> trails_;
   Frame frame_, previous_, layer_;
   SDL_Texture* layerTexture_ = nullptr;
   int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;

@@ -10,28 +10,28 @@
 
 namespace Kinnoli {
 
-void PlayCelebration(const Ref<GameObject>& confetti, const char* handlerName) {
-  GameObject* great = GameObject::Find("Great(Clone)");
-  auto* voice = great ? great->GetComponent<LocalizedAudioChanger>() : nullptr;
+void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName) {
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  auto* voice = great ? great->Get<LocalizedAudioChanger>() : nullptr;
   if (!voice) {
-    Debug::LogError(std::string(handlerName) + ": 'Great(Clone)' with its voice not found; no celebration.");
+    Log::Error(std::string(handlerName) + ": 'Great(Clone)' with its voice not found; no celebration.");
     return;
   }
   voice->PlaySoundGreat();
   if (!confetti) {
-    Debug::LogError(std::string(handlerName) + ": the confetti object Win is not set.");
+    Log::Error(std::string(handlerName) + ": the confetti object Win is not set.");
     return;
   }
-  if (auto* ps = confetti->GetComponent<ParticleSystem>()) ps->Play();
-  Debug::Log("WIN");
+  if (auto* ps = confetti->Get<ParticleEffect>()) ps->Play();
+  Log::Info("WIN");
 }
 
-void WinBoat::Start() { WinPrefab = GameObject::FindWithTag("WinPrefab"); }
+void WinBoat::OnBegin() { WinPrefab = SceneObject::FindByTag("WinPrefab"); }
 
 void WinBoat::AddPoints() {
   ++currentPoints;
   UpadatePoint();
-  Debug::Log("Poin = " + std::to_string(currentPoints));
+  Log::Info("Poin = " + std::to_string(currentPoints));
 }
 
 void WinBoat::UpadatePoint() {
@@ -52,24 +52,24 @@ void WinBoat::UpadatePoint() {
 }
 
 void WinBoat::BoatMoveAway() {
-  GameObject* boat = GameObject::Find("Boat Group");
+  SceneObject* boat = SceneObject::FindByName("Boat Group");
   if (!boat) {
-    Debug::LogError("WinBoat: 'Boat Group' not found; the boat cannot sail off.");
+    Log::Error("WinBoat: 'Boat Group' not found; the boat cannot sail off.");
     return;
   }
   Tween::MoveAxis(boat, Axis::X, -20, FloatTime, Ease::Smooth);
 }
 
 void WinBoat::LoadRandomScene() {
-  SceneManager::LoadScene(Random::Range(2, 11));
-  if (WinPrefab) DontDestroyOnLoad(WinPrefab.Get());
+  SceneLoader::Load(Random::Range(2, 11));
+  if (WinPrefab) KeepAcrossScenes(WinPrefab.Get());
 }
 
 void WinBoat::WinConfetti() { PlayCelebration(Win, "WinBoat"); }
 
 void WinBoat::ShowEgg() {
   if (!PecahTelur) {
-    Debug::LogError("WinBoat: the egg PecahTelur is not set.");
+    Log::Error("WinBoat: the egg PecahTelur is not set.");
     return;
   }
   PecahTelur->SetActive(true);

@@ -7,11 +7,11 @@ namespace Kinnoli {
 
 class WinBoat : public Component {
  public:
-  Ref<GameObject> Win;
+  Ref<SceneObject> Win;
   float FloatTime = 2;
-  Ref<GameObject> PecahTelur;
+  Ref<SceneObject> PecahTelur;
 
-  void Start() override;
+  void OnBegin() override;
   void AddPoints();
   int points() const { return currentPoints; }
   Routine BeforeWin(float seconds);
@@ -24,10 +24,10 @@ class WinBoat : public Component {
   void ShowEgg();
 
   int currentPoints = 0;
-  Ref<GameObject> WinPrefab;
+  Ref<SceneObject> WinPrefab;
 };
 
 /// The celebration every handler shares: praise voice through "Great(Clone)", confetti, "WIN".
-void PlayCelebration(const Ref<GameObject>& confetti, const char* handlerName);
+void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName);
 
 }  // namespace Kinnoli

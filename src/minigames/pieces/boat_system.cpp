@@ -9,116 +9,116 @@
 
 namespace Kinnoli {
 
-void BoatSystem::Start() {
+void BoatSystem::OnBegin() {
   resetPosition = transform().localPosition;
-  if (GameObject* boat = GameObject::Find("Boat Group"))
+  if (SceneObject* boat = SceneObject::FindByName("Boat Group"))
     Tween::LocalMoveAxis(boat, Axis::X, 1, 3, Ease::Smooth);
   else
-    Debug::LogWarning("BoatSystem: 'Boat Group' not found in scene.");
-  WinPrefab = GameObject::FindWithTag("WinPrefab");
-  if (!WinPrefab) Debug::LogWarning("BoatSystem: WinPrefab with tag not found in scene.");
-  Splash = GameObject::Find("Splash");
-  if (!Splash) Debug::LogWarning("BoatSystem: Splash object not found in scene.");
-  if (!correctForm) Debug::LogError("BoatSystem: correctForm is not assigned in Inspector!");
-  if (!PoofExplosionStars) Debug::LogWarning("BoatSystem: PoofExplosionStars is not assigned in Inspector.");
+    Log::Warning("BoatSystem: 'Boat Group' not found in scene.");
+  WinPrefab = SceneObject::FindByTag("WinPrefab");
+  if (!WinPrefab) Log::Warning("BoatSystem: WinPrefab with tag not found in scene.");
+  Splash = SceneObject::FindByName("Splash");
+  if (!Splash) Log::Warning("BoatSystem: Splash object not found in scene.");
+  if (!correctForm) Log::Error("BoatSystem: correctForm is not assigned in Inspector!");
+  if (!PoofExplosionStars) Log::Warning("BoatSystem: PoofExplosionStars is not assigned in Inspector.");
   StartRoutine(BoatHonk(1));
 }
 
 Routine BoatSystem::BoatHonk(float seconds) {
   co_await Wait(seconds);
-  if (GameObject* boat = GameObject::Find("Boat"))
-    if (auto* src = boat->GetComponent<AudioSource>()) src->Play();
+  if (SceneObject* boat = SceneObject::FindByName("Boat"))
+    if (auto* src = boat->Get<AudioSource>()) src->Play();
   co_await Wait(2);
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->sortingOrder = 2;
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 2;
   if (PoofExplosionStars)
-    if (auto* ps = PoofExplosionStars->GetComponent<ParticleSystem>()) ps->Play();
+    if (auto* ps = PoofExplosionStars->Get<ParticleEffect>()) ps->Play();
   co_await Wait(1);
-  if (auto* trail = Piece::TrailOf(gameObject())) trail->sortingOrder = 5;
+  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 5;
 }
 
-void BoatSystem::OnMouseDown() {
-  if (!Input::GetMouseButtonDown(0)) return;
+void BoatSystem::OnPress() {
+  if (!Input::PointerPressed(0)) return;
   Vec3 p = Piece::PointerWorld();
   startPosX = p.x - transform().localPosition.x;
   startPosY = p.y - transform().localPosition.y;
   moving = true;
-  Tween::Scale(&gameObject(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->sortingOrder = 6;
+  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 6;
 }
 
-void BoatSystem::Update() {
+void BoatSystem::OnFrame() {
   if (!moving || finish) return;
   Vec3 p = Piece::PointerWorld();
   Vec3& local = transform().localPosition;
   local = {p.x - startPosX, p.y - startPosY, local.z};
 }
 
-void BoatSystem::OnMouseUp() {
+void BoatSystem::OnRelease() {
   moving = false;
   if (!correctForm) {
-    Debug::LogError("BoatSystem: Cannot complete action, correctForm is null.");
+    Log::Error("BoatSystem: Cannot complete action, correctForm is null.");
     return;
   }
   if (Piece::WithinTolerance(transform(), correctForm->transform, kTolerance)) {
     Vec3 target = correctForm->transform.position();
-    Tween::Move(&gameObject(), target, 1, Ease::Smooth);
+    Tween::Move(&owner(), target, 1, Ease::Smooth);
     finish = true;
     Piece::PlayNamedSound("Pop");
     if (Splash)
-      if (auto* ps = Splash->GetComponent<ParticleSystem>()) {
+      if (auto* ps = Splash->Get<ParticleEffect>()) {
         Splash->transform.SetPosition(target);
         ps->Play();
       }
     StartRoutine(PlayGreat());
     Jump();
     if (WinPrefab)
-      if (auto* win = WinPrefab->GetComponent<WinBoat>()) win->AddPoints();
+      if (auto* win = WinPrefab->Get<WinBoat>()) win->AddPoints();
     Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-    Tween::Scale(&gameObject(), {1, 1, 0}, 0.2f, Ease::Smooth);
-    if (auto* col = Piece::ColliderOf(gameObject())) col->enabled = false;
+    Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+    if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
     WaitSystem::Wait(this, 0.3f, [this] { HideTrailRenderer(); });
     WaitSystem::Wait(this, 0.7f, [this] { SortingDuckOrder(); });
     return;
   }
-  if (auto* anim = Piece::AnimatorOf(gameObject())) anim->SetTrigger("FalseShake");
+  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FalseShake");
   WaitSystem::Wait(this, 0.5f, [this] { BackToPosition(); });
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->color = Piece::kWrongTint;
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Piece::kWrongTint;
   Piece::PlayNamedSound("Oo");
-  Tween::Scale(&gameObject(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
 }
 
 void BoatSystem::BackToPosition() {
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->color = Color::White();
-  Tween::LocalMove(&gameObject(), resetPosition, 0.5f, Ease::Bounce);
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Color::White();
+  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
   WaitSystem::Wait(this, 0.5f, [this] { OrderBack(); });
 }
 
 void BoatSystem::OrderBack() {
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->sortingOrder = 4;
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 4;
 }
 
 void BoatSystem::HideTrailRenderer() {
-  if (auto* trail = Piece::TrailOf(gameObject())) trail->sortingOrder = 2;
+  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 2;
 }
 
 void BoatSystem::SortingDuckOrder() {
-  if (auto* sprite = Piece::SpriteOf(gameObject())) sprite->sortingOrder = 3;
+  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 3;
 }
 
 void BoatSystem::Jump() {
-  if (auto* anim = Piece::AnimatorOf(gameObject())) anim->SetTrigger("JumpTrue");
+  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("JumpTrue");
 }
 
 Routine BoatSystem::PlayGreat() {
-  GameObject* great = GameObject::Find("Great(Clone)");
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
   if (!great) {
-    Debug::LogWarning("BoatSystem: Great(Clone) not found in scene.");
+    Log::Warning("BoatSystem: Great(Clone) not found in scene.");
     co_return;
   }
-  Great = great->GetComponent<AudioSource>();
+  Great = great->Get<AudioSource>();
   if (!Great) co_return;
-  GameObject* bgm = GameObject::Find("BGM");
-  Backsound* music = bgm ? bgm->GetComponent<Backsound>() : nullptr;
+  SceneObject* bgm = SceneObject::FindByName("BGM");
+  Backsound* music = bgm ? bgm->Get<Backsound>() : nullptr;
   if (!music || music->MusicActive) co_await Wait(1.5);
   if (!Great) co_return;
   Great->clip = AnimalSound;

@@ -7,24 +7,24 @@ namespace Kinnoli {
 
 class BoatSystem : public Component {
  public:
-  Ref<GameObject> correctForm;
+  Ref<SceneObject> correctForm;
   bool moving = false;
   bool finish = false;
-  Ref<GameObject> PoofExplosionStars;
+  Ref<SceneObject> PoofExplosionStars;
   float startPosX = 0, startPosY = 0;
   Vec3 resetPosition{};
   Ref<AudioSource> Great;
-  Ref<GameObject> WinPrefab;
-  Ref<GameObject> Splash;
+  Ref<SceneObject> WinPrefab;
+  Ref<SceneObject> Splash;
   ClipRef AnimalSound;
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 1.5f;
 
-  void Start() override;
-  void Update() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnBegin() override;
+  void OnFrame() override;
+  void OnPress() override;
+  void OnRelease() override;
 
   void BackToPosition();
   void OrderBack();

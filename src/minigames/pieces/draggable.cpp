@@ -6,16 +6,16 @@
 
 namespace Kinnoli::Piece {
 
-Vec3 PointerWorld() { return Camera::ScreenToWorld(Input::mousePosition()); }
+Vec3 PointerWorld() { return Camera::ScreenToWorld(Input::pointerPosition()); }
 
-SpriteRenderer* SpriteOf(GameObject& piece) { return piece.GetComponentInChildren<SpriteRenderer>(true); }
-Animator* AnimatorOf(GameObject& piece) { return piece.GetComponentInChildren<Animator>(true); }
-BoxCollider2D* ColliderOf(GameObject& piece) { return piece.GetComponentInChildren<BoxCollider2D>(true); }
-TrailRenderer* TrailOf(GameObject& piece) { return piece.GetComponent<TrailRenderer>(); }
+Sprite* SpriteOf(SceneObject& piece) { return piece.FindInChildren<Sprite>(true); }
+AnimationController* AnimatorOf(SceneObject& piece) { return piece.FindInChildren<AnimationController>(true); }
+BoxCollider* ColliderOf(SceneObject& piece) { return piece.FindInChildren<BoxCollider>(true); }
+Trail* TrailOf(SceneObject& piece) { return piece.Get<Trail>(); }
 
 void PlayNamedSound(const char* name) {
-  if (GameObject* o = GameObject::Find(name))
-    if (auto* src = o->GetComponent<AudioSource>()) src->Play();
+  if (SceneObject* o = SceneObject::FindByName(name))
+    if (auto* src = o->Get<AudioSource>()) src->Play();
 }
 
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {

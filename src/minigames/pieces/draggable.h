@@ -7,16 +7,16 @@
 
 namespace Kinnoli::Piece {
 
-/// Sprite colour of a wrongly dropped piece.
+/// SpriteImage colour of a wrongly dropped piece.
 inline constexpr Color kWrongTint{1, 0.506f, 0.506f, 1};
 
 /// The pointer's world position through the main camera (the origin-centred default view without one).
 Vec3 PointerWorld();
 
-SpriteRenderer* SpriteOf(GameObject& piece);
-Animator* AnimatorOf(GameObject& piece);
-BoxCollider2D* ColliderOf(GameObject& piece);
-TrailRenderer* TrailOf(GameObject& piece);  ///< on the piece object itself only
+Sprite* SpriteOf(SceneObject& piece);
+AnimationController* AnimatorOf(SceneObject& piece);
+BoxCollider* ColliderOf(SceneObject& piece);
+Trail* TrailOf(SceneObject& piece);  ///< on the piece object itself only
 
 /// Plays the one-shot source of the object named `name` ("Pop", "Oo"), if it exists.
 void PlayNamedSound(const char* name);
