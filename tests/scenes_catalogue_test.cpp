@@ -617,7 +617,7 @@ TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
   ASSERT_EQ(engine.activeScene().name, "AnimalName");
 
   auto cards = SceneObject::FindAll<SoundGallery>();
-  ASSERT_EQ(cards.size(), Scenes::Animals().size());
+  ASSERT_EQ(cards.size(), Scenes::GalleryAnimals().size());
   Vec3 close = SceneObject::FindByName("CloseButton")->transform.position();
   for (SoundGallery* c : cards) {
     SceneObject& o = c->owner();

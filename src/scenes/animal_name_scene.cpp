@@ -57,7 +57,7 @@ void AddCard(const Animal& animal, int nameClip, Vec3 position) {
 void BuildAnimalName() {
   AddMainCamera(kSky);
   AddBackdrop("Background", "shape:sky", kBackdrop);
-  auto animals = Animals();
+  auto animals = GalleryAnimals();
   const int count = static_cast<int>(animals.size());
   // The name clips are listed in content-table order, so an animal's index is its name's number.
   for (int i = 0; i < count; ++i) AddCard(animals[static_cast<size_t>(i)], i, CardPosition(i, count));

@@ -15,10 +15,30 @@ struct Animal {
   float soundSeconds;   ///< length of its call, until real clips replace the registry entry
 };
 
-/// Every animal the games use, in a stable order.
+/// Every animal the games use, in a stable order: an animal's index is the number of its name phrase on
+/// "AnimalName(Clone)". New animals go at the end.
 std::span<const Animal> Animals();
+/// The first twenty animals: the ones the sound gallery and the name scene show.
+std::span<const Animal> GalleryAnimals();
 /// The animal with `key`, or nullptr.
 const Animal* FindAnimal(std::string_view key);
+/// Index of the animal with `key` in `table`, or -1.
+int IndexOf(std::span<const Animal> table, std::string_view key);
+
+/// A named picture the games speak: a vehicle, fruit, vegetable, toy or food.
+struct Thing {
+  const char* phrase;  ///< phrase key, spoken per locale ("vehicle_car")
+  const char* name;    ///< English name; also the piece's object name ("Car")
+  const char* emoji;   ///< its picture
+};
+/// Each table in a stable order: an entry's index is its phrase number on the game's voice object.
+std::span<const Thing> Vehicles();
+std::span<const Thing> Fruits();
+std::span<const Thing> Vegetables();
+std::span<const Thing> Toys();
+std::span<const Thing> Foods();
+/// The entry of `table` with `phrase`, or nullptr.
+const Thing* FindThing(std::span<const Thing> table, std::string_view phrase);
 /// "sfx/animal/<key>": the animal's own call.
 std::string AnimalSoundClip(const Animal& animal);
 /// "animal_<key>": the spoken name, a phrase resolved per locale.

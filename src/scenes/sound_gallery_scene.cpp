@@ -62,7 +62,7 @@ void BuildSoundGallery() {
   AddMainCamera(kSky);
   AddBackdrop("Background", "shape:sky", kBackdrop);
 
-  auto animals = Animals();
+  auto animals = GalleryAnimals();
   const int count = static_cast<int>(animals.size());
   const int rows = (count + kPerRow - 1) / kPerRow;
   for (int r = 0; r < rows; ++r) {
