@@ -7,7 +7,7 @@
 
 namespace Kinnoli::Piece {
 
-/// SpriteImage colour of a wrongly dropped piece.
+/// Sprite colour of a wrongly dropped piece.
 inline constexpr Color kWrongTint{1, 0.506f, 0.506f, 1};
 
 /// The pointer's world position through the main camera (the origin-centred default view without one).
