@@ -1,6 +1,8 @@
 // The drag-and-drop game: an animal on its shadow says its name, makes its sound and jumps with its shadow.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "minigames/handlers/win_script.h"
 #include "minigames/pieces/move_system.h"
 #include "scenes/builders.h"

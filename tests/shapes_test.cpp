@@ -2,8 +2,11 @@
 // colours, the animal answers, and the fountain follows the count.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "minigames/handlers/win_boat_shape.h"
 #include "minigames/pieces/shape_system.h"
+#include "platform/animation.h"
 #include "scenes/builders.h"
 #include "game_scene.h"
 
@@ -104,6 +107,43 @@ TEST_F(ShapesTest, WithoutAFountainTheLastCountCelebratesButShowsNoEgg) {
   EXPECT_TRUE(w.Logged("WinBoatShape: 'Fountain' not found; the fountain stays where it is.", "error"));
   EXPECT_TRUE(w.Logged("WIN"));
   EXPECT_TRUE(w.Times("active", "object", "PecahTelur").empty());
+}
+
+// Every scene: the boat with its animal, the fountain, three different shapes away from their outlines,
+// and a mix of shapes and colours no other scene has.
+TEST(ShapeScenesTest, EachSceneCarriesItsOwnMixOfThreeShapes) {
+  std::set<std::set<std::string>> mixes;
+  for (int i = 81; i <= 91; ++i) {
+    SCOPED_TRACE("scene " + std::to_string(i));
+    World w;
+    Testing::StartGameScene(w, i, Scenes::WinShapeTemplate());
+    SceneObject* sail = SceneObject::FindByName("Sail Group");
+    ASSERT_NE(sail, nullptr);
+    ASSERT_NE(SceneObject::FindByName("Fountain"), nullptr);
+    SceneObject* animal = SceneObject::FindByName("Animal");
+    ASSERT_NE(animal, nullptr);
+    EXPECT_NE(animal->Get<AudioSource>(), nullptr);
+    EXPECT_TRUE(animal->Get<AnimationController>()->motions.count("Jump"));
+    auto shapes = SceneObject::FindAll<ShapeSystem>();
+    ASSERT_EQ(shapes.size(), 3u);
+    std::set<std::string> pictures;
+    std::set<std::string> mix;
+    for (ShapeSystem* s : shapes) {
+      ASSERT_TRUE(s->correctForm);
+      EXPECT_EQ(s->owner().parent(), sail);
+      EXPECT_EQ(s->correctForm->parent(), sail);
+      EXPECT_EQ(s->Animal.Get(), animal);
+      const std::string picture = Piece::SpriteOf(s->owner())->sprite->picture;
+      EXPECT_EQ(Piece::SpriteOf(*s->correctForm)->sprite->picture, picture);
+      EXPECT_FALSE(Piece::WithinTolerance(s->transform(), s->correctForm->transform, ShapeSystem::kTolerance));
+      pictures.insert(picture);
+      const Color c = Piece::SpriteOf(s->owner())->color;
+      mix.insert(picture + " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
+    }
+    EXPECT_EQ(pictures.size(), 3u);
+    mixes.insert(mix);
+  }
+  EXPECT_EQ(mixes.size(), 11u);
 }
 
 }  // namespace

@@ -530,7 +530,7 @@ void DrawHeart(Canvas& c, Color tint) {
       c, [&](Vec2 p) { return SdPolygon(p, v); }, tint);
 }
 
-// A regular polygon of `sides` corners, one corner up, its corners rounded by `k` pixels.
+// The corners of a regular polygon of `sides` sides round `centre`, the first at `startDeg`.
 std::vector<Vec2> RegularPolygon(int sides, float radius, float startDeg, Vec2 centre) {
   std::vector<Vec2> v;
   for (int i = 0; i < sides; ++i) {
@@ -685,7 +685,7 @@ void DrawSavanna(Canvas& c, Color tint) {
          Vertical(Darker(grass, 0.08f), Lighter(grass, 0.12f), H));
   // An acacia: a leaning trunk and a wide flat crown.
   Color bark{0.42f, 0.27f, 0.16f, 1}, leaves = Tinted({0.42f, 0.6f, 0.25f, 1}, tint);
-  Vec2 foot{-0.62f * W, -0.12f * H}, fork{-0.6f * W, 0.32f * H};
+  Vec2 foot{-0.88f * W, -0.12f * H}, fork{-0.86f * W, 0.32f * H};  // at the edge, clear of the animals
   auto trunk = [&](Vec2 p) {
     float d = SdSegment(p, foot, fork) - 0.02f * W;
     d = std::min(d, SdSegment(p, fork, fork + Vec2{-0.12f * W, 0.16f * H}) - 0.012f * W);
