@@ -68,7 +68,7 @@ HandlerParts AddWinHandlerParts(SceneObject& root);
 template <class Handler>
 Handler* AddTaggedWinHandler(SceneObject& root) {
   root.tag = "WinPrefab";
-  auto* handler = root.template Add<Handler>();
+  auto* handler = root.Add<Handler>();
   HandlerParts parts = AddWinHandlerParts(root);
   handler->Win = parts.Win;
   handler->PecahTelur = parts.PecahTelur;
