@@ -16,6 +16,7 @@ class PlayHint : public Component {
   bool built = true;           ///< MenuEntry: false while the entry's game is still an empty scene
   Ref<SceneObject> target;      ///< Drag: where the piece belongs
   std::function<bool()> done;  ///< true once there is nothing left to do with it (placed, cracked)
+  std::function<bool()> ready; ///< Drag: false while it is not this piece's turn (unset = always ready)
 };
 
 }  // namespace Kinnoli

@@ -189,8 +189,11 @@ bool Autoplayer::TryDrag() {
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
     SceneObject* target = h->target.Get();
-    if (Done(*h) || !target || !target->activeInTree()) continue;
-    if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon) ready.push_back(h);
+    if (Done(*h) || !target || !target->activeInTree() || (h->ready && !h->ready())) continue;
+    // Neither a target nor a piece still coming in is aimed at.
+    if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon &&
+        StillFor(h->owner(), now) >= kTargetStill - kTimeEpsilon)
+      ready.push_back(h);
   }
   if (ready.empty()) return false;
   PlayHint* h = Pick(ready);
@@ -264,17 +267,19 @@ Vec3 Autoplayer::WrongSpot(Vec3 target) const {
 
 void Autoplayer::TrackTargets(double now) {
   std::erase_if(watches_, [](const Watch& w) { return !w.object; });
-  for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
-    SceneObject* target = h->target.Get();
-    if (!target) continue;
-    const Vec3 p = target->transform.position();
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == target; });
-    if (it == watches_.end()) {
-      watches_.push_back({Ref<SceneObject>(target), p, now});
-    } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
-      it->last = p;
-      it->stillSince = now;
-    }
+  for (PlayHint* h : Hints(PlayHint::Kind::Drag))
+    for (SceneObject* watched : {h->target.Get(), &h->owner()}) Track(watched, now);
+}
+
+void Autoplayer::Track(SceneObject* watched, double now) {
+  if (!watched) return;
+  const Vec3 p = watched->transform.position();
+  auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == watched; });
+  if (it == watches_.end()) {
+    watches_.push_back({Ref<SceneObject>(watched), p, now});
+  } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
+    it->last = p;
+    it->stillSince = now;
   }
 }
 

@@ -56,9 +56,9 @@ class Gestures {
 /// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
 ///
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
-/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished Drag hint's piece to its
-/// target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
-/// probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished, ready Drag hint's piece
+/// to its target once target and piece have stood still for 0.5 s (the first try of a piece goes to a wrong
+/// spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 class Autoplayer {
  public:
@@ -84,6 +84,7 @@ class Autoplayer {
   void Pause(double actionSeconds);
   Vec3 WrongSpot(Vec3 target) const;
   void TrackTargets(double now);
+  void Track(SceneObject* watched, double now);
   double StillFor(const SceneObject& target, double now) const;
 
   Engine& engine_;
