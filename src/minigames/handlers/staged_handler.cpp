@@ -1,7 +1,7 @@
 #include "minigames/handlers/staged_handler.h"
 
 #include "app/wait_system.h"
-#include "minigames/handlers/win_boat.h"
+#include "minigames/handlers/handler_core.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"

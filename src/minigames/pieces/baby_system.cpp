@@ -2,9 +2,7 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_baby.h"
-#include "minigames/pieces/draggable.h"
 #include "platform/log.h"
-#include "platform/tween.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
@@ -15,20 +13,8 @@ void BabySystem::OnBegin() {
 }
 
 void BabySystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
-  moving = true;
-  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
+  if (!Lift(kLiftScale)) return;
   SetOrders(10, 9);
-}
-
-void BabySystem::OnFrame() {
-  if (!moving || finish) return;
-  Vec3 p = Piece::PointerWorld();
-  Vec3& local = transform().localPosition;
-  local = {p.x - startPosX, p.y - startPosY, local.z};
 }
 
 void BabySystem::OnRelease() {
@@ -37,10 +23,10 @@ void BabySystem::OnRelease() {
     Log::Error("BabySystem: '" + owner().name + "' has no mother or resting place; the drop is ignored.");
     return;
   }
-  if (Piece::WithinTolerance(transform(), correctForm->transform, kTolerance))
+  if (OnTarget(kTolerance))
     CorrectDrop();
   else
-    WrongDrop();
+    MissedDrop();
 }
 
 void BabySystem::CorrectDrop() {
@@ -49,48 +35,42 @@ void BabySystem::CorrectDrop() {
   Jump();
   JumpTrue();
   Piece::PlayNamedSound("Pop");
-  if (SceneObject* stars = SceneObject::FindByName("Stars"))
-    if (auto* ps = stars->Get<ParticleEffect>()) {
-      ps->Play();
-      stars->transform.SetPosition(correctForm->transform.position());
-    }
+  Piece::BurstAt(SceneObject::FindByName("Stars"), correctForm->transform.position());
   StartRoutine(PlayGreat());
   SceneObject* handler = SceneObject::FindByName("WinBaby");
   if (auto* win = handler ? handler->Get<WinBaby>() : nullptr)
     win->AddPoints();
   else
     Log::Error("BabySystem: the handler 'WinBaby' is missing; this match is not counted.");
-  Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  SettleTarget();
+  ScaleBack();
   SetOrders(5, 4);
-  if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
+  DisableCollider();
 }
 
-void BabySystem::WrongDrop() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FalseShake");
+void BabySystem::MissedDrop() {
+  Trigger("FalseShake");
   WaitSystem::Wait(this, 0.5f, [this] { Jump(); });
   WaitSystem::Wait(this, 1, [this] { BackToPosition(); });
   Piece::PlayNamedSound("Oo");
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
-  if (auto* sprite = Piece::SpriteOf(owner())) {
-    sprite->sortingOrder = 7;
-    sprite->color = Piece::kWrongTint;
-  }
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 6;
+  ScaleBack();
+  SetSpriteOrder(7);
+  if (auto* s = sprite()) s->color = Piece::kWrongTint;
+  SetTrailOrder(6);
 }
 
-void BabySystem::SetOrders(int sprite, int trail) {
-  if (auto* s = Piece::SpriteOf(owner())) s->sortingOrder = sprite;
-  if (auto* t = Piece::TrailOf(owner())) t->sortingOrder = trail;
+void BabySystem::SetOrders(int spriteOrder, int trailOrder) const {
+  SetSpriteOrder(spriteOrder);
+  SetTrailOrder(trailOrder);
 }
 
 void BabySystem::Jump() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("JumpDown");
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Color::White();
+  Trigger("JumpDown");
+  if (auto* s = sprite()) s->color = Color::White();
 }
 
 void BabySystem::JumpTrue() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("Jump");
+  Trigger("Jump");
   if (correctForm)
     if (auto* mother = correctForm->FindInChildren<AnimationController>(true)) mother->SetTrigger("Jump");
 }

@@ -1,20 +1,15 @@
 // A mom-and-baby piece: a baby dragged to its mother; both jump, the baby settles beside her, its name
 // is spoken and its own sound follows. A missed baby hops back to normal first, then returns.
 #pragma once
-#include "platform/audio.h"
-#include "platform/render.h"
+#include "minigames/pieces/draggable.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class BabySystem : public Component {
+/// `correctForm` is the mother: the drop is tested against her, the baby settles at `CorrectBaby`.
+class BabySystem : public DraggablePiece {
  public:
-  Ref<SceneObject> correctForm;  ///< the mother: the drop target
   Ref<SceneObject> CorrectBaby;  ///< the baby's resting place beside her
-  bool moving = false;
-  bool finish = false;
-  float startPosX = 0, startPosY = 0;
-  Vec3 resetPosition{};
   Ref<AudioSource> Great;
   int AnimalNameClipNumber = 0;
   ClipRef AnimalSound;
@@ -24,19 +19,22 @@ class BabySystem : public Component {
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnFrame() override;
+  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
   void PlayAnimalName();
+  /// "JumpDown" and white again: what clears a miss's tint at 0.5 s.
   void Jump();
+  /// "Jump" on the baby and on the mother.
   void JumpTrue();
-  void BackToPosition();
+  /// Home in 0.5 s, smooth; the colour was already restored by Jump.
+  void BackToPosition() override;
 
  private:
   void CorrectDrop();
-  void WrongDrop();
-  void SetOrders(int sprite, int trail);
+  void MissedDrop();
+  void SetOrders(int sprite, int trail) const;
   Routine PlayGreat();
 };
 

@@ -2,8 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_fruit.h"
-#include "minigames/pieces/draggable.h"
-#include "minigames/pieces/piece_steps.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "voice/localized_audio_changer.h"
@@ -17,53 +15,41 @@ void FruitSystem::OnBegin() {
 
 Routine FruitSystem::BoatHonk(float) {
   co_await Wait(4);
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 7;
+  SetTrailOrder(7);
 }
 
 void FruitSystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Piece::Lift(owner(), kLiftScale, startPosX, startPosY);
-  moving = true;
-  Piece::SetOrders(owner(), 16);
-}
-
-void FruitSystem::OnFrame() {
-  if (moving && !finish) Piece::Follow(owner(), startPosX, startPosY);
+  if (!Lift(kLiftScale)) return;
+  SetSpriteOrder(16);
 }
 
 void FruitSystem::OnRelease() {
   moving = false;
-  if (!correctForm) {
-    Log::Error("FruitSystem: '" + owner().name + "' has no hole in a basket; the drop is ignored.");
-    return;
-  }
-  const bool inHole = Piece::WithinTolerance(transform(), correctForm->transform, kTolerance);
   const bool onBubble = FruitBubble && Piece::WithinTolerance(transform(), FruitBubble->transform, kTolerance);
-  if (!inHole && !onBubble) {
-    Piece::WrongDrop(*this, resetPosition);
-    Piece::SetOrders(owner(), 8);
+  if (!correctForm || (!OnTarget(kTolerance) && !onBubble)) {
+    WrongDrop();
+    SetSpriteOrder(8);
     return;
   }
-  Piece::SnapAndPop(owner(), *correctForm, PoofExplosionStars.Get(), 1);
-  finish = true;
+  // Let go on its bubble picture or in its hole: either way it flies into the hole.
+  GlideOntoTarget(1, Ease::Smooth);
+  Piece::PlayNamedSound("Pop");
+  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
   SceneObject* handler = SceneObject::FindByName("WinFruit");
   if (auto* win = handler ? handler->Get<WinFruit>() : nullptr)
     win->AddPoints();
   else
     Log::Error("FruitSystem: the handler 'WinFruit' is missing; this fruit is not counted.");
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FruitJump");
-  Piece::SettleTarget(*correctForm);
-  Piece::ScaleBack(owner());
+  Trigger("FruitJump");
+  SettleTarget();
+  ScaleBack();
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });
-  if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
+  DisableCollider();
   WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
 }
 
-void FruitSystem::BackToPosition() { Piece::BounceBack(owner(), resetPosition); }
-void FruitSystem::OrderBack() { Piece::SetOrders(owner(), WinFruit::WinOrder); }
-void FruitSystem::HideTrailRenderer() {
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 0;
-}
+void FruitSystem::OrderBack() { SetSpriteOrder(WinFruit::WinOrder); }
+void FruitSystem::HideTrailRenderer() { SetTrailOrder(0); }
 
 Routine FruitSystem::PlayGreat() {
   if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
