@@ -43,7 +43,7 @@ void StageClips::Play(const std::string& trigger) {
 }
 
 void StageClips::Run(const Move& m) {
-  SceneObject* o = &owner();
+  SceneObject* o = m.object ? m.object.Get() : &owner();
   switch (m.kind) {
     case Move::Kind::LocalMoveTo:
       if (m.from) o->transform.localPosition = *m.from;

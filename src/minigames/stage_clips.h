@@ -17,11 +17,28 @@ class StageClips : public Component {
  public:
   struct Move {
     enum class Kind { LocalMoveTo, LocalMoveBy, ScaleTo, Show, Hide } kind = Kind::LocalMoveTo;
-    Vec3 value{};                ///< target, offset or scale (Show/Hide: unused)
-    std::optional<Vec3> from;    ///< LocalMoveTo/ScaleTo: jump here first
+    Vec3 value{};              ///< target, offset or scale (Show/Hide: unused)
+    std::optional<Vec3> from;  ///< LocalMoveTo/ScaleTo: jump here first
     float duration = 0.6f;
     Ease ease = Ease::Smooth;
-    float delay = 0;             ///< game seconds after the trigger
+    float delay = 0;          ///< game seconds after the trigger
+    Ref<SceneObject> object;  ///< what it moves; unset = the clip's own object (a cart's load, say)
+
+    static Move To(Vec3 target, float seconds, Ease ease = Ease::Smooth) {
+      return {Kind::LocalMoveTo, target, {}, seconds, ease, 0, {}};
+    }
+    static Move By(Vec3 offset, float seconds, Ease ease = Ease::Smooth) {
+      return {Kind::LocalMoveBy, offset, {}, seconds, ease, 0, {}};
+    }
+    static Move Scale(Vec3 target, float seconds, Ease ease = Ease::Smooth, std::optional<Vec3> from = {}) {
+      return {Kind::ScaleTo, target, from, seconds, ease, 0, {}};
+    }
+    /// The same move acting on `other` instead of the clip's own object.
+    Move On(SceneObject& other) const {
+      Move m = *this;
+      m.object = &other;
+      return m;
+    }
   };
   /// Trigger name -> its moves; several moves of one trigger run side by side.
   std::multimap<std::string, Move> clips;

@@ -3,6 +3,7 @@
 #include "app/closing_script.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/hint.h"
 #include "platform/input.h"
 #include "scenes/content.h"
@@ -20,85 +21,62 @@ void AddStarRow(int stars) {
   // Centred at the top, clear of the close button in the top-left corner.
   const float x0 = -kStarPitch * static_cast<float>(stars - 1) / 2;
   for (int i = 0; i < stars; ++i) {
-    SceneObject& star = MakeRoot("Star" + std::to_string(i + 1), {x0 + kStarPitch * static_cast<float>(i), kStarRowY, 0});
+    SceneObject& star =
+        MakeRoot("Star" + std::to_string(i + 1), {x0 + kStarPitch * static_cast<float>(i), kStarRowY, 0});
     AddImage(star, "shape:star", {kStarSize, kStarSize}, Layer::CloseButton - 1, kStarGrey);
   }
-}
-
-SceneObject& AddEgg(SceneObject& root, const StagedSceneSpec& spec) {
-  SceneObject& transitionObject = MakeChild(root, "SceneTransition");
-  auto* transition = transitionObject.Add<NextSceneTransition>();
-  // A scene handler ends with its scene; nothing persistent to take down.
-  transition->MinNextScene = spec.nextFirst;
-  transition->MaxNextScene = spec.nextLast + 1;
-
-  SceneObject& egg = MakeRoot("PecahTelur", spec.eggAt);
-  auto* button = egg.Add<EggButton>();
-  auto* collider = egg.Add<BoxCollider>();
-  collider->size = {2.4f, 3.0f};
-  egg.Add<AnimationController>()->motions["Pressed"] = {Motion::Kind::Squash, 0.2f, 0.15f};
-  egg.Add<AudioSource>()->clip = AudioClips::Get(Clip::Crack);
-  auto* hint = egg.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Tap;
-  hint->done = [col = Ref<BoxCollider>(collider)] { return !col || !col->enabled; };
-
-  SceneObject& whole = MakeChild(egg, "Utuh");
-  AddSprite(whole, "🥚", {2.6f, 3.0f}, Layer::Egg + 2);
-  SceneObject& cracked = MakeChild(egg, "Pecah");
-  AddSprite(cracked, "shape:egg_cracked", {2.8f, 3.0f}, Layer::Egg + 4);
-  cracked.SetActive(false);
-  SceneObject& stars = MakeChild(egg, "Stars");
-  auto* sparkle = stars.Add<ParticleEffect>();
-  sparkle->style = ParticleEffect::Style::Stars;
-  sparkle->color = {1, 0.9f, 0.3f, 1};
-  sparkle->sortingOrder = Layer::Egg + 5;
-
-  SceneObject& pool = MakeChild(egg, "StickerPool", {0, -0.5f, 0});
-  SceneObject& sticker = MakeChild(pool, "Sticker", {0, 0.9f, 0});
-  SceneObject& front = MakeChild(sticker, "Front");
-  AddSprite(front, "shape:card", {2.2f, 2.6f}, Layer::Egg + 2);
-  SceneObject& picture = MakeChild(front, "Picture");
-  auto* pictureRenderer = picture.Add<Sprite>();
-  pictureRenderer->sortingOrder = Layer::Egg + 3;
-  pictureRenderer->size = kStickerSize;
-  sticker.SetActive(false);
-
-  button->SceneTransition = &transitionObject;
-  button->Utuh = &whole;
-  button->Pecah = &cracked;
-  button->Stars = &stars;
-  button->StickerPool = &pool;
-  button->Sticker = &sticker;
-  egg.SetActive(false);
-  return egg;
 }
 
 }  // namespace
 
 void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const StagedSceneSpec& spec) {
-  if (spec.confetti) {
-    SceneObject& confetti = MakeChild(handlerObject, "Win", {0, 2, 0});
-    auto* burst = confetti.Add<ParticleEffect>();
-    burst->style = ParticleEffect::Style::Confetti;
-    burst->duration = 3;
-    burst->count = 80;
-    burst->sortingOrder = Layer::Confetti;
-    handler.Win = &confetti;
-  }
-  handler.PecahTelur = &AddEgg(handlerObject, spec);
+  auto [confetti, egg] = AddWinHandlerParts(handlerObject);
+  if (spec.confetti)
+    handler.Win = confetti;
+  else
+    Destroy(confetti);
+  handler.PecahTelur = egg;
+  egg->transform.localPosition = spec.eggAt;
+  // After the sticker the game goes on with another of its scenes.
+  if (SceneObject* t = handlerObject.FindChild("SceneTransition"))
+    if (auto* transition = t->Get<NextSceneTransition>()) {
+      transition->MinNextScene = spec.nextFirst;
+      transition->MaxNextScene = spec.nextLast + 1;
+    }
   AddStarRow(spec.stars);
   MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
   MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
   AddCloseButton();
 }
 
-void AddDragHint(SceneObject& piece, SceneObject& target, std::function<bool()> placed,
-                 std::function<bool()> ready) {
+PlayHint& AddDragHint(SceneObject& piece, SceneObject& target, float reach, std::function<bool()> placed,
+                      std::function<bool()> ready) {
   auto* hint = piece.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Drag;
   hint->target = &target;
   hint->done = std::move(placed);
   hint->ready = std::move(ready);
+  hint->reach = reach;
+  return *hint;
+}
+
+}  // namespace Kinnoli::Scenes
+
+namespace Kinnoli::Scenes {
+
+void RegisterStagedGames(Engine& engine) {
+  struct Game {
+    int first, last;
+    const char* prefix;
+    void (*build)(int);
+  };
+  constexpr Game kGames[] = {{78, 80, "MomAndBaby", BuildMomAndBaby},
+                             {94, 97, "Tractor", BuildTractor},
+                             {98, 101, "FruitBasket", BuildFruitBasket},
+                             {102, 106, "ToysPick", BuildToysPick}};
+  for (const Game& g : kGames)
+    for (int i = g.first; i <= g.last; ++i)
+      engine.RegisterScene({i, std::string(g.prefix) + " " + std::to_string(i), [build = g.build, i] { build(i); }});
 }
 
 }  // namespace Kinnoli::Scenes

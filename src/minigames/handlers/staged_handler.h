@@ -36,8 +36,8 @@ inline constexpr Color kStarYellow{1, 0.92156863f, 0.015686275f, 1};
 inline constexpr float kAtOnce = -1;
 
 struct Step {
-  float delay = kAtOnce;        ///< real seconds from the point (or the scene start); kAtOnce = now
-  std::function<bool()> run;    ///< at once: false stops the rest of the row; delayed: result unused
+  float delay = kAtOnce;      ///< real seconds from the point (or the scene start); kAtOnce = now
+  std::function<bool()> run;  ///< at once: false stops the rest of the row; delayed: result unused
 };
 
 /// A step after `seconds` of real time (0 = right after the current step, never inside it).

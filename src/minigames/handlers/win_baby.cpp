@@ -10,8 +10,8 @@ namespace Kinnoli {
 using Staged::After;
 
 std::vector<Staged::Step> WinBaby::Opening() {
-  return {After(0, [this] { BabyIn(1); }), After(0.75f, [this] { BabyIn(2); }),
-          After(1.75f, [this] { BabyIn(3); }), After(3, [this] { MomIn(1); })};
+  return {After(0, [this] { BabyIn(1); }), After(0.75f, [this] { BabyIn(2); }), After(1.75f, [this] { BabyIn(3); }),
+          After(3, [this] { MomIn(1); })};
 }
 
 std::vector<Staged::Step> WinBaby::Row(int k) {

@@ -16,9 +16,9 @@ class WinFruit : public StagedHandler {
   static constexpr int kPerBasket = 5;
   static constexpr float kHoleRise = 5;
 
-  Ref<SceneObject> Basket;                              ///< reacts to "ShowingBasket" and "GoneBasket"
-  std::array<Ref<SceneObject>, kBaskets> BFruit;        ///< marker image per basket, one enabled at a time
-  std::array<Ref<SceneObject>, kBaskets> FruitInBubble; ///< the bubble of fruit pictures per basket
+  Ref<SceneObject> Basket;                               ///< reacts to "ShowingBasket" and "GoneBasket"
+  std::array<Ref<SceneObject>, kBaskets> BFruit;         ///< marker image per basket, one enabled at a time
+  std::array<Ref<SceneObject>, kBaskets> FruitInBubble;  ///< the bubble of fruit pictures per basket
   Ref<SceneObject> ThumbUp;
   /// Basket b (1..3) takes Fruit[(b-1)*5 .. b*5-1] into Hole[the same]; holes wait 5 below until shown.
   std::array<Ref<SceneObject>, kBaskets * kPerBasket> Fruit, Hole;

@@ -9,14 +9,16 @@ namespace Kinnoli {
 
 using Staged::After;
 
-std::vector<Staged::Step> WinToy::Opening() { return {After(2, [this] { KidsMoveIn(1); })}; }
+std::vector<Staged::Step> WinToy::Opening() {
+  return {After(2, [this] { KidsMoveIn(1); })};
+}
 
 std::vector<Staged::Step> WinToy::Row(int k) {
   if (k < 1 || k > kKids) return {};
   std::vector<Staged::Step> row{
-      Staged::NowOr([this, k] { return ColourStar(k); }),
-      Staged::Now([this, k] {
-        if (auto* anim = Kid[static_cast<size_t>(k - 1)] ? Kid[static_cast<size_t>(k - 1)]->Get<AnimationController>() : nullptr)
+      Staged::NowOr([this, k] { return ColourStar(k); }), Staged::Now([this, k] {
+        if (auto* anim =
+                Kid[static_cast<size_t>(k - 1)] ? Kid[static_cast<size_t>(k - 1)]->Get<AnimationController>() : nullptr)
           anim->SetTrigger("KidsJump");
         else
           Log::Error("WinToy: child " + std::to_string(k) + " has no animation controller of its own.");

@@ -33,7 +33,8 @@ std::vector<Staged::Step> WinTractor::Row(int count) {
     case 15:
       return {Staged::NowOr([this] { return ColourStar(5); }), After(3, [this] { MoveTractor(); }),
               After(5, [this] { ShowEgg(); }), Staged::Now([this] { PlayPraise(); })};
-    default: return {};
+    default:
+      return {};
   }
 }
 

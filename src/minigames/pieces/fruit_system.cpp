@@ -1,5 +1,7 @@
 #include "minigames/pieces/fruit_system.h"
 
+#include <cmath>
+
 #include "app/wait_system.h"
 #include "minigames/handlers/win_fruit.h"
 #include "platform/log.h"
@@ -25,7 +27,7 @@ void FruitSystem::OnPress() {
 
 void FruitSystem::OnRelease() {
   moving = false;
-  const bool onBubble = FruitBubble && Piece::WithinTolerance(transform(), FruitBubble->transform, kTolerance);
+  const bool onBubble = FruitBubble && OnBubble();
   if (!correctForm || (!OnTarget(kTolerance) && !onBubble)) {
     WrongDrop();
     SetSpriteOrder(8);
@@ -46,6 +48,15 @@ void FruitSystem::OnRelease() {
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });
   DisableCollider();
   WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
+}
+
+bool FruitSystem::OnBubble() const {
+  // The picture sits in its bubble, which rises and sinks with its basket: compare in the fruit's frame,
+  // so a hidden bubble's picture is where it is drawn, not where it would be shown.
+  Vec3 at = FruitBubble->transform.position();
+  if (Transform* parent = transform().parent()) at = parent->WorldToLocal(at);
+  const Vec3 here = transform().localPosition;
+  return std::fabs(here.x - at.x) <= kTolerance && std::fabs(here.y - at.y) <= kTolerance;
 }
 
 void FruitSystem::OrderBack() { SetSpriteOrder(WinFruit::WinOrder); }

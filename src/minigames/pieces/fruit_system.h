@@ -24,6 +24,7 @@ class FruitSystem : public DraggablePiece {
   void HideTrailRenderer();
 
  private:
+  bool OnBubble() const;
   Routine BoatHonk(float seconds);
   /// A short praise that nothing in the game starts; a scene may.
   Routine PlayGreat();
