@@ -53,7 +53,7 @@ constexpr float kCrownY[3] = {2.5f, 1.0f, -0.5f};
 constexpr Vec3 kBasketAt{4.2f, -3.2f, 0};
 constexpr float kHoleX0 = 1.8f, kHolePitch = 1.2f;
 constexpr float kHoleY = -3.0f;
-constexpr float kBubbleY = -0.6f;  // hidden 5 lower, below the view
+constexpr float kBubbleY = -0.95f;  // hidden 5 lower, below the view
 constexpr float kBasketAway = 11;
 constexpr Vec2 kFruitSize{1.15f, 1.15f};
 
@@ -74,6 +74,9 @@ SceneObject& AddBasket() {
   SceneObject& basket = MakeRoot("Basket", kBasketAt);
   AddSprite(basket, "shape:rounded_rect", {6.8f, 2.0f}, 0, {0.82f, 0.58f, 0.3f, 1});
   AddSprite(MakeChild(basket, "Rim", {0, 1.0f, 0}), "shape:rounded_rect", {7.0f, 0.35f}, 0, {0.66f, 0.44f, 0.22f, 1});
+  // Woven bands, so it reads as a basket rather than a box.
+  for (float y : {-0.55f, 0.55f})
+    AddSprite(MakeChild(basket, "Weave", {0, y, 0}), "shape:rounded_rect", {6.5f, 0.16f}, 0, {0.66f, 0.44f, 0.22f, 1});
   basket.Add<AnimationController>()->motions["ShowingBasket"] = {Motion::Kind::Squash, 0.4f, 0.1f};
   basket.Add<StageClips>()
       ->On("ShowingBasket", StageClips::Move::To(kBasketAt, 0.8f, Ease::Smooth))
@@ -101,7 +104,7 @@ void BuildOrchard(const Orchard& o) {
     // The bubble and holes wait 5 below their shown place until their basket comes.
     SceneObject& bubble = MakeRoot("FruitInBubble" + std::to_string(b + 1),
                                    {kHoleX0 + 2 * kHolePitch, kBubbleY - WinFruit::kHoleRise, 0});
-    AddSprite(bubble, "shape:rounded_rect", {6.6f, 1.5f}, 0, {1, 1, 1, 0.92f});
+    AddSprite(bubble, "shape:rounded_rect", {6.6f, 1.3f}, 0, {1, 1, 1, 0.92f});
     win->FruitInBubble[static_cast<size_t>(b)] = &bubble;
 
     const Thing* first = FindThing(Fruits(), o.fruits[static_cast<size_t>(b * WinFruit::kPerBasket)]);

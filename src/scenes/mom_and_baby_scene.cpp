@@ -40,9 +40,9 @@ constexpr Meadow kMeadows[] = {
 };
 
 // Where the mother stands, where her baby settles beside her, and the three waiting spots in the grass.
-constexpr Vec3 kMotherSpot{1.2f, 0.9f, 1};
-constexpr Vec3 kMotherOff{12.5f, 0.9f, 1};
-constexpr Vec3 kRestSpot{3.7f, -0.7f, 0};
+constexpr Vec3 kMotherSpot{1.2f, 0.2f, 1};
+constexpr Vec3 kMotherOff{12.5f, 0.2f, 1};
+constexpr Vec3 kRestSpot{3.7f, -1.0f, 0};
 constexpr float kWaitX[3] = {-6.6f, -4.0f, -1.4f};
 constexpr float kWaitY = -3.0f;
 constexpr Vec2 kMotherSize{3.2f, 3.2f};

@@ -72,7 +72,9 @@ SceneObject& AddBubble() {
   SceneObject& bubble = MakeRoot("BubbleSpeech", kBubbleAt);
   bubble.transform.localScale = {0, 0, 1};
   AddSprite(MakeChild(bubble, "Cloud"), "shape:rounded_rect", {3.2f, 2.4f}, 30, {1, 1, 1, 0.96f});
-  AddSprite(MakeChild(bubble, "Tail", {1.2f, -1.3f, 0}), "shape:triangle", {0.8f, 0.8f}, 30, {1, 1, 1, 0.96f});
+  SceneObject& tail = MakeChild(bubble, "Tail", {1.1f, -1.4f, 0});
+  tail.transform.localRotation = 180;  // points down at the child
+  AddSprite(tail, "shape:triangle", {0.8f, 0.8f}, 30, {1, 1, 1, 0.96f});
   bubble.Add<AnimationController>();
   bubble.Add<StageClips>()
       ->On("BubblePopIn", StageClips::Move::Scale({1, 1, 1}, 0.5f, Ease::Bounce, Vec3{0, 0, 1}))
@@ -112,7 +114,7 @@ void BuildPlayroom(const Playroom& p) {
     win->Kid[i] = &kid;
 
     SceneObject& place = MakeRoot(std::string(toy->name) + " Place", kPlaceAt - Vec3{0, WinToy::kHoleRise, 0});
-    AddSprite(place, "shape:circle", {2.0f, 1.0f}, 2, {1, 1, 1, 0.55f});
+    AddSprite(place, "shape:circle", {1.9f, 1.9f}, 2, {1, 1, 1, 0.55f});
     win->Hole[i] = &place;
     win->HoleImage[i] = SilhouetteTemplate(*toy);
 
