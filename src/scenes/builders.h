@@ -48,6 +48,14 @@ void BuildMainMenu();
 /// Duck-boat level at build index 2..11; other indices log an error and build nothing.
 void BuildDuckBoat(int buildIndex);
 void BuildCardGallery();
+/// The games staged inside one scene: mom and baby 78..80, tractor 94..97, fruit basket 98..101,
+/// toys pick 102..106. Other indices log an error and build nothing.
+void BuildMomAndBaby(int buildIndex);
+void BuildTractor(int buildIndex);
+void BuildFruitBasket(int buildIndex);
+void BuildToysPick(int buildIndex);
+/// Registers the scenes above; called before the placeholders, so they take these indices.
+void RegisterStagedGames(Engine& engine);
 /// Every animal in rows: a tap plays its call, its speaker button says its name.
 void BuildSoundGallery();
 /// A grid of animal cards that say their names.

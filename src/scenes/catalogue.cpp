@@ -22,10 +22,6 @@ struct Family {
 constexpr Family kFamilies[] = {
     {37, 61, "Jigsaw", 0, "Jigsaw", "🧩", {0.9f, 0.97f, 0.85f, 1}},
     {63, 76, "Feeding", 0, "Feeding", "🍼", {1, 0.96f, 0.85f, 1}},
-    {78, 80, "MomAndBaby", 0, "Mom and Baby", "🐣", {1, 0.92f, 0.95f, 1}},
-    {94, 97, "Tractor", 0, "Tractor", "🚜", {0.9f, 0.98f, 0.85f, 1}},
-    {98, 101, "FruitBasket", 0, "Fruit Basket", "🧺", {1, 0.92f, 0.85f, 1}},
-    {102, 106, "ToysPick", 0, "Toys", "🧸", {0.95f, 0.9f, 1, 1}},
     {107, 110, "Number", 0, "Numbers", "🔢", {0.86f, 0.97f, 0.97f, 1}},
     {111, 114, "ColoredToys", 0, "Coloured Toys", "🎨", {1, 0.98f, 0.85f, 1}},
     {115, 117, "Card Match", 114, "Animal Cards", "🐶", {0.87f, 0.96f, 0.9f, 1}},
@@ -83,6 +79,7 @@ void RegisterAll(Engine& engine) {
   for (int i = kFirstDuckBoat; i <= kLastDuckBoat; ++i)
     engine.RegisterScene({i, "DuckBoat " + std::to_string(i), [i] { BuildDuckBoat(i); }});
   RegisterShapeAndDragAndDrop(engine);
+  RegisterStagedGames(engine);
   // Indices no game has claimed yet show a placeholder.
   for (int i = kLastDuckBoat + 1; i <= kLastBuildIndex; ++i)
     if (!engine.SceneExists(i)) engine.RegisterScene(PlaceholderScene(i));

@@ -50,8 +50,9 @@ constexpr MenuEntry kEntries[] = {
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",   "CardCollection",  "PlaySoundGallery",
-                                              "PlayAnimalName", "PlayDragAndDrop", "PlayShape"};
+constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",
+                                              "PlayDragAndDrop", "PlayShape",      "PlayMomAndBaby",   "PlayTractor",
+                                              "PlayFruit",       "PlayToysPick"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
