@@ -137,6 +137,7 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
 
     bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
                  t.name == "AnimalName";
+    built = built || (t.index >= 107 && t.index <= 114) || (t.index >= 124 && t.index <= 129);
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -308,8 +309,10 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
-    EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName");
+    const bool staged = entry == "PlayColoredToys" || entry == "PlayCooking" || entry == "PlayPickUp" ||
+                        entry == "PlayNumber";
+    EXPECT_EQ(hint->built, staged || entry == "PlayDuckBoat" || entry == "CardCollection" ||
+                               entry == "PlaySoundGallery" || entry == "PlayAnimalName");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

@@ -1,10 +1,15 @@
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+
+namespace Kinnoli {
+class AnimationController;
+}
 
 namespace Kinnoli::Scenes {
 
@@ -60,6 +65,31 @@ struct HandlerParts {
   SceneObject* PecahTelur;
 };
 HandlerParts AddWinHandlerParts(SceneObject& root);
+
+// --- scenes whose win handler stands in the scene
+/// Grey of a progress star not yet earned.
+inline constexpr Color kStarUnearned{0.78f, 0.8f, 0.86f, 0.75f};
+/// The shared handler parts on an in-scene handler; after the sticker a scene of firstScene..lastScene
+/// (inclusive) follows.
+HandlerParts AddSceneHandlerParts(SceneObject& handler, int firstScene, int lastScene);
+/// "Star1".."Star<count>" across the top at height `y`, not yet earned.
+void AddStarRow(int count, float y = 4.3f);
+/// "Pop", "Oo" and, when `suction`, "Suction".
+void AddPieceSounds(bool suction);
+/// "PoofExplosionStars": the burst of a correct drop, shared by the scene's pieces.
+SceneObject& AddPoof();
+/// A piece's animation controller with "FalseShake" and its jump (none when `jump` is null).
+AnimationController& AddPieceMotions(SceneObject& piece, const char* jump);
+/// Tells the autoplayer where `piece` belongs; `placed` says when it is done.
+void AddDragHint(SceneObject& piece, SceneObject& target, std::function<bool()> placed);
+
+/// Coloured toys 111..114, numbers 107..110, cooking 124..126, pick-up 127..129.
+void BuildColoredToys(int buildIndex);
+void BuildNumbers(int buildIndex);
+void BuildCooking(int buildIndex);
+void BuildPickUp(int buildIndex);
+/// Registers the scenes of those four games.
+void RegisterSortingCookingGames(Engine& engine);
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();

@@ -55,10 +55,11 @@ class Gestures {
 /// Plays like a child, reading only PlayHint components. Call Step() at the start of every frame, after the
 /// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
 ///
+/// While a Watch hint is not done, it does nothing in the scene (it looks).
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
 /// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished Drag hint's piece to its
-/// target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
-/// probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// target once the target has stood still for 0.5 s, with both on the screen and the piece grown in (the
+/// first try of a piece goes to a wrong spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 class Autoplayer {
  public:
@@ -75,6 +76,7 @@ class Autoplayer {
     Vec3 last;
     double stillSince = 0;
   };
+  bool Watching();  // an unfinished Watch hint holds every action back
   bool TryTap();
   bool TryDrag();
   bool TryMenu();
@@ -83,6 +85,7 @@ class Autoplayer {
   std::string Press(SceneObject& object);
   void Pause(double actionSeconds);
   Vec3 WrongSpot(Vec3 target) const;
+  bool InView(Vec3 world) const;  // a finger only reaches what is on the screen
   void TrackTargets(double now);
   double StillFor(const SceneObject& target, double now) const;
 
@@ -98,6 +101,7 @@ class Autoplayer {
   double nextActAt_ = 0;
   bool stopped_ = false;
   int menuTurn_ = 0;
+  bool watching_ = false;
   double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;
   std::vector<Ref<SceneObject>> tried_;  // pieces that had their first try

@@ -1,0 +1,172 @@
+// Scenes 127..129: three little pick-up trucks and nine parcels floating in bubbles above them. Each
+// parcel goes onto its own truck, which then drives off; fresh trucks come for the next three.
+#include <array>
+
+#include "minigames/handlers/win_pick_up.h"
+#include "minigames/pieces/pick_up_system.h"
+#include "platform/animation.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "scenes/builders.h"
+
+namespace Kinnoli::Scenes {
+namespace {
+
+struct PickUpLevel {
+  int buildIndex;
+  std::array<const char*, 9> parcels;  ///< pictures, three per round: trucks 1, 2, 3
+  std::array<int, 9> spots;            ///< resting column of each parcel (0..2), per round a shuffle
+  std::array<Color, 3> trucks;
+  Color sky;
+};
+
+const PickUpLevel kLevels[] = {
+    {127, {"📦", "🎁", "🧸", "🍉", "🎈", "🪴", "🧺", "⚽", "🎂"}, {1, 2, 0, 2, 0, 1, 0, 2, 1},
+     {{{0.95f, 0.35f, 0.3f, 1}, {0.25f, 0.55f, 0.95f, 1}, {1, 0.75f, 0.2f, 1}}}, {0.65f, 0.86f, 1, 1}},
+    {128, {"🎁", "📦", "🍎", "🥕", "🧃", "🪀", "🍌", "📚", "🧁"}, {2, 0, 1, 1, 2, 0, 2, 1, 0},
+     {{{0.35f, 0.75f, 0.4f, 1}, {0.95f, 0.5f, 0.75f, 1}, {0.6f, 0.45f, 0.9f, 1}}}, {0.75f, 0.9f, 1, 1}},
+    {129, {"🪁", "📦", "🥁", "🎀", "🍍", "🎁", "🧦", "🍪", "📦"}, {2, 1, 0, 0, 2, 1, 1, 0, 2},
+     {{{0.2f, 0.7f, 0.75f, 1}, {0.98f, 0.55f, 0.25f, 1}, {0.85f, 0.3f, 0.55f, 1}}}, {0.8f, 0.92f, 0.98f, 1}},
+};
+
+constexpr float kTruckX[3] = {-5.6f, 0, 5.6f};
+constexpr float kTruckY = -2.3f;
+constexpr float kRestY = 2.0f;  ///< world height of the waiting parcels
+constexpr Vec3 kBedPlace{-0.6f, 0.55f, 1};
+constexpr Vec2 kParcelSize{1.3f, 1.3f};
+
+struct Part {
+  const char* name;
+  const char* picture;
+  Vec3 at;
+  Vec2 size;
+  int tint;  ///< 0 truck colour, 1 dark, 2 glass, 3 light, 4 white
+};
+
+// The eleven parts of a truck in their layering order (the handler layers them by position), then the
+// eight parts of its trim.
+constexpr Part kParts[11] = {
+    {"Shadow", "shape:circle", {0, -1.05f, 0}, {4.4f, 0.5f}, 1},
+    {"Bed", "shape:rounded_rect", {-0.6f, -0.05f, 0}, {2.9f, 1.3f}, 0},
+    {"Cab", "shape:rounded_rect", {1.35f, 0.25f, 0}, {1.5f, 1.9f}, 0},
+    {"Window", "shape:rounded_rect", {1.45f, 0.55f, 0}, {1.0f, 0.75f}, 2},
+    {"Side", "shape:rounded_rect", {-0.6f, -0.35f, 0}, {3.0f, 0.8f}, 0},
+    {"Bumper", "shape:rounded_rect", {2.05f, -0.55f, 0}, {0.35f, 0.35f}, 4},
+    {"Back Wheel", "shape:circle", {-1.2f, -0.8f, 0}, {0.95f, 0.95f}, 1},
+    {"Front Wheel", "shape:circle", {1.3f, -0.8f, 0}, {0.95f, 0.95f}, 1},
+    {"Back Hub", "shape:circle", {-1.2f, -0.8f, 0}, {0.38f, 0.38f}, 4},
+    {"Front Hub", "shape:circle", {1.3f, -0.8f, 0}, {0.38f, 0.38f}, 4},
+    {"Trim", nullptr, {0, 0, 0}, {0, 0}, 0},
+};
+constexpr Part kTrim[8] = {
+    {"Headlight", "shape:circle", {2.0f, -0.2f, 0}, {0.3f, 0.3f}, 3},
+    {"Door Line", "shape:rounded_rect", {1.0f, -0.05f, 0}, {0.06f, 0.8f}, 1},
+    {"Handle", "shape:rounded_rect", {1.2f, -0.1f, 0}, {0.25f, 0.08f}, 1},
+    {"Stripe", "shape:rounded_rect", {-0.6f, -0.45f, 0}, {2.8f, 0.12f}, 4},
+    {"Mirror", "shape:rounded_rect", {2.15f, 0.55f, 0}, {0.15f, 0.3f}, 1},
+    {"Grille", "shape:rounded_rect", {2.1f, -0.3f, 0}, {0.12f, 0.35f}, 1},
+    {"Roof Light", "shape:rounded_rect", {1.35f, 1.25f, 0}, {0.5f, 0.15f}, 3},
+    {"Exhaust", "shape:circle", {-2.2f, -0.75f, 0}, {0.3f, 0.2f}, 1},
+};
+
+Color PartColour(int tint, Color truck) {
+  switch (tint) {
+    case 1: return {0.2f, 0.2f, 0.25f, 0.9f};
+    case 2: return {0.7f, 0.88f, 1, 1};
+    case 3: return {1, 0.93f, 0.5f, 1};
+    case 4: return {0.95f, 0.95f, 0.97f, 1};
+    default: return truck;
+  }
+}
+
+void AddPart(SceneObject& parent, const Part& part, Color truck) {
+  SceneObject& o = MakeChild(parent, part.name, part.at);
+  if (part.picture) AddSprite(o, part.picture, part.size, 0, PartColour(part.tint, truck));
+}
+
+// The lane holds the truck's parent at local x 4.89, where the handler puts renewed trucks back.
+SceneObject& AddTruck(int n, Color colour) {
+  SceneObject& lane = MakeRoot("Lane" + std::to_string(n + 1), {kTruckX[n] - WinPickUp::kRenewX, kTruckY, 0});
+  SceneObject& drive = MakeChild(lane, "PickUp" + std::to_string(n + 1) + " Drive", {WinPickUp::kRenewX, 0, 0});
+  drive.Add<AnimationController>()->motions["Drive"] = {Motion::Kind::Shake, 1.5f, 0.05f};
+  SceneObject& truck = MakeChild(drive, "PickUp" + std::to_string(n + 1));
+  for (const Part& p : kParts) AddPart(truck, p, colour);
+  SceneObject* trim = truck.FindChild("Trim");
+  for (const Part& p : kTrim) AddPart(*trim, p, colour);
+  return truck;
+}
+
+}  // namespace
+
+void BuildPickUp(int buildIndex) {
+  const PickUpLevel* level = nullptr;
+  for (const PickUpLevel& l : kLevels)
+    if (l.buildIndex == buildIndex) level = &l;
+  if (!level) {
+    Log::Error("BuildPickUp: no pick-up level at build index " + std::to_string(buildIndex) + ".");
+    return;
+  }
+  AddMainCamera(level->sky);
+  AddBackdrop("Sky", "shape:sky", level->sky);
+  AddBackdrop("Road", "shape:rounded_rect", {0.55f, 0.55f, 0.6f, 1}, {0, -4.0f, 0}, {22, 3.4f}, Layer::Ground);
+  SceneObject& poof = AddPoof();
+
+  SceneObject& handler = MakeRoot("WinPickUp");
+  auto* win = handler.Add<WinPickUp>();
+  auto [confetti, egg] = AddSceneHandlerParts(handler, 127, 129);
+  win->Win = confetti;
+  win->PecahTelur = egg;
+
+  SceneObject* trucks[3];
+  for (int t = 0; t < 3; ++t) {
+    trucks[t] = &AddTruck(t, level->trucks[static_cast<size_t>(t)]);
+    win->PickUp[static_cast<size_t>(t)] = trucks[t];
+  }
+
+  // The hand shows the way for the first parcel; it lives with that parcel's truck.
+  SceneObject& hand = MakeChild(*trucks[0], "Hand", {0, -8, 0});
+  hand.transform.localScale = {0, 0, 0};
+  AddSprite(hand, "👆", {1.4f, 1.4f}, Layer::Egg - 2);
+
+  // One place in each bed, for the truck's parcel of every round; the parcels' bubbles wear its colour.
+  SceneObject* places[3];
+  for (int t = 0; t < 3; ++t) {
+    places[t] = &MakeChild(*trucks[t], "Place" + std::to_string(t + 1), kBedPlace);
+    AddSprite(*places[t], "shape:hole", {1.5f, 1.2f}, 10 * t + 4, level->trucks[static_cast<size_t>(t)]);
+  }
+
+  for (int i = 0; i < 9; ++i) {
+    const int t = i % 3;
+    SceneObject& truck = *trucks[t];
+    SceneObject& place = *places[t];
+    const int band = 10 * t;
+
+    const float restX = kTruckX[level->spots[static_cast<size_t>(i)]] - kTruckX[t];
+    SceneObject& parcel = MakeChild(truck, "Paket" + std::to_string(i + 1), {restX, kRestY - kTruckY, 0});
+    parcel.transform.localScale = {0, 0, 0};
+    AddSprite(MakeChild(parcel, "Picture"), level->parcels[static_cast<size_t>(i)], kParcelSize, 8);
+    SceneObject& bubble = MakeChild(parcel, "Bubble");
+    AddSprite(bubble, "shape:bubble", {2.1f, 2.1f}, 7, level->trucks[static_cast<size_t>(t)]);
+    auto* collider = parcel.Add<BoxCollider>();
+    collider->size = {1.7f, 1.7f};
+    collider->enabled = false;
+    AddPieceMotions(parcel, "HarvestJump");
+    parcel.Add<Trail>()->sortingOrder = 7;
+    auto* piece = parcel.Add<PickUpSystem>();
+    piece->Bubble = &bubble;
+    piece->correctForm = &place;
+    piece->PoofExplosionStars = &poof;
+    piece->PickUp = truck.parent();
+    // In the bed: above its floor, behind its side.
+    piece->AddOrderOfPaket = band + 3;
+    if (i == 0) piece->Hand = &hand;
+    AddDragHint(parcel, place, [p = Ref<PickUpSystem>(piece)] { return !p || p->finish; });
+    parcel.SetActive(false);
+    win->Paket[static_cast<size_t>(i)] = &parcel;
+  }
+  AddStarRow(3);
+  AddPieceSounds(true);
+  AddCloseButton();
+}
+
+}  // namespace Kinnoli::Scenes
