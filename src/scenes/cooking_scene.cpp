@@ -42,13 +42,13 @@ const CookingLevel kLevels[] = {
      {1, 0.92f, 0.9f, 1}},
 };
 
-constexpr Vec3 kPotMouth{0, -1.3f, 0};
+constexpr Vec3 kPotMouth{0, -1.75f, 0};
 constexpr Vec2 kVegetableSize{1.5f, 1.5f};
 // The three places where each batch floats in, around the pot.
 constexpr Vec3 kSpots[3] = {{-5.8f, 1.4f, 0}, {0, 2.4f, 0}, {5.8f, 1.4f, 0}};
 // Local y 6.7 is the pot's full line; the water starts well below it, hidden by the pot's front.
-constexpr float kWaterParentY = -1.5f - 6.7f;
-constexpr float kWaterStartY = 5.5f;
+constexpr float kWaterParentY = -1.8f - 6.7f;
+constexpr float kWaterStartY = 5.9f;
 
 struct Pot {
   SceneObject* mouth;
@@ -59,24 +59,22 @@ struct Pot {
 Pot AddPot(const CookingLevel& level) {
   SceneObject& stove = MakeRoot("Stove", {0, -4.3f, 0});
   AddSprite(stove, "shape:rounded_rect", {22, 2.0f}, 26, {0.45f, 0.42f, 0.45f, 1});
-  SceneObject& flame = MakeChild(stove, "Flame", {0, 0.9f, 0});
-  AddSprite(flame, "🔥", {1.4f, 1.0f}, 24);
 
   SceneObject& mouth = MakeRoot("Pot", kPotMouth);
-  AddSprite(mouth, "shape:pot_inside", {4.6f, 1.1f}, 2, level.pot);
+  AddSprite(mouth, "shape:pot_inside", {4.7f, 0.75f}, 2, level.pot);
   SceneObject& front = MakeRoot("Pot Front", {0, -2.6f, 0});
   AddSprite(front, "shape:pot", {6.2f, 3.2f}, 25, level.pot);
 
   SceneObject& waterLevel = MakeRoot("Water Level", {0, kWaterParentY, 0});
   SceneObject& water = MakeChild(waterLevel, "Water", {0, kWaterStartY, 0});
-  AddSprite(water, "shape:pot_water", {4.5f, 0.9f}, 22, {0.45f, 0.72f, 0.95f, 0.9f});
+  AddSprite(water, "shape:pot_water", {4.5f, 0.65f}, 22, {0.45f, 0.72f, 0.95f, 0.9f});
 
   SceneObject& steam = MakeRoot("SteamSmoke", {0, -0.6f, 0});
   auto* smoke = steam.Add<ParticleEffect>();
   smoke->style = ParticleEffect::Style::Smoke;
   smoke->color = {1, 1, 1, 0.8f};
-  smoke->duration = 8;
-  smoke->count = 36;
+  smoke->duration = 10;
+  smoke->count = 70;
   smoke->sortingOrder = 27;
   return {&mouth, &water, &steam};
 }

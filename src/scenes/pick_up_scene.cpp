@@ -1,5 +1,6 @@
-// Scenes 127..129: three little pick-up trucks and nine parcels floating in bubbles above them. Each
-// parcel goes onto its own truck, which then drives off; fresh trucks come for the next three.
+// Scenes 127..129: three little pick-up trucks, one above the other on three roads, and nine parcels
+// floating in bubbles beside them. Each parcel goes onto its own truck, which then drives off to the
+// right; fresh trucks come for the next three.
 #include <array>
 
 #include "minigames/handlers/win_pick_up.h"
@@ -15,7 +16,7 @@ namespace {
 struct PickUpLevel {
   int buildIndex;
   std::array<const char*, 9> parcels;  ///< pictures, three per round: trucks 1, 2, 3
-  std::array<int, 9> spots;            ///< resting column of each parcel (0..2), per round a shuffle
+  std::array<int, 9> spots;            ///< resting row of each parcel (0..2), per round a shuffle
   std::array<Color, 3> trucks;
   Color sky;
 };
@@ -29,9 +30,11 @@ const PickUpLevel kLevels[] = {
      {{{0.2f, 0.7f, 0.75f, 1}, {0.98f, 0.55f, 0.25f, 1}, {0.85f, 0.3f, 0.55f, 1}}}, {0.8f, 0.92f, 0.98f, 1}},
 };
 
-constexpr float kTruckX[3] = {-5.6f, 0, 5.6f};
-constexpr float kTruckY = -2.3f;
-constexpr float kRestY = 2.0f;  ///< world height of the waiting parcels
+// Trucks stand at one x on three roads, so a loaded one leaves the screen by the time it stops.
+constexpr float kTruckX = -3.6f;
+constexpr float kRoadY[3] = {2.0f, -0.8f, -3.6f};
+constexpr float kRestX = 5.6f;  ///< where the waiting parcels float, in the rows of the roads
+constexpr float kRestRowY[3] = {2.5f, -0.2f, -2.9f};
 constexpr Vec3 kBedPlace{-0.6f, 0.55f, 1};
 constexpr Vec2 kParcelSize{1.3f, 1.3f};
 
@@ -40,13 +43,13 @@ struct Part {
   const char* picture;
   Vec3 at;
   Vec2 size;
-  int tint;  ///< 0 truck colour, 1 dark, 2 glass, 3 light, 4 white
+  int tint;  ///< 0 truck colour, 1 dark, 2 glass, 3 light, 4 white, 5 shadow
 };
 
 // The eleven parts of a truck in their layering order (the handler layers them by position), then the
 // eight parts of its trim.
 constexpr Part kParts[11] = {
-    {"Shadow", "shape:circle", {0, -1.05f, 0}, {4.4f, 0.5f}, 1},
+    {"Shadow", "shape:rounded_rect", {0, -1.1f, 0}, {4.6f, 0.35f}, 5},
     {"Bed", "shape:rounded_rect", {-0.6f, -0.05f, 0}, {2.9f, 1.3f}, 0},
     {"Cab", "shape:rounded_rect", {1.35f, 0.25f, 0}, {1.5f, 1.9f}, 0},
     {"Window", "shape:rounded_rect", {1.45f, 0.55f, 0}, {1.0f, 0.75f}, 2},
@@ -75,6 +78,7 @@ Color PartColour(int tint, Color truck) {
     case 2: return {0.7f, 0.88f, 1, 1};
     case 3: return {1, 0.93f, 0.5f, 1};
     case 4: return {0.95f, 0.95f, 0.97f, 1};
+    case 5: return {0.1f, 0.1f, 0.15f, 0.25f};
     default: return truck;
   }
 }
@@ -86,7 +90,7 @@ void AddPart(SceneObject& parent, const Part& part, Color truck) {
 
 // The lane holds the truck's parent at local x 4.89, where the handler puts renewed trucks back.
 SceneObject& AddTruck(int n, Color colour) {
-  SceneObject& lane = MakeRoot("Lane" + std::to_string(n + 1), {kTruckX[n] - WinPickUp::kRenewX, kTruckY, 0});
+  SceneObject& lane = MakeRoot("Lane" + std::to_string(n + 1), {kTruckX - WinPickUp::kRenewX, kRoadY[n], 0});
   SceneObject& drive = MakeChild(lane, "PickUp" + std::to_string(n + 1) + " Drive", {WinPickUp::kRenewX, 0, 0});
   drive.Add<AnimationController>()->motions["Drive"] = {Motion::Kind::Shake, 1.5f, 0.05f};
   SceneObject& truck = MakeChild(drive, "PickUp" + std::to_string(n + 1));
@@ -108,7 +112,9 @@ void BuildPickUp(int buildIndex) {
   }
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
-  AddBackdrop("Road", "shape:rounded_rect", {0.55f, 0.55f, 0.6f, 1}, {0, -4.0f, 0}, {22, 3.4f}, Layer::Ground);
+  for (int r = 0; r < 3; ++r)
+    AddBackdrop("Road" + std::to_string(r + 1), "shape:rounded_rect", {0.62f, 0.62f, 0.68f, 1},
+                {0, kRoadY[r] - 1.0f, 0}, {22, 0.7f}, Layer::Ground);
   SceneObject& poof = AddPoof();
 
   SceneObject& handler = MakeRoot("WinPickUp");
@@ -141,8 +147,8 @@ void BuildPickUp(int buildIndex) {
     SceneObject& place = *places[t];
     const int band = 10 * t;
 
-    const float restX = kTruckX[level->spots[static_cast<size_t>(i)]] - kTruckX[t];
-    SceneObject& parcel = MakeChild(truck, "Paket" + std::to_string(i + 1), {restX, kRestY - kTruckY, 0});
+    const float restY = kRestRowY[level->spots[static_cast<size_t>(i)]] - kRoadY[t];
+    SceneObject& parcel = MakeChild(truck, "Paket" + std::to_string(i + 1), {kRestX - kTruckX, restY, 0});
     parcel.transform.localScale = {0, 0, 0};
     AddSprite(MakeChild(parcel, "Picture"), level->parcels[static_cast<size_t>(i)], kParcelSize, 8);
     SceneObject& bubble = MakeChild(parcel, "Bubble");
