@@ -136,7 +136,7 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
     bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
-                 t.name == "AnimalName";
+                 t.name == "AnimalName" || (t.index >= 78 && t.index <= 80) || (t.index >= 94 && t.index <= 106);
     built = built || (t.index >= 107 && t.index <= 114) || (t.index >= 124 && t.index <= 129);
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
@@ -309,8 +309,9 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
-    const bool staged = entry == "PlayColoredToys" || entry == "PlayCooking" || entry == "PlayPickUp" ||
-                        entry == "PlayNumber";
+    const bool staged = entry == "PlayMomAndBaby" || entry == "PlayTractor" || entry == "PlayFruit" ||
+                        entry == "PlayToysPick" || entry == "PlayColoredToys" || entry == "PlayCooking" ||
+                        entry == "PlayPickUp" || entry == "PlayNumber";
     EXPECT_EQ(hint->built, staged || entry == "PlayDuckBoat" || entry == "CardCollection" ||
                                entry == "PlaySoundGallery" || entry == "PlayAnimalName");
     Vec3 at = o->transform.position();

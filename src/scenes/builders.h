@@ -49,6 +49,14 @@ void BuildMainMenu();
 /// Duck-boat level at build index 2..11; other indices log an error and build nothing.
 void BuildDuckBoat(int buildIndex);
 void BuildCardGallery();
+/// The games staged inside one scene: mom and baby 78..80, tractor 94..97, fruit basket 98..101,
+/// toys pick 102..106. Other indices log an error and build nothing.
+void BuildMomAndBaby(int buildIndex);
+void BuildTractor(int buildIndex);
+void BuildFruitBasket(int buildIndex);
+void BuildToysPick(int buildIndex);
+/// Registers the scenes above; called before the placeholders, so they take these indices.
+void RegisterStagedGames(Engine& engine);
 /// Every animal in rows: a tap plays its call, its speaker button says its name.
 void BuildSoundGallery();
 /// A grid of animal cards that say their names.
@@ -66,23 +74,11 @@ struct HandlerParts {
 };
 HandlerParts AddWinHandlerParts(SceneObject& root);
 
-// --- scenes whose win handler stands in the scene
-/// Grey of a progress star not yet earned.
-inline constexpr Color kStarUnearned{0.78f, 0.8f, 0.86f, 0.75f};
-/// The shared handler parts on an in-scene handler; after the sticker a scene of firstScene..lastScene
-/// (inclusive) follows.
-HandlerParts AddSceneHandlerParts(SceneObject& handler, int firstScene, int lastScene);
-/// "Star1".."Star<count>" across the top at height `y`, not yet earned.
-void AddStarRow(int count, float y = 4.3f);
-/// "Pop", "Oo" and, when `suction`, "Suction".
-void AddPieceSounds(bool suction);
+// --- coloured toys, numbers, cooking and pick-up
 /// "PoofExplosionStars": the burst of a correct drop, shared by the scene's pieces.
 SceneObject& AddPoof();
 /// A piece's animation controller with "FalseShake" and its jump (none when `jump` is null).
 AnimationController& AddPieceMotions(SceneObject& piece, const char* jump);
-/// Tells the autoplayer where `piece` belongs; `placed` says when it is done.
-void AddDragHint(SceneObject& piece, SceneObject& target, std::function<bool()> placed);
-
 /// Coloured toys 111..114, numbers 107..110, cooking 124..126, pick-up 127..129.
 void BuildColoredToys(int buildIndex);
 void BuildNumbers(int buildIndex);

@@ -2,13 +2,14 @@
 // Every box holds a ball, a block and a heart, so its places differ by shape as well as by colour.
 #include <array>
 
-#include "minigames/box_entrance.h"
 #include "minigames/handlers/win_colored_toys.h"
 #include "minigames/pieces/colored_toy_system.h"
+#include "minigames/stage_clips.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/staged_scene.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -53,6 +54,8 @@ constexpr float kPlaceY = -2.6f;
 constexpr Vec2 kSpots[9] = {{-6.6f, 2.3f}, {-3.3f, 2.3f}, {0, 2.3f},    {3.3f, 2.3f}, {6.6f, 2.3f},
                             {-4.95f, 0.5f}, {-1.65f, 0.5f}, {1.65f, 0.5f}, {4.95f, 0.5f}};
 constexpr const char* kShapeNames[3] = {"Ball", "Block", "Heart"};
+// A box waits this far below its place until its "BoxIn" brings it up, with its places.
+constexpr float kBoxDrop = 8;
 
 void AddToy(const std::string& name, const char* picture, Vec2 spot, SceneObject& place, SceneObject& poof) {
   SceneObject& toy = MakeRoot(name, {spot.x, spot.y, 0});
@@ -64,7 +67,7 @@ void AddToy(const std::string& name, const char* picture, Vec2 spot, SceneObject
   auto* piece = toy.Add<ColoredToySystem>();
   piece->correctForm = &place;
   piece->PoofExplosionStars = &poof;
-  AddDragHint(toy, place, [p = Ref<ColoredToySystem>(piece)] { return !p || p->finish; });
+  AddDragHint(toy, place, ColoredToySystem::kTolerance, [p = Ref<ColoredToySystem>(piece)] { return !p || p->finish; });
 }
 
 }  // namespace
@@ -84,30 +87,27 @@ void BuildColoredToys(int buildIndex) {
 
   SceneObject& handler = MakeRoot("WinColoredToys", {0, 0.5f, 0});
   auto* win = handler.Add<WinColoredToys>();
-  auto [confetti, egg] = AddSceneHandlerParts(handler, 111, 114);
-  win->Win = confetti;
-  win->PecahTelur = egg;
+  AddStagedParts(handler, *win, {.stars = 9, .nextFirst = 111, .nextLast = 114});
 
   Ref<SceneObject>* boxFields[3] = {&win->Box1, &win->Box2, &win->Box3};
   for (int b = 0; b < 3; ++b) {
     const ToyColour& colour = *level->boxes[static_cast<size_t>(b)];
-    SceneObject& box = MakeRoot(std::string(colour.name) + " Box", {kBoxX[b], kBoxY, 0});
+    SceneObject& box = MakeRoot(std::string(colour.name) + " Box", {kBoxX[b], kBoxY - kBoxDrop, 0});
     AddSprite(box, "shape:toy_box", {5.0f, 2.8f}, 24, colour.box);
-    box.Add<AnimationController>()->motions["BoxIn"] = {Motion::Kind::Squash, 0.4f, 0.12f};
-    auto* entrance = box.Add<BoxEntrance>();
+    box.Add<AnimationController>();
+    auto* clips = box.Add<StageClips>();
+    const auto rise = StageClips::Move::By({0, kBoxDrop, 0}, 0.6f, Ease::Bounce);
+    clips->On("BoxIn", rise);
     *boxFields[b] = &box;
     for (int t = 0; t < 3; ++t) {
       const std::string toyName = std::string(colour.name) + " " + kShapeNames[t];
-      SceneObject& place = MakeRoot(toyName + " Place", {kBoxX[b] + kPlaceDx[t], kPlaceY, 1});
+      SceneObject& place = MakeRoot(toyName + " Place", {kBoxX[b] + kPlaceDx[t], kPlaceY - kBoxDrop, 1});
       AddSprite(place, colour.toys[static_cast<size_t>(t)], kToySize, 26, kSilhouette);
-      entrance->riders.emplace_back(&place);
+      clips->On("BoxIn", rise.On(place));
       const Vec2 spot = kSpots[level->spots[static_cast<size_t>(b * 3 + t)]];
       AddToy(toyName, colour.toys[static_cast<size_t>(t)], spot, place, poof);
     }
   }
-  AddStarRow(9);
-  AddPieceSounds(false);
-  AddCloseButton();
 }
 
 }  // namespace Kinnoli::Scenes

@@ -11,6 +11,7 @@
 #include "platform/tween.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "scenes/staged_scene.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -99,7 +100,7 @@ CookingSystem* AddVegetable(const Thing& vegetable, int n, const Pot& pot, Scene
   cook->PoofExplosionStars = &poof;
   cook->Water = pot.water;
   cook->SteamSmoke = pot.steam;
-  AddDragHint(piece, *pot.mouth, [p = Ref<CookingSystem>(cook)] { return !p || p->finish; });
+  AddDragHint(piece, *pot.mouth, CookingSystem::kTolerance / 1.5f, [p = Ref<CookingSystem>(cook)] { return !p || p->finish; });
   return cook;
 }
 
@@ -134,9 +135,8 @@ void BuildCooking(int buildIndex) {
 
   SceneObject& handler = MakeRoot("WinCooking");
   auto* win = handler.Add<WinCooking>();
-  auto [confetti, egg] = AddSceneHandlerParts(handler, 124, 126);
-  win->Win = confetti;
-  win->PecahTelur = egg;
+  AddStagedParts(handler, *win, {.stars = 5, .nextFirst = 124, .nextLast = 126});
+  MakeRoot("Suction").Add<AudioSource>()->clip = AudioClips::Get(Clip::Suction);
 
   SceneObject& hand = AddHand();
   for (int i = 0; i < 15; ++i) {
@@ -149,9 +149,6 @@ void BuildCooking(int buildIndex) {
     if (i == 0) cook->Hand = &hand;
     win->Vege[static_cast<size_t>(i)] = &cook->owner();
   }
-  AddStarRow(5);
-  AddPieceSounds(true);
-  AddCloseButton();
 }
 
 }  // namespace Kinnoli::Scenes

@@ -51,6 +51,7 @@ constexpr MenuEntry kEntries[] = {
 };
 
 constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat", "CardCollection", "PlaySoundGallery", "PlayAnimalName",
+                                              "PlayMomAndBaby", "PlayTractor", "PlayFruit", "PlayToysPick",
                                               "PlayColoredToys", "PlayCooking", "PlayPickUp", "PlayNumber"};
 
 constexpr bool IsBuilt(std::string_view entry) {

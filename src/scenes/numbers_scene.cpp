@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "scenes/staged_scene.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli::Scenes {
@@ -84,7 +85,7 @@ void AddCard(SceneObject& sum, const char* name, int value, float x, SceneObject
   auto* piece = card.Add<NumberSystem>();
   piece->correctForm = &target;
   piece->PoofExplosionStars = &poof;
-  if (right) AddDragHint(card, target, [p = Ref<NumberSystem>(piece)] { return !p || p->finish; });
+  if (right) AddDragHint(card, target, NumberSystem::kTolerance, [p = Ref<NumberSystem>(piece)] { return !p || p->finish; });
 }
 
 SceneObject& AddSum(int n, const Sum& s, SceneObject& nowhere, SceneObject& poof) {
@@ -138,15 +139,10 @@ void BuildNumbers(int buildIndex) {
 
   SceneObject& handler = MakeRoot("WinNumber");
   auto* win = handler.Add<WinNumber>();
-  auto [confetti, egg] = AddSceneHandlerParts(handler, 107, 110);
-  win->Win = confetti;
-  win->PecahTelur = egg;
+  AddStagedParts(handler, *win, {.stars = 5, .nextFirst = 107, .nextLast = 110});
   for (int i = 0; i < 5; ++i)
     win->Sums[static_cast<size_t>(i)] = &AddSum(i, level->sums[static_cast<size_t>(i)], nowhere, poof);
 
-  AddStarRow(5);
-  AddPieceSounds(false);
-  AddCloseButton();
 }
 
 }  // namespace Kinnoli::Scenes

@@ -6,9 +6,12 @@
 #include "minigames/handlers/win_pick_up.h"
 #include "minigames/pieces/pick_up_system.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/content.h"
+#include "scenes/staged_scene.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -119,9 +122,8 @@ void BuildPickUp(int buildIndex) {
 
   SceneObject& handler = MakeRoot("WinPickUp");
   auto* win = handler.Add<WinPickUp>();
-  auto [confetti, egg] = AddSceneHandlerParts(handler, 127, 129);
-  win->Win = confetti;
-  win->PecahTelur = egg;
+  AddStagedParts(handler, *win, {.stars = 3, .nextFirst = 127, .nextLast = 129});
+  MakeRoot("Suction").Add<AudioSource>()->clip = AudioClips::Get(Clip::Suction);
 
   SceneObject* trucks[3];
   for (int t = 0; t < 3; ++t) {
@@ -166,13 +168,10 @@ void BuildPickUp(int buildIndex) {
     // In the bed: above its floor, behind its side.
     piece->AddOrderOfPaket = band + 3;
     if (i == 0) piece->Hand = &hand;
-    AddDragHint(parcel, place, [p = Ref<PickUpSystem>(piece)] { return !p || p->finish; });
+    AddDragHint(parcel, place, PickUpSystem::kTolerance, [p = Ref<PickUpSystem>(piece)] { return !p || p->finish; });
     parcel.SetActive(false);
     win->Paket[static_cast<size_t>(i)] = &parcel;
   }
-  AddStarRow(3);
-  AddPieceSounds(true);
-  AddCloseButton();
 }
 
 }  // namespace Kinnoli::Scenes

@@ -1,37 +1,27 @@
 // The coloured-toys scene's win handler: the three boxes come in, a star per toy, the egg after nine.
 #pragma once
-#include "platform/object.h"
+#include "minigames/handlers/staged_handler.h"
 
 namespace Kinnoli {
 
-class WinColoredToys : public Component {
+class WinColoredToys : public StagedHandler {
  public:
-  Ref<SceneObject> Win;
+  WinColoredToys() : StagedHandler("WinColoredToys", /*logFirst=*/true) {}
+
   Ref<SceneObject> Box1, Box2, Box3;  ///< each reacts to "BoxIn" on itself or a child
-  Ref<SceneObject> PecahTelur;
 
   static constexpr int kLastPoint = 9;
 
-  void OnBegin() override;
-  void AddPoints();
-  int points() const { return currentPoints; }
-  /// For scenes to bind: lift a hole's cover 7 up, or put it back.
-  void MoveInHole(SceneObject* hole);
-  void MoveOutHole(SceneObject* hole);
+  /// For scenes to bind: lift a hole 7 up, or put it back.
+  void MoveInHole(const Ref<SceneObject>& hole) { ShiftY(hole, 7, "a hole"); }
+  void MoveOutHole(const Ref<SceneObject>& hole) { ShiftY(hole, -7, "a hole"); }
+
+ protected:
+  std::vector<Staged::Step> Opening() override;
+  std::vector<Staged::Step> Row(int count) override;
 
  private:
-  void UpdatePoint();
   void BoxMoveIn();
-  void Box1In();
-  void Box2In();
-  void Box3In();
-  void WinConfetti();
-  void ShowEgg();
-
-  int currentPoints = 0;
 };
-
-/// Fires "BoxIn" on the box's animation controller (on it or a child); a missing one is logged.
-void BoxIn(const Ref<SceneObject>& box, const char* handler);
 
 }  // namespace Kinnoli

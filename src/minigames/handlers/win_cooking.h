@@ -3,41 +3,37 @@
 #pragma once
 #include <array>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "minigames/handlers/staged_handler.h"
 
 namespace Kinnoli {
 
-class WinCooking : public Component {
+class WinCooking : public StagedHandler {
  public:
+  WinCooking() : StagedHandler("WinCooking") {}
+
   /// Sprite order a vegetable takes a moment after it lands; outlives the scene.
   static inline int WinOrder = 0;
-  int currentPoints = 0;  ///< read by the vegetables every frame
-  Ref<SceneObject> Win;
   std::array<Ref<SceneObject>, 15> Vege;  ///< Vege1..Vege15: five batches of three, in growing order
-  Ref<SceneObject> PecahTelur;
 
   static constexpr int kLastPoint = 15;
 
-  void OnBegin() override;
-  void AddPoints();
+  /// For scenes to bind: the count back to 0.
   void ResetPoint() { currentPoints = 0; }
-  /// For scenes to bind: waits `seconds` of game time, then celebrates.
-  Routine BeforeWin(float seconds);
   /// For scenes to bind: the music and this handler go.
   void CloseBGM();
 
+ protected:
+  std::vector<Staged::Step> Opening() override;
+  std::vector<Staged::Step> Row(int count) override;
+  /// Placed vegetables draw at 5 until the twelfth point, then at 21.
+  void AfterRow(int count) override;
+
  private:
-  void UpdatePoint();
-  void UpdateOrder();
-  /// Batch `batch` (0..4) grows; stops with a missing "Suction".
+  /// Batch `batch` (0..4) grows, 0.3 s apart; a missing "Suction" stops it.
   Routine VegeGrow(int batch);
   void VegeGrows(int batch) { StartRoutine(VegeGrow(batch)); }
-  /// Batch `batch` sinks below the pot.
+  /// Batch `batch` sinks to 15 below the handler.
   void VegeDrow(int batch);
-  void Drowning(const Ref<SceneObject>& vege);
-  void WinConfetti();
-  void ShowEgg();
 };
 
 }  // namespace Kinnoli

@@ -1,8 +1,5 @@
 #include "minigames/handlers/win_number.h"
 
-#include "app/wait_system.h"
-#include "minigames/handlers/handler_core.h"
-#include "minigames/handlers/staged_steps.h"
 #include "minigames/pieces/number_system.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -16,11 +13,19 @@ constexpr double kPause[8] = {0.75, 0.75, 0.75, 1, 1, 0.2, 0.2, 0};
 constexpr int kSpokenParts = 4;
 }  // namespace
 
-void WinNumber::OnBegin() {
-  WaitSystem::Wait(this, 1, [this] { Show(0); });
-  for (const Ref<SceneObject>& sum : Sums) ScaleDownMathSymbol(sum);
-  if (SceneObject* owl = Staged::FindForStep("Baby Owl", kName))
-    Tween::LocalMoveAxis(owl, Axis::Y, -1.35f, 1, Ease::Smooth);
+using Staged::After;
+using Staged::Now;
+
+std::vector<Staged::Step> WinNumber::Opening() {
+  return {After(1, [this] { Show(0); }), Now([this] {
+            for (const Ref<SceneObject>& sum : Sums) ScaleDownMathSymbol(sum);
+          }),
+          Now([] {
+            if (SceneObject* owl = SceneObject::FindByName("Baby Owl"))
+              Tween::LocalMoveAxis(owl, Axis::Y, -1.35f, 1, Ease::Smooth);
+            else
+              Log::Error(std::string(kName) + ": 'Baby Owl' not found; it stays out of view.");
+          })};
 }
 
 void WinNumber::ScaleDownMathSymbol(const Ref<SceneObject>& sum) {
@@ -47,7 +52,7 @@ Routine WinNumber::ScaleUpMathSymbol(Ref<SceneObject> sum) {
   for (int i = 0; i < 8; ++i) {
     SceneObject* part = sum ? sum->FindChild(kParts[i]) : nullptr;
     if (!part) {
-      Log::Error(std::string(kName) + ": a sum has no part '" + kParts[i] + "'.");
+      Log::Error(std::string(kName) + ": a sum has no part '" + kParts[i] + "'; the rest of it stays hidden.");
       co_return;
     }
     Tween::Scale(part, {1, 1, 0}, 0.5f, Ease::Smooth);
@@ -62,28 +67,19 @@ Routine WinNumber::ScaleZeroNumerator(Ref<SceneObject> sum) {
   if (sum) Tween::Scale(sum.Get(), {0, 0, 0}, 0.25f, Ease::Smooth);
 }
 
-void WinNumber::AddPoints() {
-  ++currentPoints;
-  if (!UpdatePoint()) return;
-  Log::Info("Poin = " + std::to_string(currentPoints));
-}
-
-bool WinNumber::UpdatePoint() {
-  if (currentPoints < 1 || currentPoints > kLastPoint) return true;
-  const int solved = currentPoints - 1;
-  if (!Staged::ColourStar("Star" + std::to_string(currentPoints), kName)) return false;
-  StartRoutine(ScaleZeroNumerator(Sums[static_cast<size_t>(solved)]));
-  WaitSystem::Wait(this, 2.5f, [this, solved] { Hide(solved); });
-  if (currentPoints < kLastPoint) {
-    WaitSystem::Wait(this, 3.5f, [this, solved] { Show(solved + 1); });
+std::vector<Staged::Step> WinNumber::Row(int count) {
+  if (count < 1 || count > kLastPoint) return {};
+  const int solved = count - 1;
+  std::vector<Staged::Step> row{Staged::NowOr([this, count] { return ColourStar(count); }),
+                                Now([this, solved] { StartRoutine(ScaleZeroNumerator(Sums[static_cast<size_t>(solved)])); }),
+                                After(2.5f, [this, solved] { Hide(solved); })};
+  if (count < kLastPoint) {
+    row.push_back(After(3.5f, [this, solved] { Show(solved + 1); }));
   } else {
-    WaitSystem::Wait(this, 3.5f, [this] { WinConfetti(); });
-    WaitSystem::Wait(this, 4.5f, [this] { ShowEgg(); });
+    row.push_back(After(3.5f, [this] { WinConfetti(); }));
+    row.push_back(After(4.5f, [this] { ShowEgg(); }));
   }
-  return true;
+  return row;
 }
-
-void WinNumber::WinConfetti() { PlayCelebration(Win, kName); }
-void WinNumber::ShowEgg() { Staged::ShowEgg(PecahTelur, kName); }
 
 }  // namespace Kinnoli

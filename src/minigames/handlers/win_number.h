@@ -3,38 +3,31 @@
 #pragma once
 #include <array>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "minigames/handlers/staged_handler.h"
 
 namespace Kinnoli {
 
-class WinNumber : public Component {
+class WinNumber : public StagedHandler {
  public:
-  Ref<SceneObject> Win;
+  WinNumber() : StagedHandler("WinNumber") {}
+
   /// First..Fifth: each with the children "A", "+", "B", "=", "Hole", "False1", "False2", "Correct".
   std::array<Ref<SceneObject>, 5> Sums;
-  Ref<SceneObject> PecahTelur;
 
   static constexpr int kLastPoint = 5;
   /// The parts of a sum in the order they grow.
   static constexpr const char* kParts[8] = {"A", "+", "B", "=", "Hole", "False1", "False2", "Correct"};
 
-  void OnBegin() override;
-  void AddPoints();
-  int points() const { return currentPoints; }
+ protected:
+  std::vector<Staged::Step> Opening() override;
+  std::vector<Staged::Step> Row(int count) override;
 
  private:
-  /// False when the star is missing: nothing else of the point happens.
-  bool UpdatePoint();
   void Show(int sum);
   void Hide(int sum);
   static void ScaleDownMathSymbol(const Ref<SceneObject>& sum);
   Routine ScaleUpMathSymbol(Ref<SceneObject> sum);
   Routine ScaleZeroNumerator(Ref<SceneObject> sum);
-  void WinConfetti();
-  void ShowEgg();
-
-  int currentPoints = 0;
 };
 
 }  // namespace Kinnoli

@@ -1,8 +1,6 @@
 #include "minigames/handlers/win_pick_up.h"
 
-#include "app/wait_system.h"
-#include "minigames/handlers/handler_core.h"
-#include "minigames/handlers/staged_steps.h"
+#include "minigames/handlers/grow_steps.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -26,6 +24,9 @@ bool SetPartOrder(SceneObject* part, int order) {
 }
 }  // namespace
 
+using Staged::After;
+using Staged::Now;
+
 void WinPickUp::PickUpOrder(const Ref<SceneObject>& pickUp, int addOrder) {
   if (!pickUp) {
     Log::Error(std::string(kName) + ": a truck is not set.");
@@ -42,47 +43,42 @@ void WinPickUp::PickUpOrder(const Ref<SceneObject>& pickUp, int addOrder) {
     if (!SetPartOrder(trim->GetChild(i), addOrder + kTrimOrder[i])) return;
 }
 
-void WinPickUp::OnBegin() {
-  StartRoutine(Paket123Grow());
-  PickUpOrder(PickUp[0], 0);
-  PickUpOrder(PickUp[1], 10);
-  PickUpOrder(PickUp[2], 20);
+std::vector<Staged::Step> WinPickUp::Opening() {
+  return {Now([this] { StartRoutine(Paket123Grow()); }), Now([this] { PickUpOrder(PickUp[0], 0); }),
+          Now([this] { PickUpOrder(PickUp[1], 10); }), Now([this] { PickUpOrder(PickUp[2], 20); })};
+}
+
+Routine WinPickUp::PaketGrow(int batch) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0) co_await Wait(0.3);
+    Staged::GrowPiece(Paket[static_cast<size_t>(batch) * 3 + i], true, kName);
+    if (!Staged::PlaySuction(kName)) co_return;
+  }
 }
 
 Routine WinPickUp::Paket123Grow() {
   co_await Wait(1);
-  for (size_t i = 0; i < 3; ++i) {
-    if (i > 0) co_await Wait(0.3);
-    Staged::Grow(Paket[i], true, kName);
-    if (!Staged::SuctionPlay(kName)) co_return;
-  }
-}
-
-Ref<SceneObject> WinPickUp::TruckParent(int truck) const {
-  const Ref<SceneObject>& pickUp = PickUp[static_cast<size_t>(truck)];
-  SceneObject* parent = pickUp ? pickUp->parent() : nullptr;
-  if (!parent) Log::Error(std::string(kName) + ": a truck without its parent cannot be renewed.");
-  return Ref<SceneObject>(parent);
+  StartRoutine(PaketGrow(0));
 }
 
 Routine WinPickUp::PaketGrowAfterRenewal(int batch) {
   co_await Wait(3.5);
-  for (int truck = 0; truck < 3; ++truck) {
+  for (size_t truck = 0; truck < 3; ++truck) {
     if (truck > 0) co_await Wait(0.3);
     // Renewing: gone at once, back at the lane's place, then growing in over 1 s.
-    Ref<SceneObject> parent = TruckParent(truck);
-    if (!parent) continue;
-    Tween::Scale(parent.Get(), {0, 0, 0}, 0, Ease::Smooth);
-    Tween::LocalMoveAxis(parent.Get(), Axis::X, kRenewX, 0, Ease::Smooth);
+    SceneObject* parent = PickUp[truck] ? PickUp[truck]->parent() : nullptr;
+    if (!parent) {
+      Log::Error(std::string(kName) + ": a truck without its parent cannot be renewed.");
+      continue;
+    }
+    Ref<SceneObject> mover(parent);
+    Tween::Scale(parent, {0, 0, 0}, 0, Ease::Smooth);
+    Tween::LocalMoveAxis(parent, Axis::X, kRenewX, 0, Ease::Smooth);
     co_await Wait(0.1);
-    if (parent) Tween::Scale(parent.Get(), {1, 1, 0}, 1, Ease::Smooth);
+    if (mover) Tween::Scale(mover.Get(), {1, 1, 0}, 1, Ease::Smooth);
   }
   co_await Wait(1);
-  for (size_t i = 0; i < 3; ++i) {
-    if (i > 0) co_await Wait(0.3);
-    Staged::Grow(Paket[static_cast<size_t>(batch) * 3 + i], true, kName);
-    if (!Staged::SuctionPlay(kName)) co_return;
-  }
+  StartRoutine(PaketGrow(batch));
 }
 
 void WinPickUp::HidePakets(int batch) {
@@ -90,40 +86,20 @@ void WinPickUp::HidePakets(int batch) {
     if (const Ref<SceneObject>& p = Paket[static_cast<size_t>(batch) * 3 + i]) p->SetActive(false);
 }
 
-void WinPickUp::AddPoints() {
-  ++currentPoints;
-  UpdatePoint();
-  WinOrder = 2;
-  Log::Info("Poin = " + std::to_string(currentPoints));
-}
-
-void WinPickUp::UpdatePoint() {
-  switch (currentPoints) {
+std::vector<Staged::Step> WinPickUp::Row(int count) {
+  switch (count) {
     case 3:
-      StartRoutine(PaketGrowAfterRenewal(1));
-      Staged::ColourStar("Star1", kName);
-      WaitSystem::Wait(this, 2.5f, [this] { HidePakets(0); });
-      break;
-    case 6:
-      StartRoutine(PaketGrowAfterRenewal(2));
-      Staged::ColourStar("Star2", kName);
-      WaitSystem::Wait(this, 2.5f, [this] { HidePakets(1); });
-      break;
+    case 6: {
+      const int done = count / 3 - 1;
+      return {Now([this, done] { StartRoutine(PaketGrowAfterRenewal(done + 1)); }),
+              Staged::NowOr([this, done] { return ColourStar(done + 1); }),
+              After(2.5f, [this, done] { HidePakets(done); })};
+    }
     case kLastPoint:
-      Staged::ColourStar("Star3", kName);
-      WaitSystem::Wait(this, 3, [this] { WinConfetti(); });
-      WaitSystem::Wait(this, 5, [this] { ShowEgg(); });
-      break;
-    default: break;
+      return {Staged::NowOr([this] { return ColourStar(3); }), After(3, [this] { WinConfetti(); }),
+              After(5, [this] { ShowEgg(); })};
+    default: return {};
   }
-}
-
-void WinPickUp::WinConfetti() { PlayCelebration(Win, kName); }
-void WinPickUp::ShowEgg() { Staged::ShowEgg(PecahTelur, kName); }
-
-Routine WinPickUp::BeforeWin(float seconds) {
-  co_await Wait(seconds);
-  WinConfetti();
 }
 
 }  // namespace Kinnoli

@@ -18,7 +18,7 @@ void CookingSystem::OnFrame() {
   GuideWhenIdle(!finish && point == 0);
   // Every vegetable hides the hand while the first one is in.
   if (point == 1) DisableHandGuide();
-  if (winCooking) point = winCooking->currentPoints;
+  if (winCooking) point = winCooking->points();
 }
 
 // The vegetable trails the finger, closing half the gap each frame.

@@ -14,7 +14,7 @@ WinPickUp* Handler() {
 
 void PickUpSystem::OnBegin() {
   resetPosition = transform().localPosition;
-  if (WinPickUp* win = Handler()) point = win->currentPoints;
+  if (WinPickUp* win = Handler()) point = win->points();
 }
 
 void PickUpSystem::OnFrame() {
