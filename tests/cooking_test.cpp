@@ -2,6 +2,8 @@
 // and the handler's batches, draw order, celebration and egg.
 #include <gtest/gtest.h>
 
+#include "backends/headless/autoplay.h"
+#include "scenes/catalogue.h"
 #include "minigames/handlers/win_cooking.h"
 #include "minigames/pieces/cooking_system.h"
 #include "staged_world.h"
@@ -155,6 +157,24 @@ TEST_F(CookingTest, BatchesSinkAndGrowByTheTableAndTheFifteenthEndsWithTheEgg) {
   Points(1);
   EXPECT_EQ(WinCooking::WinOrder, 21);
   EXPECT_TRUE(w.Logged("Poin = 16"));
+}
+
+TEST_F(CookingTest, TheAutoplayerWaitsForTheHandBeforeItsFirstVegetable) {
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(0);
+  Headless::Autoplayer player(w.engine, "PlayCooking");
+  w.engine.AddFrameStartHook([&player] { player.Step(); });
+  w.Run(30);
+  const auto watch = w.Times("log", "text", "autoplay: watch Hand");
+  ASSERT_EQ(watch.size(), 1u);
+  double firstDrag = -1, handShown = -1;
+  for (auto& e : Trace::Events()) {
+    if (firstDrag < 0 && e.kind == "log" && e.Text("text").rfind("autoplay: drag", 0) == 0) firstDrag = e.t;
+    if (handShown < 0 && e.kind == "tween" && e.Text("object") == "Hand" && e.Text("to") == "[1,1,1]") handShown = e.t;
+  }
+  ASSERT_GT(handShown, 0);
+  EXPECT_GT(firstDrag, handShown);
+  EXPECT_GT(handShown - watch[0], 4);  // it looks from 1 s into the scene; the hand comes after 5 idle s
 }
 
 }  // namespace
