@@ -152,6 +152,24 @@ TEST_F(StagedTest, MomAndBabyNinthMatchCelebratesAtFourAndShowsTheEggAtFive) {
   EXPECT_TRUE(w.Logged("Poin = 10"));
 }
 
+TEST_F(StagedTest, MomAndBabyTwoMatchesInOneFrameRunTheirOwnTimelines) {
+  Start(78);
+  WinBaby* win = SceneObject::FindByName("WinBaby")->Get<WinBaby>();
+  w.Run(4);
+  win->AddPoints();
+  win->AddPoints();
+  const double at = w.engine.time() - t0;
+  w.Run(4.1);
+  for (int k : {0, 1}) EXPECT_NEAR(Fired(win->Mom[static_cast<size_t>(k)]->name, "JumpOut").at(0) - at, 2.5, kSlack);
+  for (int k : {3, 4})
+    EXPECT_NEAR(Fired(win->Baby[static_cast<size_t>(k)]->name, "BabyJumpIn").at(0) - at, 3.5, kSlack);
+  for (int k : {1, 2}) {
+    auto in = Fired(win->Mom[static_cast<size_t>(k)]->name, "JumpIn");
+    ASSERT_EQ(in.size(), 1u);
+    EXPECT_NEAR(in[0] - at, 4, kSlack);
+  }
+}
+
 TEST_F(StagedTest, MomAndBabyBackToMainMenuGoesThroughTheStartUpScreen) {
   Start(80);
   SceneObject::FindByName("WinBaby")->Get<WinBaby>()->BackToMainMenu();
@@ -444,8 +462,8 @@ TEST_P(StagedAutoplayTest, PlaysFromTheMenuToTheStickerAndEveryWrongTryMisses) {
       awaiting = false;
     }
     // The games' own complaints (the voice-pack download may fail on its own, and is not theirs).
-    static const char* const kGameParts[] = {"Win",        "BabySystem", "TractorSystem", "FruitSystem",
-                                             "ToySystem",  "StageClips", "Build",         "autoplay",
+    static const char* const kGameParts[] = {"Win",       "BabySystem", "TractorSystem", "FruitSystem",
+                                             "ToySystem", "StageClips", "Build",         "autoplay",
                                              "LocalizedAudioChanger"};
     if (e.kind == "log" && e.Text("level") == "error")
       for (const char* part : kGameParts)

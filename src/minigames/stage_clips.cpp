@@ -56,12 +56,6 @@ void StageClips::Run(const Move& m) {
       if (m.from) o->transform.localScale = *m.from;
       Tween::Scale(o, m.value, m.duration, m.ease);
       break;
-    case Move::Kind::Show:
-      for (auto& child : o->children()) child->SetActive(true);
-      break;
-    case Move::Kind::Hide:
-      for (auto& child : o->children()) child->SetActive(false);
-      break;
   }
 }
 

@@ -1,7 +1,10 @@
-// What the animation clips of a staged scene do to their object: a named trigger moves, scales or shows it.
+// What the animation clips of a staged scene do: a named trigger moves or scales its object (or others).
 // Staged games fire triggers ("JumpIn", "HarvestGrowing", "KidsMoveOut"); a StageClips on the same object
-// as the animation controller turns each trigger into real moves of the object, so a mother that has
-// jumped in is really at her place and a drop test against her sees it.
+// as the animation controller turns each trigger into real moves, so a mother that has jumped in is
+// really at her place and a drop test against her sees it. Scene builders fill it:
+//
+//   mom.Add<StageClips>()->On("JumpIn", StageClips::Move::To(spot, 1.0f))
+//                         .On("JumpOut", StageClips::Move::By({11, 0, 0}, 1.2f, Ease::Accelerate));
 #pragma once
 #include <map>
 #include <optional>
@@ -16,8 +19,8 @@ namespace Kinnoli {
 class StageClips : public Component {
  public:
   struct Move {
-    enum class Kind { LocalMoveTo, LocalMoveBy, ScaleTo, Show, Hide } kind = Kind::LocalMoveTo;
-    Vec3 value{};              ///< target, offset or scale (Show/Hide: unused)
+    enum class Kind { LocalMoveTo, LocalMoveBy, ScaleTo } kind = Kind::LocalMoveTo;
+    Vec3 value{};              ///< target, offset or scale
     std::optional<Vec3> from;  ///< LocalMoveTo/ScaleTo: jump here first
     float duration = 0.6f;
     Ease ease = Ease::Smooth;

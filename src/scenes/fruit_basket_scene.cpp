@@ -157,7 +157,8 @@ void BuildOrchard(const Orchard& o) {
   SceneObject& thumb = MakeRoot("ThumbUp", {7.7f, 4.3f, 0});
   AddImage(thumb, "👍", {1.0f, 1.0f}, Layer::CloseButton - 1)->enabled = false;
   win->ThumbUp = &thumb;
-  AddStagedParts(handlerObject, *win, {WinFruit::kBaskets, kFirst, kLast});
+  // The egg comes where the basket stood, clear of the tree.
+  AddStagedParts(handlerObject, *win, {WinFruit::kBaskets, kFirst, kLast, true, {4.2f, 0.2f, 0}});
 }
 
 }  // namespace

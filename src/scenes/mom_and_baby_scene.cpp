@@ -49,12 +49,9 @@ constexpr Vec2 kMotherSize{3.2f, 3.2f};
 constexpr Vec2 kBabySize{1.5f, 1.5f};
 constexpr float kExit = 11;  // mother and baby trot off to the right
 
-/// The baby's picture: its own emoji where one exists, else the mother's drawn small.
+/// The baby's picture: its own emoji where one exists (the hen's chick), else the mother's drawn small.
 const char* BabyPicture(const Animal& mother) {
-  std::string_view key = mother.key;
-  if (key == "chicken") return "🐤";
-  if (key == "duck") return "🐥";
-  return mother.emoji;
+  return std::string_view(mother.key) == "chicken" ? "🐤" : mother.emoji;
 }
 
 void AddMotions(AnimationController& anim) {

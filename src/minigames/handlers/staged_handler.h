@@ -10,13 +10,15 @@
 // earlier points keep running; a new point never cancels them.
 //
 //   std::vector<Staged::Step> WinFoo::Row(int count) {
-//     if (count == 5) return {Staged::Star(this, 1), Staged::After(2, [this] { BasketGone(); }),
+//     if (count == 5) return {Star(1), Staged::After(2, [this] { BasketGone(); }),
 //                             Staged::After(3, [this] { WinConfetti(); })};
 //     return {};
 //   }
 //
-// A game with a class-level `WinOrder` recomputes it in AfterRow. Helpers for the steps themselves
-// (fire a trigger on an object or its children, enable a collider, colour a star) are below.
+// A game with a class-level `WinOrder` (a `static inline int`) recomputes it in AfterRow. Helpers for the
+// steps themselves (fire a trigger on an object or its children, enable a collider, colour a star) are
+// below. Alongside: StageClips (minigames/stage_clips.h) makes the triggers move things in the scene, and
+// Scenes::AddStagedParts (scenes/staged_scene.h) gives a scene the confetti, egg, stars and close button.
 #pragma once
 #include <functional>
 #include <string>
@@ -79,6 +81,10 @@ class StagedHandler : public Component {
   virtual void AfterRow(int /*count*/) {}
   /// Runs steps in order: at-once ones now, delayed ones scheduled; stops at an at-once step returning false.
   void Stage(const std::vector<Staged::Step>& steps);
+  /// The at-once step that colours "Star<n>" and stops the row when that star is missing.
+  Staged::Step Star(int n) {
+    return Staged::NowOr([this, n] { return ColourStar(n); });
+  }
 
   /// Fires `trigger` on the animation controller of `o` or its children; false (logged) when there is none.
   bool Fire(const Ref<SceneObject>& o, const std::string& trigger, const char* what);

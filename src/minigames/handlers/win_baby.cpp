@@ -20,11 +20,11 @@ std::vector<Staged::Step> WinBaby::Row(int k) {
   if (k <= kPairs - 3) row.push_back(After(3.5f, [this, k] { BabyIn(k + 3); }));
   if (k < kPairs) {
     row.push_back(After(4, [this, k] { MomIn(k + 1); }));
-    row.push_back(Staged::NowOr([this, k] { return ColourStar(k); }));
+    row.push_back(Star(k));
     return row;
   }
   row.push_back(After(4, [this] { WinConfetti(); }));
-  row.push_back(Staged::NowOr([this, k] { return ColourStar(k); }));
+  row.push_back(Star(k));
   row.push_back(After(5, [this] { ShowEgg(); }));
   return row;
 }

@@ -16,7 +16,7 @@ void WinColoredToys::BoxMoveIn() {
 
 std::vector<Staged::Step> WinColoredToys::Row(int count) {
   if (count < 1 || count > kLastPoint) return {};
-  std::vector<Staged::Step> row{Staged::NowOr([this, count] { return ColourStar(count); })};
+  std::vector<Staged::Step> row{Star(count)};
   if (count == kLastPoint) {
     row.push_back(After(1, [this] { WinConfetti(); }));
     row.push_back(After(2, [this] { ShowEgg(); }));

@@ -31,18 +31,20 @@ void WinCooking::VegeDrow(int batch) {
       Tween::LocalMoveAxis(v.Get(), Axis::Y, bottom, 2, Ease::Smooth);
 }
 
+// The next batch grows and the cooked one sinks, in that order.
+void WinCooking::NextBatch(int grow, int sink) {
+  VegeGrows(grow);
+  VegeDrow(sink);
+}
+
 std::vector<Staged::Step> WinCooking::Row(int count) {
-  auto star = [this](int n) { return Staged::NowOr([this, n] { return ColourStar(n); }); };
   switch (count) {
-    case 3: return {After(1, [this] { VegeGrows(1);
-                       VegeDrow(0); }), star(1)};
-    case 6: return {After(2, [this] { VegeGrows(2);
-                       VegeDrow(1); }), star(2)};
-    case 9: return {After(2, [this] { VegeGrows(3);
-                       VegeDrow(2); }), star(3)};
+    case 3: return {After(1, [this] { NextBatch(1, 0); }), Star(1)};
+    case 6: return {After(2, [this] { NextBatch(2, 1); }), Star(2)};
+    case 9: return {After(2, [this] { NextBatch(3, 2); }), Star(3)};
     // The fourth batch stays in the pot when the last one comes.
-    case 12: return {After(2, [this] { VegeGrows(4); }), star(4)};
-    case kLastPoint: return {star(5), After(3, [this] { WinConfetti(); }), After(5, [this] { ShowEgg(); })};
+    case 12: return {After(2, [this] { VegeGrows(4); }), Star(4)};
+    case kLastPoint: return {Star(5), After(3, [this] { WinConfetti(); }), After(5, [this] { ShowEgg(); })};
     default: return {};
   }
 }

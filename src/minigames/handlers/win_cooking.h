@@ -34,6 +34,7 @@ class WinCooking : public StagedHandler {
   void VegeGrows(int batch) { StartRoutine(VegeGrow(batch)); }
   /// Batch `batch` sinks to 15 below the handler.
   void VegeDrow(int batch);
+  void NextBatch(int grow, int sink);
 };
 
 }  // namespace Kinnoli

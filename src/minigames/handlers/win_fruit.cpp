@@ -16,7 +16,7 @@ std::vector<Staged::Step> WinFruit::Opening() {
 std::vector<Staged::Step> WinFruit::Row(int count) {
   if (count < 1 || count > kBaskets * kPerBasket || count % kPerBasket != 0) return {};
   const int b = count / kPerBasket;
-  std::vector<Staged::Step> row{Staged::NowOr([this, b] { return ColourStar(b); })};
+  std::vector<Staged::Step> row{Star(b)};
   if (b < kBaskets) {
     row.push_back(After(2, [this, b] { BasketGone(b); }));
     row.push_back(After(3, [this, b] { BasketShow(b + 1); }));

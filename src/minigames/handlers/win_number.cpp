@@ -70,7 +70,7 @@ Routine WinNumber::ScaleZeroNumerator(Ref<SceneObject> sum) {
 std::vector<Staged::Step> WinNumber::Row(int count) {
   if (count < 1 || count > kLastPoint) return {};
   const int solved = count - 1;
-  std::vector<Staged::Step> row{Staged::NowOr([this, count] { return ColourStar(count); }),
+  std::vector<Staged::Step> row{Star(count),
                                 Now([this, solved] { StartRoutine(ScaleZeroNumerator(Sums[static_cast<size_t>(solved)])); }),
                                 After(2.5f, [this, solved] { Hide(solved); })};
   if (count < kLastPoint) {

@@ -92,11 +92,11 @@ std::vector<Staged::Step> WinPickUp::Row(int count) {
     case 6: {
       const int done = count / 3 - 1;
       return {Now([this, done] { StartRoutine(PaketGrowAfterRenewal(done + 1)); }),
-              Staged::NowOr([this, done] { return ColourStar(done + 1); }),
+              Star(done + 1),
               After(2.5f, [this, done] { HidePakets(done); })};
     }
     case kLastPoint:
-      return {Staged::NowOr([this] { return ColourStar(3); }), After(3, [this] { WinConfetti(); }),
+      return {Star(3), After(3, [this] { WinConfetti(); }),
               After(5, [this] { ShowEgg(); })};
     default: return {};
   }

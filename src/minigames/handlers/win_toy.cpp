@@ -16,7 +16,7 @@ std::vector<Staged::Step> WinToy::Opening() {
 std::vector<Staged::Step> WinToy::Row(int k) {
   if (k < 1 || k > kKids) return {};
   std::vector<Staged::Step> row{
-      Staged::NowOr([this, k] { return ColourStar(k); }), Staged::Now([this, k] {
+      Star(k), Staged::Now([this, k] {
         if (auto* anim =
                 Kid[static_cast<size_t>(k - 1)] ? Kid[static_cast<size_t>(k - 1)]->Get<AnimationController>() : nullptr)
           anim->SetTrigger("KidsJump");

@@ -27,12 +27,11 @@ std::vector<Staged::Step> WinTractor::Row(int count) {
     case 9:
     case 12: {
       const int next = count / kBatch + 1;
-      return {After(count == 3 ? 1.0f : 2.0f, [this, next] { BatchGrow(next); }),
-              Staged::NowOr([this, count] { return ColourStar(count / kBatch); })};
+      return {After(count == 3 ? 1.0f : 2.0f, [this, next] { BatchGrow(next); }), Star(count / kBatch)};
     }
     case 15:
-      return {Staged::NowOr([this] { return ColourStar(5); }), After(3, [this] { MoveTractor(); }),
-              After(5, [this] { ShowEgg(); }), Staged::Now([this] { PlayPraise(); })};
+      return {Star(5), After(3, [this] { MoveTractor(); }), After(5, [this] { ShowEgg(); }),
+              Staged::Now([this] { PlayPraise(); })};
     default:
       return {};
   }
