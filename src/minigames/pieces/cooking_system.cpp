@@ -24,7 +24,7 @@ void CookingSystem::OnFrame() {
 // The vegetable trails the finger, closing half the gap each frame.
 void CookingSystem::OnLateFrame() {
   if (!moving || finish) return;
-  const Vec3 p = Piece::PointerWorld();
+  const Vec3 p = cam ? cam->ScreenToWorldPoint(Input::pointerPosition()) : Piece::PointerWorld();
   Vec3& local = transform().localPosition;
   local = {Lerp(local.x, p.x - startPosX, 0.5f), Lerp(local.y, p.y - startPosY, 0.5f), local.z};
 }
