@@ -1,5 +1,6 @@
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/object.h"
@@ -8,6 +9,7 @@
 
 namespace Kinnoli {
 class Engine;
+class AnimationController;
 }
 
 namespace Kinnoli::Scenes {
@@ -82,6 +84,19 @@ Handler* AddTaggedWinHandler(SceneObject& root) {
   handler->PecahTelur = parts.PecahTelur;
   return handler;
 }
+
+// --- coloured toys, numbers, cooking and pick-up
+/// "PoofExplosionStars": the burst of a correct drop, shared by the scene's pieces.
+SceneObject& AddPoof();
+/// A piece's animation controller with "FalseShake" and its jump (none when `jump` is null).
+AnimationController& AddPieceMotions(SceneObject& piece, const char* jump);
+/// Coloured toys 111..114, numbers 107..110, cooking 124..126, pick-up 127..129.
+void BuildColoredToys(int buildIndex);
+void BuildNumbers(int buildIndex);
+void BuildCooking(int buildIndex);
+void BuildPickUp(int buildIndex);
+/// Registers the scenes of those four games.
+void RegisterSortingCookingGames(Engine& engine);
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
