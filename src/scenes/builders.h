@@ -6,6 +6,10 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+namespace Kinnoli {
+class Engine;
+}
+
 namespace Kinnoli::Scenes {
 
 /// Sorting orders shared by the scenes (higher draws on top and is hit first).
@@ -54,6 +58,15 @@ void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::s
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
+
+/// Feeding scenes 63..76 and the jigsaw pictures: animals 37..61, vehicles 134..150 (named "JigT ...").
+void RegisterFeedingAndJigsaw(Engine& engine);
+/// Feeding scene at 63..76 / jigsaw picture at 37..61 or 134..150; other indices log an error.
+void BuildFeeding(int buildIndex);
+void BuildJigsaw(int buildIndex);
+/// The feeding handler template "WinFeeding" (tagged "WinPrefab") and the jigsaw's "WinJigsawHandler".
+Template WinFeedingTemplate();
+Template WinJigsawHandlerTemplate();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 void HintUntilTapped(SceneObject& object, Button& button);
