@@ -56,6 +56,15 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// What a persistent win handler's template holds under its root: the confetti "Win" and the egg
+/// "PecahTelur" with its sticker card and the scene transition that, after the sticker, goes on and
+/// destroys `root` with the handler. The caller adds the handler and hands it both objects.
+struct HandlerParts {
+  SceneObject* Win;
+  SceneObject* PecahTelur;
+};
+HandlerParts AddWinHandlerParts(SceneObject& root);
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 
