@@ -227,7 +227,7 @@ TEST_F(FeedingTest, WithoutThePraiseVoiceTheConfettiStillPlaysButNoWinIsLogged) 
   w.Run(6.2);
   EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
   EXPECT_FALSE(w.Logged("WIN"));
-  EXPECT_TRUE(w.Logged("WinFeeding: 'Great(Clone)' not found; the praise skipped.", "error"));
+  EXPECT_TRUE(w.Logged("WinFeeding: 'Great(Clone)' not found; no praise.", "error"));
   EXPECT_TRUE(handler()->PecahTelur->active());
 }
 

@@ -143,7 +143,7 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
   auto* hint = piece.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Drag;
   hint->target = &slot;
-  hint->done = [placed = Ref<JigsawSystem>(jigsaw)] { return !placed || placed->isFinished(); };
+  hint->done = [placed = Ref<JigsawSystem>(jigsaw)] { return !placed || placed->finish; };
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "minigames/handlers/win_jigsaw.h"
 
 #include "app/wait_system.h"
+#include "minigames/handlers/handler_core.h"
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -56,35 +57,20 @@ void WinJigsaw::AddPoints() {
     UpdatePoint();
 }
 
-void WinJigsaw::UpdatePoint() {
-  switch (currentPoints) {
-    case 6: ScheduleThreshold(&WinJigsaw::LoadRandomSceneSea); break;
-    case 12: ScheduleThreshold(&WinJigsaw::LoadRandomSceneAfrica); break;
-    case 18: ScheduleThreshold(&WinJigsaw::LoadRandomSceneFarm); break;
-    case kLastPoint: ScheduleThreshold(nullptr); break;
-    default: break;
-  }
-}
-
-void WinJigsaw::UpdatePointTransport() {
-  switch (currentPoints) {
-    case 6: ScheduleThreshold(&WinJigsaw::LoadRandomSceneTransport1); break;
-    case 12: ScheduleThreshold(&WinJigsaw::LoadRandomSceneTransport2); break;
-    case 18: ScheduleThreshold(&WinJigsaw::LoadRandomSceneTransport3); break;
-    case kLastPoint: ScheduleThreshold(nullptr); break;
-    default: break;
-  }
-}
-
-void WinJigsaw::ScheduleThreshold(void (WinJigsaw::*loadNext)()) {
+// 6, 12, 18: outline gone at 1 s, the figure jumps and speaks at 2 s, the group's next picture at 6 s.
+// 24: the same at 1 s and 2 s, the celebration at 5 s and the egg at 6 s.
+void WinJigsaw::ScheduleSteps(const std::array<Group, 3>& groups) {
+  const bool last = currentPoints == kLastPoint;
+  if (!last && !EndsScene(currentPoints, kPointsPerPicture, kLastPoint)) return;
   WaitSystem::Wait(this, 1, [this] { HideShadow(); });
   WaitSystem::Wait(this, 2, [this] { Jump(); });
-  if (loadNext) {
-    WaitSystem::Wait(this, 6, [this, loadNext] { (this->*loadNext)(); });
+  if (last) {
+    WaitSystem::Wait(this, 5, [this] { WinConfetti(); });
+    WaitSystem::Wait(this, 6, [this] { ShowEgg(); });
     return;
   }
-  WaitSystem::Wait(this, 5, [this] { WinConfetti(); });
-  WaitSystem::Wait(this, 6, [this] { ShowEgg(); });
+  const Group next = groups[static_cast<size_t>(currentPoints / kPointsPerPicture - 1)];
+  WaitSystem::Wait(this, 6, [this, next] { LoadRandomScene(next); });
 }
 
 // The finished picture loses its outline and slots, and its pieces sink under whatever stands on it.
@@ -105,7 +91,6 @@ void WinJigsaw::Jump() {
   Trigger("ShadowAnimal", "Shadow");
 }
 
-// The handler already survives scene loads; nothing to mark.
 void WinJigsaw::LoadRandomScene(Group group) { SceneLoader::Load(Random::Range(group.first, group.last + 1)); }
 
 void WinJigsaw::WinConfetti() {

@@ -1,6 +1,7 @@
 // The jigsaw game's persistent win handler, one for the animal and the vehicle pictures: six points a
 // picture over four pictures, the variant told by the scene's name, then the celebration and the egg.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/object.h"
@@ -16,8 +17,9 @@ class WinJigsaw : public Component {
   struct Group {
     int first, last;  ///< inclusive build indices
   };
-  static constexpr Group kSea{39, 45}, kAfrica{46, 53}, kFarm{54, 61};
-  static constexpr Group kTransport1{134, 138}, kTransport2{139, 144}, kTransport3{145, 150};
+  /// Animal pictures: sea, africa, farm; vehicle pictures: three groups of their own.
+  static constexpr std::array<Group, 3> kAnimalGroups{{{39, 45}, {46, 53}, {54, 61}}};
+  static constexpr std::array<Group, 3> kTransportGroups{{{134, 138}, {139, 144}, {145, 150}}};
   static constexpr int kPointsPerPicture = 6;
   static constexpr int kLastPoint = 24;
   /// Scene names of the vehicle pictures begin with this (case-sensitive).
@@ -37,18 +39,13 @@ class WinJigsaw : public Component {
  private:
   Routine CheckCurrentScene();
   void OnSceneLoaded();
-  void UpdatePoint();
-  void UpdatePointTransport();
-  /// The steps both variants share at every sixth point; `loadNext` is the group's load (none at the end).
-  void ScheduleThreshold(void (WinJigsaw::*loadNext)());
+  void UpdatePoint() { ScheduleSteps(kAnimalGroups); }
+  void UpdatePointTransport() { ScheduleSteps(kTransportGroups); }
+  /// The steps both variants share; `groups` are where counts 6, 12 and 18 lead.
+  void ScheduleSteps(const std::array<Group, 3>& groups);
   void HideShadow();
   void Jump();
-  void LoadRandomSceneSea() { LoadRandomScene(kSea); }
-  void LoadRandomSceneAfrica() { LoadRandomScene(kAfrica); }
-  void LoadRandomSceneFarm() { LoadRandomScene(kFarm); }
-  void LoadRandomSceneTransport1() { LoadRandomScene(kTransport1); }
-  void LoadRandomSceneTransport2() { LoadRandomScene(kTransport2); }
-  void LoadRandomSceneTransport3() { LoadRandomScene(kTransport3); }
+  /// A scene of `group`. The handler already survives scene loads: nothing to mark.
   void LoadRandomScene(Group group);
   void WinConfetti();
   void ShowEgg();

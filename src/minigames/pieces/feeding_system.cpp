@@ -2,9 +2,7 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_feeding.h"
-#include "minigames/pieces/draggable.h"
 #include "platform/log.h"
-#include "platform/tween.h"
 
 namespace Kinnoli {
 
@@ -18,20 +16,8 @@ void FeedingSystem::OnBegin() {
 }
 
 void FeedingSystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
-  moving = true;
-  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = kLiftedOrder;
-}
-
-void FeedingSystem::OnFrame() {
-  if (!moving || finish) return;
-  Vec3 p = Piece::PointerWorld();
-  Vec3& local = transform().localPosition;
-  local = {p.x - startPosX, p.y - startPosY, local.z};
+  if (!Lift(kLiftScale)) return;
+  SetSpriteOrder(kLiftedOrder);
 }
 
 void FeedingSystem::OnRelease() {
@@ -40,54 +26,36 @@ void FeedingSystem::OnRelease() {
     Log::Error(owner().name + ": correctForm atau Plate belum di-assign!");
     return;
   }
-  if (IsCorrectDrop())
+  if (OnThoughtOrPlate()) {
     CorrectDrop();
-  else
-    WrongDrop();
+    return;
+  }
+  WrongDrop();
+  SetRestingOrders();
 }
 
 // The plate is a second drop area: a toddler who feeds the plate has fed the animal.
-bool FeedingSystem::IsCorrectDrop() const {
-  return Piece::WithinTolerance(transform(), correctForm->transform, kTolerance) ||
-         Piece::WithinTolerance(transform(), Plate->transform, kTolerance);
+bool FeedingSystem::OnThoughtOrPlate() const {
+  return OnTarget(kTolerance) || Piece::WithinTolerance(transform(), Plate->transform, kTolerance);
 }
 
+// Onto the thought first, whichever area it was let go on; the plate comes after the bubble clears.
 void FeedingSystem::CorrectDrop() {
-  Vec3 target = correctForm->transform.position();
-  Tween::Move(&owner(), target, 0.5f, Ease::Bounce);
-  finish = true;
+  GlideOntoTarget(0.5f, Ease::Bounce);
   Piece::PlayNamedSound("Pop");
-  if (Stars)
-    if (auto* ps = Stars->Get<ParticleEffect>()) {
-      Stars->transform.SetPosition(target);
-      ps->Play();
-    }
+  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
   if (WinPrefab)
     if (auto* win = WinPrefab->Get<WinFeeding>()) win->AddPoints();
-  Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  SettleTarget();
+  ScaleBack();
   SetRestingOrders();
-  if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
-}
-
-void FeedingSystem::WrongDrop() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FalseShake");
-  WaitSystem::Wait(this, 0.5f, [this] { BackToPosition(); });
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Piece::kWrongTint;
-  Piece::PlayNamedSound("Oo");
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
-  SetRestingOrders();
+  DisableCollider();
 }
 
 void FeedingSystem::SetRestingOrders() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = kRestingOrder;
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = kRestingTrailOrder;
-}
-
-void FeedingSystem::BackToPosition() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Color::White();
-  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
+  SetSpriteOrder(kRestingOrder);
+  SetTrailOrder(kRestingTrailOrder);
 }
 
 Routine FeedingSystem::PlayGreat() {
@@ -98,7 +66,7 @@ Routine FeedingSystem::PlayGreat() {
 void FeedingSystem::ThinkBubbleHide() {
   for (const std::string& name : {std::string("ThinkBubble"), ShadowOfFood})
     if (SceneObject* o = SceneObject::FindByName(name))
-      if (auto* sprite = o->Get<Sprite>()) sprite->enabled = false;
+      if (auto* s = o->Get<Sprite>()) s->enabled = false;
   if (SceneObject* poof = SceneObject::FindByName("PoofExplosionStars"))
     if (auto* ps = poof->Get<ParticleEffect>()) ps->Play();
   Piece::PlayNamedSound("Pop");

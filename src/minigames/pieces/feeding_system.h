@@ -3,19 +3,14 @@
 #pragma once
 #include <string>
 
-#include "platform/audio.h"
+#include "minigames/pieces/draggable.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class FeedingSystem : public Component {
+class FeedingSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> correctForm;
-  Ref<SceneObject> Plate;
-  bool moving = false;
-  bool finish = false;
-  float startPosX = 0, startPosY = 0;
-  Vec3 resetPosition{};
+  Ref<SceneObject> Plate;  ///< a second drop area, and where the food ends up
   Ref<AudioSource> SoundName;
   ClipRef AnimalSound;
   std::string ShadowOfFood;
@@ -28,7 +23,7 @@ class FeedingSystem : public Component {
   static constexpr int kRestingOrder = 9, kRestingTrailOrder = 8;
 
   void OnBegin() override;
-  void OnFrame() override;
+  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
@@ -36,12 +31,10 @@ class FeedingSystem : public Component {
   void PlayAnimalNameAndSound();
   void ThinkBubbleHide();
   void MoveToPlate();
-  void BackToPosition();
 
  private:
-  bool IsCorrectDrop() const;
+  bool OnThoughtOrPlate() const;
   void CorrectDrop();
-  void WrongDrop();
   void SetRestingOrders();
   Routine PlayGreat();
   Routine AnimalNameAndSound();

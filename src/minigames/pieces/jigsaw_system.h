@@ -1,14 +1,12 @@
 // A jigsaw piece: one cut of the picture, dragged with a soft lag onto its slot "s" + its own name.
 #pragma once
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/render.h"
+#include "minigames/pieces/draggable.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class JigsawSystem : public Component {
+/// Its slot (`correctForm`) is found by name when the scene starts, as is everything else it uses.
+class JigsawSystem : public DraggablePiece {
  public:
   // Designer fields.
   ClipRef animalSound;
@@ -30,32 +28,20 @@ class JigsawSystem : public Component {
   void PlayAnimalNameAndSound();
   /// Says the name through "TransportName" where the scene has it, else "AnimalName(Clone)".
   void PlayAnimalName();
-  void BackToPosition();
-
-  bool isMoving() const { return moving; }
-  bool isFinished() const { return finish; }
-  SceneObject* slot() const { return correctFormObj.Get(); }
 
  private:
-  bool IsCorrectDrop() const;
   void CorrectDrop();
   void WrongDrop();
-  void SetOrders(int sprite, int trail);
+  void SetOrders(int spriteOrder, int trailOrder);
   Routine AnimalNameAndSound();
 
-  Ref<SceneObject> correctFormObj;
-  bool moving = false;
-  bool finish = false;
-  float startPosX = 0, startPosY = 0;
-  Vec3 resetPosition{};
   Ref<AudioSource> soundName;
   Ref<SceneObject> stars;
   Ref<AudioSource> popAudio, ooAudio;
-  Ref<Sprite> sprite;
+  Ref<Sprite> pieceSprite;
   Ref<AnimationController> anim;
   Ref<Trail> trail;
   Ref<BoxCollider> box;
-  Ref<Camera> cam;
 };
 
 }  // namespace Kinnoli
