@@ -36,15 +36,15 @@ constexpr JigsawLevel kLevels[] = {
     {57, Backdrop::Farm, "horse"},       {58, Backdrop::Farm, "chicken"},    {59, Backdrop::Farm, "goat"},
     {60, Backdrop::Farm, "duck"},        {61, Backdrop::Farm, "rabbit"},
     // vehicles, in three groups: on the road, helpers and rails, in the sky and on the water
-    {134, Backdrop::Road, "vehicle_car"},       {135, Backdrop::Road, "vehicle_bus"},
-    {136, Backdrop::Road, "vehicle_truck"},     {137, Backdrop::Road, "vehicle_taxi"},
-    {138, Backdrop::Road, "vehicle_motorcycle"}, {139, Backdrop::Town, "vehicle_ambulance"},
-    {140, Backdrop::Town, "vehicle_fire_truck"}, {141, Backdrop::Town, "vehicle_police_car"},
-    {142, Backdrop::Town, "vehicle_tractor"},   {143, Backdrop::Town, "vehicle_train"},
-    {144, Backdrop::Town, "vehicle_bicycle"},   {145, Backdrop::SkyAndSea, "vehicle_airplane"},
+    {134, Backdrop::Road, "vehicle_car"},         {135, Backdrop::Road, "vehicle_bus"},
+    {136, Backdrop::Road, "vehicle_truck"},       {137, Backdrop::Road, "vehicle_taxi"},
+    {138, Backdrop::Road, "vehicle_scooter"},     {139, Backdrop::Town, "vehicle_ambulance"},
+    {140, Backdrop::Town, "vehicle_fire_truck"},  {141, Backdrop::Town, "vehicle_police_car"},
+    {142, Backdrop::Town, "vehicle_tractor"},     {143, Backdrop::Town, "vehicle_train"},
+    {144, Backdrop::Town, "vehicle_bicycle"},     {145, Backdrop::SkyAndSea, "vehicle_airplane"},
     {146, Backdrop::SkyAndSea, "vehicle_helicopter"}, {147, Backdrop::SkyAndSea, "vehicle_rocket"},
-    {148, Backdrop::SkyAndSea, "vehicle_boat"}, {149, Backdrop::SkyAndSea, "vehicle_ship"},
-    {150, Backdrop::SkyAndSea, "vehicle_submarine"},
+    {148, Backdrop::SkyAndSea, "vehicle_boat"},   {149, Backdrop::SkyAndSea, "vehicle_ship"},
+    {150, Backdrop::Road, "vehicle_motorcycle"},
 };
 constexpr int kFirstAnimal = 37, kLastAnimal = 61, kFirstVehicle = 134, kLastVehicle = 150;
 constexpr int kFirstFeeding = 63, kLastFeeding = 76;
