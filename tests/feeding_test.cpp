@@ -200,8 +200,10 @@ TEST_F(FeedingTest, FifthPointCelebratesConfettiFirstThenShowsTheEggAndLoadsNoth
   EXPECT_EQ(w.Times("particles", "object", "Win").size(), 0u);
   w.Run(0.1);
   const auto& all = Trace::Events();
-  auto confetti = std::find_if(all.begin(), all.end(), [](auto& e) { return e.kind == "particles" && e.Text("object") == "Win"; });
-  auto praise = std::find_if(all.begin(), all.end(), [](auto& e) { return e.kind == "sound" && e.Text("object") == "Great(Clone)"; });
+  auto confetti =
+      std::find_if(all.begin(), all.end(), [](auto& e) { return e.kind == "particles" && e.Text("object") == "Win"; });
+  auto praise = std::find_if(all.begin(), all.end(),
+                             [](auto& e) { return e.kind == "sound" && e.Text("object") == "Great(Clone)"; });
   ASSERT_NE(confetti, all.end());
   ASSERT_NE(praise, all.end());
   EXPECT_NEAR(confetti->t - at, 5.0, 0.03);

@@ -188,7 +188,8 @@ TEST_F(JigsawTest, VehiclePicturesSpeakThroughTheirOwnVoiceObject) {
   EXPECT_EQ(w.Times("sound", "object", "TransportName").size(), 1u);
   EXPECT_EQ(w.Times("sound", "object", "AnimalName(Clone)").size(), 0u);
   const auto& vehicles = Scenes::Vehicles();
-  auto fire = std::find_if(vehicles.begin(), vehicles.end(), [](auto& v) { return std::string(v.phrase) == "vehicle_fire_truck"; });
+  auto fire = std::find_if(vehicles.begin(), vehicles.end(),
+                           [](auto& v) { return std::string(v.phrase) == "vehicle_fire_truck"; });
   EXPECT_EQ(PieceNamed(1)->animalNameClipNumber, static_cast<int>(fire - vehicles.begin()));
 }
 
@@ -270,8 +271,8 @@ TEST_P(JigsawSceneNameTest, TheSceneNameChoosesWhichGroupTheSixthPointLoads) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Names, JigsawSceneNameTest,
-                         ::testing::Values(NameCase{"JigTWithNumber", "JigT 134", true}, NameCase{"JustJigT", "JigT", true},
-                                           NameCase{"OtherCase", "Jigt 134", false},
+                         ::testing::Values(NameCase{"JigTWithNumber", "JigT 134", true},
+                                           NameCase{"JustJigT", "JigT", true}, NameCase{"OtherCase", "Jigt 134", false},
                                            NameCase{"AnimalPicture", "Jigsaw 40", false}),
                          [](const auto& c) { return std::string(c.param.label); });
 
@@ -361,8 +362,8 @@ TEST(PictureCutTest, NamesReadBackAndMalformedOnesAreRefused) {
   ASSERT_TRUE(b.has_value());
   EXPECT_EQ(b->emoji, "🐘");
   EXPECT_NEAR(b->top.g, 0.5f, 0.01f);
-  for (const char* bad : {"cut:", "cut:3x2:3,0:0000:p:🐘", "cut:3x2:0,0:00x0:p:🐘", "cut:3x2:0,0:0000:p:", "cut:0x2:0,0:0000:p:a",
-                          "board:ff00,0000ff:🐘", "board:gg0000,0000ff:🐘", "🐘"}) {
+  for (const char* bad : {"cut:", "cut:3x2:3,0:0000:p:🐘", "cut:3x2:0,0:00x0:p:🐘", "cut:3x2:0,0:0000:p:",
+                          "cut:0x2:0,0:0000:p:a", "board:ff00,0000ff:🐘", "board:gg0000,0000ff:🐘", "🐘"}) {
     EXPECT_FALSE(ParseCutPicture(bad).has_value()) << bad;
     EXPECT_FALSE(std::string(bad).starts_with("board:") && ParseBoardPicture(bad).has_value()) << bad;
   }

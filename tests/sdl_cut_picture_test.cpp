@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kW = 320, kH = 180;  // ortho size 5: 18 pixels per world unit
 constexpr float kPpu = kH / 10.0f;
-constexpr Vec2 kBoard{6, 4};       // cells of 2 × 2 units, 36 pixels
+constexpr Vec2 kBoard{6, 4};  // cells of 2 × 2 units, 36 pixels
 constexpr Color kBackground{0, 0, 1, 1};
 
 class CutPictureTest : public ::testing::Test {
@@ -81,7 +81,8 @@ TEST_F(CutPictureTest, SixPiecesInTheirCellsGiveBackTheWholeBoard) {
   // piece's own pixels may sit a pixel off, which shows only on the picture's edges.
   const Vec2 tabs[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {-2, 0}, {0, 0}, {2, 0}};
   auto nearATab = [&](Vec2 p) {
-    return std::any_of(std::begin(tabs), std::end(tabs), [&](Vec2 t) { return std::hypot(p.x - t.x, p.y - t.y) < 0.75f; });
+    return std::any_of(std::begin(tabs), std::end(tabs),
+                       [&](Vec2 t) { return std::hypot(p.x - t.x, p.y - t.y) < 0.75f; });
   };
   constexpr float kPixel = 1 / kPpu;
   struct Sample {
@@ -130,11 +131,11 @@ TEST_F(CutPictureTest, ATabReachesPastItsCellAndANotchLeavesAHole) {
   cut.left = CutEdge::Notch;
   Picture("Piece", CutPictureName(cut, board_), CutPieceSize(cut, kBoard), {0, 0, 0});  // its cell is x -1..1
   Draw();
-  EXPECT_FALSE(IsBackground(At(1.3f, 0)));   // the tab, past the right edge
+  EXPECT_FALSE(IsBackground(At(1.3f, 0)));    // the tab, past the right edge
   EXPECT_TRUE(IsBackground(At(1.3f, 0.8f)));  // beside it, nothing
   EXPECT_TRUE(IsBackground(At(-0.85f, 0)));   // the notch, inside the left edge
   EXPECT_FALSE(IsBackground(At(-0.85f, 0.8f)));
-  EXPECT_TRUE(IsBackground(At(0, 1.2f)));     // a straight top edge ends at the cell
+  EXPECT_TRUE(IsBackground(At(0, 1.2f)));  // a straight top edge ends at the cell
 }
 
 TEST_F(CutPictureTest, ASlotIsAnOutlineOverAFaintFill) {

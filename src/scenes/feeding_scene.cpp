@@ -22,13 +22,13 @@ struct FeedingLevel {
 
 // 63, 64 open the game; then three scenes per group, in the order the handler leads through them.
 constexpr FeedingLevel kLevels[] = {
-    {63, Habitat::Home, "dog", "food_bone"},        {64, Habitat::Home, "mouse", "food_cheese"},
-    {65, Habitat::Sea, "seal", "food_fish"},        {66, Habitat::Sea, "whale", "food_shrimp"},
-    {67, Habitat::Sea, "penguin", "food_fish"},     {68, Habitat::Africa, "monkey", "food_banana"},
+    {63, Habitat::Home, "dog", "food_bone"},         {64, Habitat::Home, "mouse", "food_cheese"},
+    {65, Habitat::Sea, "seal", "food_fish"},         {66, Habitat::Sea, "whale", "food_shrimp"},
+    {67, Habitat::Sea, "penguin", "food_fish"},      {68, Habitat::Africa, "monkey", "food_banana"},
     {69, Habitat::Africa, "giraffe", "food_leaves"}, {70, Habitat::Africa, "elephant", "food_peanuts"},
-    {71, Habitat::Farm, "cow", "food_grass"},       {72, Habitat::Farm, "rabbit", "food_carrot"},
-    {73, Habitat::Farm, "horse", "food_apple"},     {74, Habitat::Air, "bee", "food_flower"},
-    {75, Habitat::Air, "bird", "food_worm"},        {76, Habitat::Air, "parrot", "food_seeds"},
+    {71, Habitat::Farm, "cow", "food_grass"},        {72, Habitat::Farm, "rabbit", "food_carrot"},
+    {73, Habitat::Farm, "horse", "food_apple"},      {74, Habitat::Air, "bee", "food_flower"},
+    {75, Habitat::Air, "bird", "food_worm"},         {76, Habitat::Air, "parrot", "food_seeds"},
 };
 
 // The handler asks for the food by this name, whatever the food is; its silhouette is "s" + this name.
@@ -46,7 +46,8 @@ Look LookOf(Habitat h) {
     case Habitat::Sea: return {{0.6f, 0.85f, 1, 1}, "shape:water", {0.22f, 0.58f, 0.9f, 1}, {0, -2.6f, 0}, {20, 5}};
     case Habitat::Africa:
       return {{1, 0.82f, 0.55f, 1}, "shape:hills", {0.86f, 0.72f, 0.32f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
-    case Habitat::Farm: return {{0.62f, 0.86f, 1, 1}, "shape:hills", {0.45f, 0.78f, 0.35f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
+    case Habitat::Farm:
+      return {{0.62f, 0.86f, 1, 1}, "shape:hills", {0.45f, 0.78f, 0.35f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
     case Habitat::Air: return {{0.55f, 0.8f, 1, 1}, "shape:hills", {0.55f, 0.85f, 0.45f, 1}, {0, -3.4f, 0}, {20, 3.4f}};
     case Habitat::Home: break;
   }

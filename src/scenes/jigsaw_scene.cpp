@@ -26,24 +26,48 @@ struct JigsawLevel {
 
 constexpr JigsawLevel kLevels[] = {
     // animals: two to start with, then the sea, africa and farm groups
-    {37, Backdrop::Meadow, "panda"},     {38, Backdrop::Meadow, "fox"},
-    {39, Backdrop::Sea, "fish"},         {40, Backdrop::Sea, "octopus"},     {41, Backdrop::Sea, "whale"},
-    {42, Backdrop::Sea, "dolphin"},      {43, Backdrop::Sea, "crab"},        {44, Backdrop::Sea, "shark"},
-    {45, Backdrop::Sea, "seal"},         {46, Backdrop::Savanna, "lion"},    {47, Backdrop::Savanna, "elephant"},
-    {48, Backdrop::Savanna, "giraffe"},  {49, Backdrop::Savanna, "zebra"},   {50, Backdrop::Savanna, "hippo"},
-    {51, Backdrop::Savanna, "crocodile"}, {52, Backdrop::Savanna, "rhino"},  {53, Backdrop::Savanna, "monkey"},
-    {54, Backdrop::Farm, "cow"},         {55, Backdrop::Farm, "pig"},        {56, Backdrop::Farm, "sheep"},
-    {57, Backdrop::Farm, "horse"},       {58, Backdrop::Farm, "chicken"},    {59, Backdrop::Farm, "goat"},
-    {60, Backdrop::Farm, "duck"},        {61, Backdrop::Farm, "rabbit"},
+    {37, Backdrop::Meadow, "panda"},
+    {38, Backdrop::Meadow, "fox"},
+    {39, Backdrop::Sea, "fish"},
+    {40, Backdrop::Sea, "octopus"},
+    {41, Backdrop::Sea, "whale"},
+    {42, Backdrop::Sea, "dolphin"},
+    {43, Backdrop::Sea, "crab"},
+    {44, Backdrop::Sea, "shark"},
+    {45, Backdrop::Sea, "seal"},
+    {46, Backdrop::Savanna, "lion"},
+    {47, Backdrop::Savanna, "elephant"},
+    {48, Backdrop::Savanna, "giraffe"},
+    {49, Backdrop::Savanna, "zebra"},
+    {50, Backdrop::Savanna, "hippo"},
+    {51, Backdrop::Savanna, "crocodile"},
+    {52, Backdrop::Savanna, "rhino"},
+    {53, Backdrop::Savanna, "monkey"},
+    {54, Backdrop::Farm, "cow"},
+    {55, Backdrop::Farm, "pig"},
+    {56, Backdrop::Farm, "sheep"},
+    {57, Backdrop::Farm, "horse"},
+    {58, Backdrop::Farm, "chicken"},
+    {59, Backdrop::Farm, "goat"},
+    {60, Backdrop::Farm, "duck"},
+    {61, Backdrop::Farm, "rabbit"},
     // vehicles, in three groups: on the road, helpers and rails, in the sky and on the water
-    {134, Backdrop::Road, "vehicle_car"},         {135, Backdrop::Road, "vehicle_bus"},
-    {136, Backdrop::Road, "vehicle_truck"},       {137, Backdrop::Road, "vehicle_taxi"},
-    {138, Backdrop::Road, "vehicle_scooter"},     {139, Backdrop::Town, "vehicle_ambulance"},
-    {140, Backdrop::Town, "vehicle_fire_truck"},  {141, Backdrop::Town, "vehicle_police_car"},
-    {142, Backdrop::Town, "vehicle_tractor"},     {143, Backdrop::Town, "vehicle_train"},
-    {144, Backdrop::Town, "vehicle_bicycle"},     {145, Backdrop::SkyAndSea, "vehicle_airplane"},
-    {146, Backdrop::SkyAndSea, "vehicle_helicopter"}, {147, Backdrop::SkyAndSea, "vehicle_rocket"},
-    {148, Backdrop::SkyAndSea, "vehicle_boat"},   {149, Backdrop::SkyAndSea, "vehicle_ship"},
+    {134, Backdrop::Road, "vehicle_car"},
+    {135, Backdrop::Road, "vehicle_bus"},
+    {136, Backdrop::Road, "vehicle_truck"},
+    {137, Backdrop::Road, "vehicle_taxi"},
+    {138, Backdrop::Road, "vehicle_scooter"},
+    {139, Backdrop::Town, "vehicle_ambulance"},
+    {140, Backdrop::Town, "vehicle_fire_truck"},
+    {141, Backdrop::Town, "vehicle_police_car"},
+    {142, Backdrop::Town, "vehicle_tractor"},
+    {143, Backdrop::Town, "vehicle_train"},
+    {144, Backdrop::Town, "vehicle_bicycle"},
+    {145, Backdrop::SkyAndSea, "vehicle_airplane"},
+    {146, Backdrop::SkyAndSea, "vehicle_helicopter"},
+    {147, Backdrop::SkyAndSea, "vehicle_rocket"},
+    {148, Backdrop::SkyAndSea, "vehicle_boat"},
+    {149, Backdrop::SkyAndSea, "vehicle_ship"},
     {150, Backdrop::Road, "vehicle_motorcycle"},
 };
 constexpr int kFirstAnimal = 37, kLastAnimal = 61, kFirstVehicle = 134, kLastVehicle = 150;
@@ -59,27 +83,27 @@ struct Look {
 Look LookOf(Backdrop b) {
   switch (b) {
     case Backdrop::Sea:
-      return {{0.6f, 0.85f, 1, 1}, "shape:water", {0.22f, 0.58f, 0.9f, 1}, {0.7f, 0.9f, 1, 1}, {0.2f, 0.55f, 0.85f, 1},
-              {0.95f, 0.85f, 0.6f, 1}};
+      return {{0.6f, 0.85f, 1, 1}, "shape:water",           {0.22f, 0.58f, 0.9f, 1},
+              {0.7f, 0.9f, 1, 1},  {0.2f, 0.55f, 0.85f, 1}, {0.95f, 0.85f, 0.6f, 1}};
     case Backdrop::Savanna:
-      return {{1, 0.84f, 0.58f, 1}, "shape:hills", {0.86f, 0.72f, 0.32f, 1}, {1, 0.8f, 0.5f, 1},
-              {0.85f, 0.68f, 0.3f, 1}, {0.75f, 0.5f, 0.3f, 1}};
+      return {{1, 0.84f, 0.58f, 1}, "shape:hills",           {0.86f, 0.72f, 0.32f, 1},
+              {1, 0.8f, 0.5f, 1},   {0.85f, 0.68f, 0.3f, 1}, {0.75f, 0.5f, 0.3f, 1}};
     case Backdrop::Farm:
-      return {{0.62f, 0.86f, 1, 1}, "shape:hills", {0.45f, 0.78f, 0.35f, 1}, {0.75f, 0.9f, 1, 1},
-              {0.5f, 0.8f, 0.35f, 1}, {0.85f, 0.45f, 0.35f, 1}};
+      return {{0.62f, 0.86f, 1, 1}, "shape:hills",          {0.45f, 0.78f, 0.35f, 1},
+              {0.75f, 0.9f, 1, 1},  {0.5f, 0.8f, 0.35f, 1}, {0.85f, 0.45f, 0.35f, 1}};
     case Backdrop::Road:
-      return {{0.65f, 0.85f, 1, 1}, "shape:hills", {0.5f, 0.75f, 0.45f, 1}, {0.8f, 0.92f, 1, 1},
-              {0.55f, 0.55f, 0.6f, 1}, {1, 0.75f, 0.3f, 1}};
+      return {{0.65f, 0.85f, 1, 1}, "shape:hills",           {0.5f, 0.75f, 0.45f, 1},
+              {0.8f, 0.92f, 1, 1},  {0.55f, 0.55f, 0.6f, 1}, {1, 0.75f, 0.3f, 1}};
     case Backdrop::Town:
-      return {{0.85f, 0.85f, 1, 1}, "shape:hills", {0.55f, 0.78f, 0.5f, 1}, {1, 0.9f, 0.8f, 1},
-              {0.6f, 0.62f, 0.7f, 1}, {0.4f, 0.6f, 0.95f, 1}};
+      return {{0.85f, 0.85f, 1, 1}, "shape:hills",          {0.55f, 0.78f, 0.5f, 1},
+              {1, 0.9f, 0.8f, 1},   {0.6f, 0.62f, 0.7f, 1}, {0.4f, 0.6f, 0.95f, 1}};
     case Backdrop::SkyAndSea:
-      return {{0.55f, 0.8f, 1, 1}, "shape:water", {0.25f, 0.6f, 0.9f, 1}, {0.7f, 0.88f, 1, 1},
-              {0.3f, 0.6f, 0.9f, 1}, {0.95f, 0.95f, 1, 1}};
+      return {{0.55f, 0.8f, 1, 1}, "shape:water",         {0.25f, 0.6f, 0.9f, 1},
+              {0.7f, 0.88f, 1, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.95f, 0.95f, 1, 1}};
     case Backdrop::Meadow: break;
   }
-  return {{0.7f, 0.9f, 1, 1}, "shape:hills", {0.5f, 0.82f, 0.4f, 1}, {0.85f, 0.95f, 1, 1}, {0.55f, 0.85f, 0.45f, 1},
-          {0.6f, 0.8f, 0.95f, 1}};
+  return {{0.7f, 0.9f, 1, 1},       "shape:hills",         {0.5f, 0.82f, 0.4f, 1}, {0.85f, 0.95f, 1, 1},
+          {0.55f, 0.85f, 0.45f, 1}, {0.6f, 0.8f, 0.95f, 1}};
 }
 
 // Three columns, two rows; the board's centre is "Origin", which every piece and slot hangs under.
@@ -88,12 +112,8 @@ constexpr Vec2 kBoard{5.1f, 4.2f};
 constexpr Vec3 kOrigin{0, -0.3f, 0};
 constexpr float kFrameRim = 0.3f;
 // Where the pieces wait, relative to the board: three on each side.
-constexpr std::array<Vec3, 6> kWaiting = {{{-6.0f, 3.4f, 0},
-                                           {-6.0f, 0.3f, 0},
-                                           {-6.0f, -2.8f, 0},
-                                           {6.0f, 3.4f, 0},
-                                           {6.0f, 0.3f, 0},
-                                           {6.0f, -2.8f, 0}}};
+constexpr std::array<Vec3, 6> kWaiting = {
+    {{-6.0f, 3.4f, 0}, {-6.0f, 0.3f, 0}, {-6.0f, -2.8f, 0}, {6.0f, 3.4f, 0}, {6.0f, 0.3f, 0}, {6.0f, -2.8f, 0}}};
 constexpr Color kGhost{1, 1, 1, 0.35f};
 
 const JigsawLevel* FindLevel(int buildIndex) {
@@ -174,7 +194,8 @@ void BuildJigsaw(int buildIndex) {
 
   // A fixed shuffle per picture, so every scene has its own order and a replay its same one.
   std::array<int, 6> spots = {0, 1, 2, 3, 4, 5};
-  for (int i = 5; i > 0; --i) std::swap(spots[static_cast<size_t>(i)], spots[static_cast<size_t>((buildIndex * 7 + i * 3) % (i + 1))]);
+  for (int i = 5; i > 0; --i)
+    std::swap(spots[static_cast<size_t>(i)], spots[static_cast<size_t>((buildIndex * 7 + i * 3) % (i + 1))]);
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) {
       PictureCut cut = GridCut(kColumns, kRows, column, row, static_cast<unsigned>(buildIndex));

@@ -997,7 +997,8 @@ Image CutImage(const PictureCut& cut, const Image& whole, int w, int h) {
   Image out(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      Vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2, static_cast<float>(h) / 2 - (static_cast<float>(y) + 0.5f)};
+      Vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2,
+             static_cast<float>(h) / 2 - (static_cast<float>(y) + 0.5f)};
       float d = SdPiece(p, cell * 0.5f, u, cut);
       float cover = Clamp01(0.5f - d);
       if (cover <= 0) continue;
