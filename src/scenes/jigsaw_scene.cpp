@@ -1,6 +1,8 @@
 // The jigsaw pictures: one big animal (37..61) or vehicle (134..150) cut into six pieces that wait on
 // either side of the board, each with its slot on the board.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
@@ -123,7 +125,6 @@ const JigsawLevel* FindLevel(int buildIndex) {
 }
 
 struct Subject {
-  const char* name;
   const char* emoji;
   int clipNumber;  ///< its name's phrase number on the voice object
   std::string sound;
@@ -133,11 +134,11 @@ std::optional<Subject> SubjectOf(const JigsawLevel& level) {
   if (level.buildIndex >= kFirstVehicle) {
     const Thing* v = FindThing(Vehicles(), level.key);
     if (!v) return std::nullopt;
-    return Subject{v->name, v->emoji, static_cast<int>(v - Vehicles().data()), Clip::Honk};
+    return Subject{v->emoji, static_cast<int>(v - Vehicles().data()), Clip::Honk};
   }
   const Animal* a = FindAnimal(level.key);
   if (!a) return std::nullopt;
-  return Subject{a->name, a->emoji, IndexOf(Animals(), a->key), AnimalSoundClip(*a)};
+  return Subject{a->emoji, IndexOf(Animals(), a->key), AnimalSoundClip(*a)};
 }
 
 // The vehicles' names come from a voice object of the scene's own.
