@@ -64,6 +64,16 @@ struct HandlerParts {
   SceneObject* PecahTelur;
 };
 HandlerParts AddWinHandlerParts(SceneObject& root);
+/// A persistent handler found by the tag: `root` tagged "WinPrefab", carrying `Handler` wired to its parts.
+template <class Handler>
+Handler* AddTaggedWinHandler(SceneObject& root) {
+  root.tag = "WinPrefab";
+  auto* handler = root.Add<Handler>();
+  HandlerParts parts = AddWinHandlerParts(root);
+  handler->Win = parts.Win;
+  handler->PecahTelur = parts.PecahTelur;
+  return handler;
+}
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
@@ -76,6 +86,15 @@ void BuildJigsaw(int buildIndex);
 /// The feeding handler template "WinFeeding" (tagged "WinPrefab") and the jigsaw's "WinJigsawHandler".
 Template WinFeedingTemplate();
 Template WinJigsawHandlerTemplate();
+/// Shapes level at build index 81..91; other indices log an error and build nothing.
+void BuildShape(int buildIndex);
+/// Drag-and-drop level at build index 13..34; other indices log an error and build nothing.
+void BuildDragAndDrop(int buildIndex);
+/// The shapes and drag-and-drop games' handler templates, "WinShape" and "WinScriptHandler".
+Template WinShapeTemplate();
+Template WinScriptHandlerTemplate();
+/// Registers the shapes (81..91) and drag-and-drop (13..34) scenes over the placeholders.
+void RegisterShapeAndDragAndDrop(Engine& engine);
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 void HintUntilTapped(SceneObject& object, Button& button);

@@ -50,8 +50,9 @@ constexpr MenuEntry kEntries[] = {
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",    "CardCollection", "PlaySoundGallery", "PlayAnimalName",
-                                              "PlayFeeding",     "PlayJigsaw",     "PlayJigsawTransport"};
+constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",   "CardCollection",  "PlaySoundGallery",
+                                              "PlayAnimalName", "PlayDragAndDrop", "PlayShape",
+                                              "PlayFeeding",    "PlayJigsaw",      "PlayJigsawTransport"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -339,6 +340,8 @@ void BuildMainMenu() {
   menu->WinBoatHandler = WinBoatHandlerTemplate();
   menu->WinFeeding = WinFeedingTemplate();
   menu->WinJigsawHandler = WinJigsawHandlerTemplate();
+  menu->WinShape = WinShapeTemplate();
+  menu->WinScriptHandler = WinScriptHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
   Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 

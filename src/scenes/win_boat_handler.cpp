@@ -72,14 +72,7 @@ HandlerParts AddWinHandlerParts(SceneObject& root) {
 }
 
 Template WinBoatHandlerTemplate() {
-  return {"WinBoatHandler", [](SceneObject& root) {
-            root.tag = "WinPrefab";
-            auto* win = root.Add<WinBoat>();
-            win->FloatTime = 2;
-            auto [confetti, egg] = AddWinHandlerParts(root);
-            win->Win = confetti;
-            win->PecahTelur = egg;
-          }};
+  return {"WinBoatHandler", [](SceneObject& root) { AddTaggedWinHandler<WinBoat>(root)->FloatTime = 2; }};
 }
 
 }  // namespace Kinnoli::Scenes

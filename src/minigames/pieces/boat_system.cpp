@@ -63,7 +63,7 @@ void BoatSystem::OnRelease() {
 }
 
 void BoatSystem::BackToPosition() {
-  ReturnHome(Color::White());
+  DraggablePiece::BackToPosition();
   WaitSystem::Wait(this, 0.5f, [this] { OrderBack(); });
 }
 

@@ -70,20 +70,27 @@ void DraggablePiece::DisableCollider() {
   if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
 }
 
-void DraggablePiece::WrongDrop(float returnDelay) {
+void DraggablePiece::WrongDrop(SceneObject* oo) {
   Trigger("FalseShake");
-  WaitSystem::Wait(this, returnDelay, [this] { BackToPosition(); });
-  if (auto* s = sprite()) s->color = Piece::kWrongTint;
-  Piece::PlayNamedSound("Oo");
+  WaitSystem::Wait(this, Piece::kReturnDelay, [this] { BackToPosition(); });
+  SetSpriteColor(Piece::kWrongTint);
+  if (oo)
+    if (auto* src = oo->Get<AudioSource>()) src->Play();
   ScaleBack();
 }
 
-void DraggablePiece::ReturnHome(Color colour) {
-  if (auto* s = sprite()) s->color = colour;
-  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
+void DraggablePiece::WrongDrop() { WrongDrop(SceneObject::FindByName("Oo")); }
+
+void DraggablePiece::BounceHome() { Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce); }
+
+void DraggablePiece::BackToPosition() {
+  SetSpriteColor(Color::White());
+  BounceHome();
 }
 
-void DraggablePiece::BackToPosition() { ReturnHome(Color::White()); }
+void DraggablePiece::SetSpriteColor(Color colour) const {
+  if (auto* s = sprite()) s->color = colour;
+}
 
 void DraggablePiece::SetSpriteOrder(int order) const {
   if (auto* s = sprite()) s->sortingOrder = order;

@@ -64,10 +64,13 @@ class DraggablePiece : public Component {
   void ScaleBack(float z = 0);
   /// Correct drop: the piece can never be picked up again.
   void DisableCollider();
-  /// Wrong drop: shake, the return scheduled, red tint, "Oo", scale back.
-  void WrongDrop(float returnDelay = Piece::kReturnDelay);
-  /// The return itself: `colour` on the sprite, then bounce home in 0.5 s.
-  void ReturnHome(Color colour);
+  /// Wrong drop: shake, BackToPosition in 0.5 s, red tint, the "Oo" sound, scale back. `oo` is the
+  /// object whose audio source says "Oo" (none: silent); without it, the scene's object "Oo".
+  void WrongDrop(SceneObject* oo);
+  void WrongDrop();
+  /// The return's move: bounce home in 0.5 s.
+  void BounceHome();
+  void SetSpriteColor(Color colour) const;
 
   Sprite* sprite() const { return Piece::SpriteOf(owner()); }
   void SetSpriteOrder(int order) const;
