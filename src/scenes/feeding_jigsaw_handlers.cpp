@@ -7,13 +7,7 @@
 namespace Kinnoli::Scenes {
 
 Template WinFeedingTemplate() {
-  return {"WinFeeding", [](SceneObject& root) {
-            root.tag = "WinPrefab";
-            auto* win = root.Add<WinFeeding>();
-            auto [confetti, egg] = AddWinHandlerParts(root);
-            win->Win = confetti;
-            win->PecahTelur = egg;
-          }};
+  return {"WinFeeding", [](SceneObject& root) { AddTaggedWinHandler<WinFeeding>(root); }};
 }
 
 // Untagged: the jigsaw pieces find their handler through its single instance.
