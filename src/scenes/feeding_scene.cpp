@@ -34,24 +34,26 @@ constexpr FeedingLevel kLevels[] = {
 // The handler asks for the food by this name, whatever the food is; its silhouette is "s" + this name.
 constexpr const char* kFoodObject = "Banana";
 
+// A habitat's view: a whole picture with its own sky (the farm and savanna the drag-and-drop game shows
+// too), or a sky with ground in front.
 struct Look {
   Color sky;
-  const char* ground;  ///< backdrop picture of the lower part
-  Color groundTint;
-  Vec3 groundAt;
-  Vec2 groundSize;
+  const char* picture;  ///< the whole view, or the ground in front of the sky
+  Color tint;
+  bool whole;
+  Vec3 groundAt{};
+  Vec2 groundSize{};
 };
 Look LookOf(Habitat h) {
   switch (h) {
-    case Habitat::Sea: return {{0.6f, 0.85f, 1, 1}, "shape:water", {0.22f, 0.58f, 0.9f, 1}, {0, -2.6f, 0}, {20, 5}};
-    case Habitat::Africa:
-      return {{1, 0.82f, 0.55f, 1}, "shape:hills", {0.86f, 0.72f, 0.32f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
-    case Habitat::Farm:
-      return {{0.62f, 0.86f, 1, 1}, "shape:hills", {0.45f, 0.78f, 0.35f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
-    case Habitat::Air: return {{0.55f, 0.8f, 1, 1}, "shape:hills", {0.55f, 0.85f, 0.45f, 1}, {0, -3.4f, 0}, {20, 3.4f}};
+    case Habitat::Sea: return {{0.6f, 0.85f, 1, 1}, "shape:water", {0.22f, 0.58f, 0.9f, 1}, false, {0, -2.6f, 0}, {20, 5}};
+    case Habitat::Africa: return {{1, 0.8f, 0.5f, 1}, "shape:savanna", {1, 1, 1, 1}, true};
+    case Habitat::Farm: return {{0.6f, 0.82f, 1, 1}, "shape:meadow", {1, 1, 1, 1}, true};
+    case Habitat::Air:
+      return {{0.55f, 0.8f, 1, 1}, "shape:hills", {0.55f, 0.85f, 0.45f, 1}, false, {0, -3.4f, 0}, {20, 3.4f}};
     case Habitat::Home: break;
   }
-  return {{1, 0.88f, 0.8f, 1}, "shape:hills", {0.6f, 0.8f, 0.4f, 1}, {0, -2.4f, 0}, {20, 5.4f}};
+  return {{1, 0.88f, 0.8f, 1}, "shape:hills", {0.6f, 0.8f, 0.4f, 1}, false, {0, -2.4f, 0}, {20, 5.4f}};
 }
 
 constexpr Color kSilhouette{0.15f, 0.15f, 0.22f, 0.8f};
@@ -73,8 +75,12 @@ const FeedingLevel* FindLevel(int buildIndex) {
 void AddBackdrop(Habitat habitat) {
   Look look = LookOf(habitat);
   AddMainCamera(look.sky);
+  if (look.whole) {
+    Scenes::AddBackdrop("Background", look.picture, look.tint);
+    return;
+  }
   Scenes::AddBackdrop("Sky", "shape:sky", look.sky);
-  Scenes::AddBackdrop("Ground", look.ground, look.groundTint, look.groundAt, look.groundSize, Layer::Ground);
+  Scenes::AddBackdrop("Ground", look.picture, look.tint, look.groundAt, look.groundSize, Layer::Ground);
 }
 
 void AddAnimal(const Animal& animal) {

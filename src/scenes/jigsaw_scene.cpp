@@ -77,10 +77,11 @@ constexpr int kFirstFeeding = 63, kLastFeeding = 76;
 
 struct Look {
   Color sky;
-  const char* ground;
+  const char* ground;  ///< the ground in front of the sky, or the whole view
   Color groundTint;
   Color boardTop, boardBottom;  ///< the picture's own backdrop
   Color frame;
+  bool whole = false;  ///< `ground` is a whole view with its own sky (the drag-and-drop game's habitats)
 };
 Look LookOf(Backdrop b) {
   switch (b) {
@@ -88,11 +89,11 @@ Look LookOf(Backdrop b) {
       return {{0.6f, 0.85f, 1, 1}, "shape:water",           {0.22f, 0.58f, 0.9f, 1},
               {0.7f, 0.9f, 1, 1},  {0.2f, 0.55f, 0.85f, 1}, {0.95f, 0.85f, 0.6f, 1}};
     case Backdrop::Savanna:
-      return {{1, 0.84f, 0.58f, 1}, "shape:hills",           {0.86f, 0.72f, 0.32f, 1},
-              {1, 0.8f, 0.5f, 1},   {0.85f, 0.68f, 0.3f, 1}, {0.75f, 0.5f, 0.3f, 1}};
+      return {{1, 0.84f, 0.58f, 1}, "shape:savanna", {1, 1, 1, 1}, {1, 0.8f, 0.5f, 1}, {0.85f, 0.68f, 0.3f, 1},
+              {0.75f, 0.5f, 0.3f, 1}, true};
     case Backdrop::Farm:
-      return {{0.62f, 0.86f, 1, 1}, "shape:hills",          {0.45f, 0.78f, 0.35f, 1},
-              {0.75f, 0.9f, 1, 1},  {0.5f, 0.8f, 0.35f, 1}, {0.85f, 0.45f, 0.35f, 1}};
+      return {{0.62f, 0.86f, 1, 1}, "shape:meadow", {1, 1, 1, 1}, {0.75f, 0.9f, 1, 1}, {0.5f, 0.8f, 0.35f, 1},
+              {0.85f, 0.45f, 0.35f, 1}, true};
     case Backdrop::Road:
       return {{0.65f, 0.85f, 1, 1}, "shape:hills",           {0.5f, 0.75f, 0.45f, 1},
               {0.8f, 0.92f, 1, 1},  {0.55f, 0.55f, 0.6f, 1}, {1, 0.75f, 0.3f, 1}};
@@ -178,8 +179,12 @@ void BuildJigsaw(int buildIndex) {
   }
   Look look = LookOf(level->backdrop);
   AddMainCamera(look.sky);
-  AddBackdrop("Sky", "shape:sky", look.sky);
-  AddBackdrop("Ground", look.ground, look.groundTint, {0, -3.2f, 0}, {20, 3.8f}, Layer::Ground);
+  if (look.whole) {
+    AddBackdrop("Background", look.ground, look.groundTint);
+  } else {
+    AddBackdrop("Sky", "shape:sky", look.sky);
+    AddBackdrop("Ground", look.ground, look.groundTint, {0, -3.2f, 0}, {20, 3.8f}, Layer::Ground);
+  }
 
   SceneObject& shadow = MakeRoot("ShadowAnimal", kOrigin + Vec3{0, -kBoard.y / 2 - 0.45f, 0});
   AddSprite(shadow, "shape:ground_shadow", {kBoard.x + 0.8f, 0.7f}, -4, {0.1f, 0.12f, 0.2f, 0.4f});
