@@ -151,4 +151,38 @@ BENCHMARK(BM_DrawSceneWhileDragging)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// A scene's first picture: every sprite drawn into its texture at first sight (the jigsaw's six pieces
+// and six slots are each cut from the board drawn at their size), the emoji font opened included. What a
+// child waits on at a scene start.
+void BM_DrawSceneFirstFrame(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) state.SkipWithError(SDL_GetError());
+  std::optional<BenchWorld> w;
+  std::optional<Sdl::SceneRenderer> scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.reset();
+    w.reset();
+    w.emplace(7);
+    w->engine->Boot(static_cast<int>(state.range(0)));
+    w->engine->Step(kFrame);
+    scene.emplace(renderer);
+    state.ResumeTiming();
+    scene->Draw(*w->engine);
+    SDL_RenderFlush(renderer);
+  }
+  scene.reset();
+  w.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (surface) SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawSceneFirstFrame)
+    ->ArgName("scene")
+    ->Arg(kDragScene)
+    ->Arg(kFeedingScene)
+    ->Arg(kJigsawScene)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 }  // namespace
