@@ -101,6 +101,14 @@ void RegisterSortingCookingGames(Engine& engine);
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 
+/// Feeding scenes 63..76 and the jigsaw pictures: animals 37..61, vehicles 134..150 (named "JigT ...").
+void RegisterFeedingAndJigsaw(Engine& engine);
+/// Feeding scene at 63..76 / jigsaw picture at 37..61 or 134..150; other indices log an error.
+void BuildFeeding(int buildIndex);
+void BuildJigsaw(int buildIndex);
+/// The feeding handler template "WinFeeding" (tagged "WinPrefab") and the jigsaw's "WinJigsawHandler".
+Template WinFeedingTemplate();
+Template WinJigsawHandlerTemplate();
 /// Shapes level at build index 81..91; other indices log an error and build nothing.
 void BuildShape(int buildIndex);
 /// Drag-and-drop level at build index 13..34; other indices log an error and build nothing.

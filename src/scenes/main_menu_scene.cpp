@@ -53,7 +53,7 @@ constexpr MenuEntry kEntries[] = {
 constexpr std::string_view kBuiltEntries[] = {
     "PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",  "PlayDragAndDrop", "PlayShape",
     "PlayMomAndBaby", "PlayTractor",    "PlayFruit",        "PlayToysPick",    "PlayColoredToys", "PlayCooking",
-    "PlayPickUp",     "PlayNumber"};
+    "PlayPickUp",     "PlayNumber",     "PlayFeeding",      "PlayJigsaw",      "PlayJigsawTransport"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -339,6 +339,8 @@ void BuildMainMenu() {
   SceneObject& menuObject = MakeRoot("Menu");
   Ref<MainMenu> menu = menuObject.Add<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
+  menu->WinFeeding = WinFeedingTemplate();
+  menu->WinJigsawHandler = WinJigsawHandlerTemplate();
   menu->WinShape = WinShapeTemplate();
   menu->WinScriptHandler = WinScriptHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
