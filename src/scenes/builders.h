@@ -6,6 +6,10 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+namespace Kinnoli {
+class Engine;
+}
+
 namespace Kinnoli::Scenes {
 
 /// Sorting orders shared by the scenes (higher draws on top and is hit first).
@@ -54,6 +58,16 @@ void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::s
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
+
+/// An in-scene surprise egg "PecahTelur" (inactive) under `parent`, with its sticker card and a
+/// "SceneTransition" that goes on to a build index drawn from firstNext..lastNext.
+SceneObject& AddSurpriseEgg(SceneObject& parent, Vec3 position, int firstNext, int lastNext);
+/// The celebration's confetti burst "Win" under `parent`.
+SceneObject& AddConfetti(SceneObject& parent, Vec3 position);
+/// Card match 115..123 and the picture puzzle "Puzzle".
+void RegisterCardMatchAndPuzzle(Engine& engine);
+/// "Puzzle": four pictures side by side, each cut into four pieces to put back.
+void BuildPuzzle();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 void HintUntilTapped(SceneObject& object, Button& button);

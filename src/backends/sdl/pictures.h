@@ -14,6 +14,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
+namespace Kinnoli {
+struct ComposedPicture;
+}
+
 namespace Kinnoli::Sdl {
 
 /// Where the two fonts live (Debian's packages by default). A missing file is warned about once and
@@ -52,7 +56,7 @@ class Pictures {
 
   /// Starts a frame: ages the cache and drops textures nobody asked for in a while.
   void BeginFrame();
-  /// `picture` (an emoji, or "shape:NAME") fitted into w×h output pixels, tinted, turned `rotation`
+  /// `picture` (an emoji, "shape:NAME", or a part of a registered composition, "cut:...") fitted into w×h output pixels, tinted, turned `rotation`
   /// degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
   /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
@@ -66,7 +70,10 @@ class Pictures {
   struct Look;
   struct Variant;
   struct Entry;
+  struct Composed;
   Entry& Find(const std::string& picture);
+  /// A composition drawn whole at `pixelsPerUnit`, kept for its next pieces.
+  const Composed& Compose(const std::string& name, const ComposedPicture& picture, float pixelsPerUnit);
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   void Make(Entry& e, Variant& v);
@@ -87,7 +94,9 @@ class Pictures {
   std::vector<LabelFace> faces_;
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
+  std::vector<std::unique_ptr<Composed>> composed_;
   long long frame_ = 0;
+  long long frameUses_ = 0;
   bool ttfStarted_ = false;
 };
 
