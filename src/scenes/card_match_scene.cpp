@@ -81,7 +81,7 @@ constexpr Vec3 kSquareAt{0, 0.05f, 0};
 constexpr Vec2 kPictureSize{1.45f, 1.45f};
 constexpr Color kSquare{1, 1, 1, 1};
 constexpr Color kSilhouetteSlot{1, 1, 1, 0.55f};
-constexpr Color kSilhouetteInk{0.16f, 0.16f, 0.24f, 0.8f};
+constexpr Color kSilhouetteInk{0.1f, 0.1f, 0.16f, 0.85f};
 constexpr Color kBack{0.95f, 0.6f, 0.4f, 1};
 // Orders of a face-up card resting in the stack: over every card back (at most 14), under a held card.
 constexpr int kRestingPictureOrder = 20;

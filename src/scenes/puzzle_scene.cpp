@@ -15,10 +15,13 @@
 namespace Kinnoli::Scenes {
 namespace {
 
-constexpr Vec2 kPictureSize{7, 5};
-constexpr Vec3 kPictureAt{-4.2f, -0.3f, 0};  // in its section
-constexpr std::array<Vec3, 4> kSlots = {Vec3{2.3f, 1.95f, 0}, Vec3{6.3f, 1.95f, 0}, Vec3{2.3f, -1.95f, 0},
-                                        Vec3{6.3f, -1.95f, 0}};
+// The designs below are laid out on a 7 × 5 frame and drawn at kDesignScale of it.
+constexpr float kDesignScale = 0.92f;
+constexpr Vec2 kPictureSize{7 * kDesignScale, 5 * kDesignScale};
+constexpr Vec3 kPictureAt{-4.3f, -0.3f, 0};  // in its section
+// Slots far enough apart that two loose pieces never overlap, tabs included.
+constexpr std::array<Vec3, 4> kSlots = {Vec3{2.0f, 2.0f, 0}, Vec3{6.4f, 2.0f, 0}, Vec3{2.0f, -2.0f, 0},
+                                        Vec3{6.4f, -2.0f, 0}};
 constexpr float kOutlineZ = 1;
 constexpr const char* kSwish = "sfx/swish";
 constexpr Color kBorder{1, 1, 1, 1};
@@ -99,6 +102,10 @@ void RegisterPicture(const PictureDesign& d, std::uint32_t seed) {
   p.size = kPictureSize;
   p.background = d.sky;
   p.layers = d.layers;
+  for (PictureLayer& layer : p.layers) {
+    layer.centre = layer.centre * kDesignScale;
+    layer.size = layer.size * kDesignScale;
+  }
   p.cut.seed = seed;
   PictureCuts::Register(d.name, std::move(p));
 }

@@ -906,7 +906,8 @@ Image CutImage(const ComposedPicture& p, const CutPicture& cut, int w, int h, Co
           break;
         }
         case CutPart::Border: {
-          const float a = Clamp01(0.5f - (std::fabs(d + ring / 2) - ring / 2));
+          // Astride the outline, so the rings of two neighbours lie on one line.
+          const float a = Clamp01(0.5f - (std::fabs(d) - ring / 2));
           for (int ch = 0; ch < 4; ++ch) o[ch] = a;
           break;
         }
