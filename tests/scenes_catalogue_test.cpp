@@ -135,8 +135,9 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
-    bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
-                 t.name == "AnimalName" || (t.index >= 115 && t.index <= 123) || t.name == "Puzzle";
+    bool built = (t.index >= 0 && t.index <= 11) || (t.index >= 13 && t.index <= 34) ||
+                 (t.index >= 81 && t.index <= 91) || (t.index >= 115 && t.index <= 123) || t.name == "Card Galeri" ||
+                 t.name == "SoundGallery" || t.name == "AnimalName" || t.name == "Puzzle";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -309,8 +310,8 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
     EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName" || entry.starts_with("PlayCardMatch") ||
-                               entry == "PlayPuzzle");
+                               entry == "PlayAnimalName" || entry == "PlayDragAndDrop" || entry == "PlayShape" ||
+                               entry.starts_with("PlayCardMatch") || entry == "PlayPuzzle");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

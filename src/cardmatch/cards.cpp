@@ -7,7 +7,6 @@
 #include "minigames/pieces/draggable.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "platform/tween.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
@@ -24,71 +23,51 @@ void CardMatchSystem::OnBegin() {
 }
 
 void CardMatchSystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Lift();
+  if (Lift(kLiftScale)) SetFaceOrders(kLiftedOrder);
 }
 
-void CardMatchSystem::OnFrame() {
-  if (moving && !finish) Follow();
-}
+void CardMatchSystem::OnFrame() { Follow(); }
 
 void CardMatchSystem::OnRelease() {
   moving = false;
   Log::Info(std::string(kTag) + "Kartu dilepas; target " + (correctForm ? correctForm->name : "(kosong)") +
             ", scene " + sceneName);
-  if (correctForm && Piece::WithinTolerance(transform(), correctForm->transform, kTolerance))
+  if (OnTarget(kTolerance))
     Snap();
   else
     Reject();
 }
 
-void CardMatchSystem::Lift() {
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
-  moving = true;
-  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
-  SetFaceOrders(kLiftedOrder);
-}
-
-void CardMatchSystem::Follow() {
-  Vec3 p = Piece::PointerWorld();
-  Vec3& local = transform().localPosition;
-  local = {p.x - startPosX, p.y - startPosY, local.z};
-}
-
 void CardMatchSystem::Snap() {
-  Tween::Move(&owner(), correctForm->transform.position(), 0.5f, Ease::Bounce);
-  finish = true;
+  GlideOntoTarget(0.5f, Ease::Bounce);
   PlayAudioIfFound("Pop");
-  if (SceneObject* stars = SceneObject::FindByName("Stars")) {
-    if (auto* ps = stars->Get<ParticleEffect>()) ps->Play();
-    stars->transform.SetPosition(correctForm->transform.position());
-  } else {
+  if (SceneObject* stars = SceneObject::FindByName("Stars"))
+    Piece::BurstAt(stars, correctForm->transform.position());
+  else
     Log::Warning("[CardMatchSystem] Stars object tidak ditemukan.");
-  }
   StartRoutine(PlayGreat());
   SceneObject* handler = SceneObject::FindByName("Win Card Match Handler");
   auto* win = handler ? handler->Get<WinCardMatch>() : nullptr;
   if (win) win->AddPoints();
   else Log::Warning("[CardMatchSystem] Win Card Match Handler tidak ditemukan.");
-  Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-  Tween::Scale(&owner(), {1, 1, 1}, 0.2f, Ease::Smooth);
+  SettleTarget();
+  ScaleBack(1);
   SetFaceOrders(kPlacedOrder);
-  if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
+  DisableCollider();
 }
 
+// Unlike the shared wrong drop, the card keeps its size until it goes back.
 void CardMatchSystem::Reject() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FalseShake");
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Piece::kWrongTint;
+  Trigger("FalseShake");
+  SetSpriteColor(Piece::kWrongTint);
   PlayAudioIfFound("Oo");
-  WaitSystem::Wait(this, 0.5f, [this] { BackToPosition(); });
+  WaitSystem::Wait(this, Piece::kReturnDelay, [this] { BackToPosition(); });
 }
 
 void CardMatchSystem::BackToPosition() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = kCardColour;
-  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
-  Tween::Scale(&owner(), {1, 1, 1}, 0.2f, Ease::Smooth);
+  SetSpriteColor(kCardColour);
+  BounceHome();
+  ScaleBack(1);
   SetFaceOrders(kLiftedOrder);
 }
 

@@ -3,18 +3,15 @@
 #pragma once
 #include <string>
 
+#include "minigames/pieces/draggable.h"
 #include "platform/audio.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class CardMatchSystem : public Component {
+/// The shared piece with the card's values: a 1.2 test, a bouncy snap, the name spoken by its scene's voice.
+class CardMatchSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> correctForm;
-  bool moving = false;
-  bool finish = false;
-  float startPosX = 0, startPosY = 0;
-  Vec3 resetPosition{};
   std::string sceneName;
   int NameClipNumber = 0;
 
@@ -32,7 +29,8 @@ class CardMatchSystem : public Component {
   void OnPress() override;
   void OnRelease() override;
 
-  void BackToPosition();
+  /// The return: the card's own colour again, home, full size, the held card's orders.
+  void BackToPosition() override;
   void ChooseNameClip();
   void PlayAnimalName();
   void PlayTransportName();
@@ -43,8 +41,6 @@ class CardMatchSystem : public Component {
 
  private:
   Routine PlayGreat();
-  void Lift();
-  void Follow();
   void Snap();
   void Reject();
   void SetFaceOrders(int picture);

@@ -2,7 +2,7 @@
 
 #include "app/wait_system.h"
 #include "cardmatch/cards.h"
-#include "minigames/handlers/win_boat.h"
+#include "minigames/handlers/handler_core.h"
 #include "platform/input.h"
 #include "platform/log.h"
 

@@ -1,7 +1,7 @@
 #include "puzzle/puzzle.h"
 
 #include "app/wait_system.h"
-#include "minigames/handlers/win_boat.h"
+#include "minigames/handlers/handler_core.h"
 #include "minigames/pieces/draggable.h"
 #include "platform/animation.h"
 #include "platform/input.h"
@@ -19,76 +19,47 @@ void PuzzleSystem::OnBegin() {
 }
 
 void PuzzleSystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Lift();
+  if (!Lift(kLiftScale)) return;
+  SetOrders(30, 29);
+  DisableHandGuide();
 }
 
-void PuzzleSystem::OnFrame() {
-  if (moving && !finish) Follow();
-}
+void PuzzleSystem::OnFrame() { Follow(); }
 
 void PuzzleSystem::OnRelease() {
   moving = false;
-  if (correctForm && Piece::WithinTolerance(transform(), correctForm->transform, kTolerance))
+  if (OnTarget(kTolerance))
     Snap();
   else
     Reject();
 }
 
-void PuzzleSystem::Lift() {
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
-  moving = true;
-  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
-  SetOrders(30, 29);
-  DisableHandGuide();
-}
-
-void PuzzleSystem::Follow() {
-  Vec3 p = Piece::PointerWorld();
-  Vec3& local = transform().localPosition;
-  local = {p.x - startPosX, p.y - startPosY, local.z};
-}
-
 void PuzzleSystem::Snap() {
-  Vec3 target = correctForm->transform.position();
-  Tween::Move(&owner(), target, 1, Ease::Smooth);
-  finish = true;
+  const Vec3 target = correctForm->transform.position();
+  GlideOntoTarget(1, Ease::Smooth);
   Piece::PlayNamedSound("Pop");
-  if (PoofExplosionStars) {
-    if (auto* ps = PoofExplosionStars->Get<ParticleEffect>()) ps->Play();
-    PoofExplosionStars->transform.SetPosition(target);
-  }
+  Piece::BurstAt(PoofExplosionStars.Get(), target);
   if (PuzzleWinSection)
     if (auto* section = PuzzleWinSection->Get<Kinnoli::PuzzleWinSection>()) section->AddBoardPoints();
-  Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  SettleTarget();
+  ScaleBack();
   if (SceneObject* first = Child(0)) Tween::Scale(first, {1, 1, 0}, 0.2f, Ease::Smooth);
   SetOrders(28, 27);
   WaitSystem::Wait(this, 1, [this] { OrderBack(); });
-  if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
+  DisableCollider();
   WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
 }
 
+// The shared wrong drop shakes the first child; the second one shakes along.
 void PuzzleSystem::Reject() {
-  for (size_t i : {size_t{0}, size_t{1}})
-    if (SceneObject* child = Child(i))
-      if (auto* anim = child->Get<AnimationController>()) anim->SetTrigger("FalseShake");
-  WaitSystem::Wait(this, 0.5f, [this] { BackToPosition(); });
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Piece::kWrongTint;
-  Piece::PlayNamedSound("Oo");
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  WrongDrop();
+  if (SceneObject* second = Child(1))
+    if (auto* anim = second->Get<AnimationController>()) anim->SetTrigger("FalseShake");
   WaitSystem::Wait(this, 1, [this] { FalsePose(); });
 }
 
 void PuzzleSystem::DisableHandGuide() {
   if (Hand) Hand->transform.localScale = {0, 0, 0};
-}
-
-void PuzzleSystem::BackToPosition() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Color::White();
-  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
 }
 
 void PuzzleSystem::FalsePose() { SetOrders(20, 10); }

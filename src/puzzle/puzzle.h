@@ -4,22 +4,19 @@
 #pragma once
 #include <array>
 
+#include "minigames/pieces/draggable.h"
 #include "platform/audio.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class PuzzleSystem : public Component {
+/// The shared piece with the puzzle's values: a 2.0 test, a slow glide in, the return to its scatter slot.
+class PuzzleSystem : public DraggablePiece {
  public:
   Ref<SceneObject> PuzzleWinSection;
-  Ref<SceneObject> correctForm;
-  bool moving = false;
-  bool finish = false;
   Ref<SceneObject> PoofExplosionStars;
-  float startPosX = 0, startPosY = 0;
   Ref<SceneObject> ShufflePos;
-  Ref<SceneObject> Hand;
-  Vec3 resetPosition{};
+  Ref<SceneObject> Hand;  ///< may be empty
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 2.0f;
@@ -32,14 +29,11 @@ class PuzzleSystem : public Component {
   void OnRelease() override;
 
   void DisableHandGuide();
-  void BackToPosition();
   void FalsePose();
   void OrderBack();
   void HideTrailRenderer();
 
  private:
-  void Lift();
-  void Follow();
   void Snap();
   void Reject();
   /// Orders of the border (first child's first sprite), the second child's sprite, and the picture.

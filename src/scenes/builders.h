@@ -56,14 +56,39 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// What a persistent win handler's template holds under its root: the confetti "Win" and the egg
+/// "PecahTelur" with its sticker card and the scene transition that, after the sticker, goes on and
+/// destroys `root` with the handler. The caller adds the handler and hands it both objects.
+struct HandlerParts {
+  SceneObject* Win;
+  SceneObject* PecahTelur;
+};
+HandlerParts AddWinHandlerParts(SceneObject& root);
+/// The same parts for a handler inside its scene: after the sticker, a scene drawn from firstNext..lastNext.
+HandlerParts AddSceneWinParts(SceneObject& root, int firstNext, int lastNext);
+/// A persistent handler found by the tag: `root` tagged "WinPrefab", carrying `Handler` wired to its parts.
+template <class Handler>
+Handler* AddTaggedWinHandler(SceneObject& root) {
+  root.tag = "WinPrefab";
+  auto* handler = root.template Add<Handler>();
+  HandlerParts parts = AddWinHandlerParts(root);
+  handler->Win = parts.Win;
+  handler->PecahTelur = parts.PecahTelur;
+  return handler;
+}
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 
-/// An in-scene surprise egg "PecahTelur" (inactive) under `parent`, with its sticker card and a
-/// "SceneTransition" that goes on to a build index drawn from firstNext..lastNext.
-SceneObject& AddSurpriseEgg(SceneObject& parent, Vec3 position, int firstNext, int lastNext);
-/// The celebration's confetti burst "Win" under `parent`.
-SceneObject& AddConfetti(SceneObject& parent, Vec3 position);
+/// Shapes level at build index 81..91; other indices log an error and build nothing.
+void BuildShape(int buildIndex);
+/// Drag-and-drop level at build index 13..34; other indices log an error and build nothing.
+void BuildDragAndDrop(int buildIndex);
+/// The shapes and drag-and-drop games' handler templates, "WinShape" and "WinScriptHandler".
+Template WinShapeTemplate();
+Template WinScriptHandlerTemplate();
+/// Registers the shapes (81..91) and drag-and-drop (13..34) scenes over the placeholders.
+void RegisterShapeAndDragAndDrop(Engine& engine);
 /// Card match 115..123 and the picture puzzle "Puzzle".
 void RegisterCardMatchAndPuzzle(Engine& engine);
 /// "Puzzle": four pictures side by side, each cut into four pieces to put back.

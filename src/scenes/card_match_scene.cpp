@@ -197,10 +197,11 @@ void BuildCardMatch(int buildIndex) {
   win->SceneNumber = buildIndex - kFirstCardMatch + 1;
   for (size_t k = 0; k < deal.size(); ++k)
     win->Card.emplace_back(&AddCard(pictures[deal[k]], *silhouettes[deal[k]], static_cast<int>(k)));
-  win->Confetti = &AddConfetti(handlerObject, {0, 2, 0});
   // After the egg, another scene of the same kind of cards.
   const int first = kFirstCardMatch + (buildIndex - kFirstCardMatch) / 3 * 3;
-  win->PecahTelur = &AddSurpriseEgg(handlerObject, {0, 0, 0}, first, first + 2);
+  HandlerParts parts = AddSceneWinParts(handlerObject, first, first + 2);
+  win->Confetti = parts.Win;
+  win->PecahTelur = parts.PecahTelur;
 
   if (level->family == Family::Vehicles) AddNameVoice("TransportName", Vehicles());
   if (level->family == Family::Fruits) AddNameVoice("FruitName", Fruits());

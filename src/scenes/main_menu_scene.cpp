@@ -51,8 +51,9 @@ constexpr MenuEntry kEntries[] = {
 };
 
 constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",        "CardCollection",         "PlaySoundGallery",
-                                              "PlayAnimalName",      "PlayCardMatchAnimal",    "PlayCardMatchTransport",
-                                              "PlayCardMatchFruit",  "PlayPuzzle"};
+                                              "PlayAnimalName",      "PlayDragAndDrop",        "PlayShape",
+                                              "PlayCardMatchAnimal", "PlayCardMatchTransport", "PlayCardMatchFruit",
+                                              "PlayPuzzle"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -338,6 +339,8 @@ void BuildMainMenu() {
   SceneObject& menuObject = MakeRoot("Menu");
   Ref<MainMenu> menu = menuObject.Add<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
+  menu->WinShape = WinShapeTemplate();
+  menu->WinScriptHandler = WinScriptHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
   Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 

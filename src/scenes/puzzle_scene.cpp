@@ -226,11 +226,11 @@ void BuildPuzzle() {
   win->PuzzleC = sections[2];
   win->PuzzleD = sections[3];
   win->CameraPos = &cameraPos;
-  SceneObject& confetti = AddConfetti(handlerObject, {0, 2, 0});
-  confetti.SetActive(false);
-  win->Win = &confetti;
   // After the egg, a card-match scene: pictures again, in another game.
-  win->PecahTelur = &AddSurpriseEgg(handlerObject, {0, 0, 0}, 115, 123);
+  HandlerParts parts = AddSceneWinParts(handlerObject, 115, 123);
+  parts.Win->SetActive(false);  // shown once the last picture is whole
+  win->Win = parts.Win;
+  win->PecahTelur = parts.PecahTelur;
 
   MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
   MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
