@@ -26,7 +26,6 @@ constexpr float kOutlineZ = 1;
 constexpr const char* kSwish = "sfx/swish";
 constexpr Color kBorder{1, 1, 1, 1};
 constexpr Color kGhost{0.55f, 0.6f, 0.75f, 0.35f};
-constexpr Color kSeam{0.35f, 0.4f, 0.55f, 0.55f};
 
 struct PictureDesign {
   const char* name;  ///< composition name, and the section's "Puzzle NAME"
@@ -110,11 +109,11 @@ void RegisterPicture(const PictureDesign& d, std::uint32_t seed) {
   PictureCuts::Register(d.name, std::move(p));
 }
 
+// An outline is where its piece belongs; the board shows the whole picture faintly under the four of them,
+// with the seams in the white of the pieces' own borders (the same pictures, drawn once).
 SceneObject& AddOutline(SceneObject& section, const std::string& picture, int k, Vec3 at, Vec2 size) {
   SceneObject& outline = MakeChild(section, "Outline " + std::to_string(k + 1), {at.x, at.y, kOutlineZ});
-  AddSprite(outline, PictureCuts::PictureName(picture, Column(k), Row(k)), size, 2, kGhost);
-  AddSprite(MakeChild(outline, "Seam"), PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Border), size, 3,
-            kSeam);
+  AddSprite(outline, PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Border), size, 3, kBorder);
   return outline;
 }
 
@@ -144,7 +143,8 @@ SceneObject& AddPiece(SceneObject& section, const std::string& picture, int k, V
 
 SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& hand) {
   const float x = WinPuzzle::kPictureSpacing * static_cast<float>(index);
-  AddBackdrop(std::string("Backdrop ") + d.name, "shape:sky", d.backdrop, {x, 0, 0}, {WinPuzzle::kPictureSpacing + 0.2f, 10});
+  // As wide as the view: a sky three times the size costs as much to draw once, and the slide is short.
+  AddBackdrop(std::string("Backdrop ") + d.name, "shape:sky", d.backdrop, {x, 0, 0}, {20, 10});
 
   SceneObject& root = MakeRoot(std::string("Puzzle ") + d.name, {x, 0, 0});
   auto* section = root.Add<PuzzleWinSection>();
@@ -156,6 +156,7 @@ SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& han
   const Vec2 size = PictureCuts::PieceSize(p), cell = PictureCuts::CellSize(p);
   SceneObject& board = MakeChild(root, "Board", kPictureAt);  // first child: hidden once the picture is whole
   AddSprite(board, "shape:card", {kPictureSize.x + 0.7f, kPictureSize.y + 0.7f}, 0, d.board);
+  AddSprite(MakeChild(board, "Ghost"), PictureCuts::WholeName(d.name), kPictureSize, 1, kGhost);
 
   Ref<SceneObject>* pieces[4] = {&section->Piece1, &section->Piece2, &section->Piece3, &section->Piece4};
   Ref<SceneObject>* slots[4] = {&section->ShufflePos1, &section->ShufflePos2, &section->ShufflePos3,
