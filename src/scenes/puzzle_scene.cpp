@@ -111,8 +111,8 @@ void RegisterPicture(const PictureDesign& d, std::uint32_t seed) {
 
 // An outline is where its piece belongs; the board shows the whole picture faintly under the four of them,
 // with the seams in the white of the pieces' own borders (the same pictures, drawn once).
-SceneObject& AddOutline(SceneObject& section, const std::string& picture, int k, Vec3 at, Vec2 size) {
-  SceneObject& outline = MakeChild(section, "Outline " + std::to_string(k + 1), {at.x, at.y, kOutlineZ});
+SceneObject& AddOutline(SceneObject& board, const std::string& picture, int k, Vec3 at, Vec2 size) {
+  SceneObject& outline = MakeChild(board, "Outline " + std::to_string(k + 1), {at.x, at.y, kOutlineZ});
   AddSprite(outline, PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Border), size, 3, kBorder);
   return outline;
 }
@@ -154,9 +154,12 @@ SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& han
 
   const ComposedPicture& p = *PictureCuts::Find(d.name);
   const Vec2 size = PictureCuts::PieceSize(p), cell = PictureCuts::CellSize(p);
-  SceneObject& board = MakeChild(root, "Board", kPictureAt);  // first child: hidden once the picture is whole
-  AddSprite(board, "shape:card", {kPictureSize.x + 0.7f, kPictureSize.y + 0.7f}, 0, d.board);
-  AddSprite(MakeChild(board, "Ghost"), PictureCuts::WholeName(d.name), kPictureSize, 1, kGhost);
+  // The first child, hidden once the picture is whole: the frame, the faint picture and the outlines. It
+  // sits at the section's origin, so an outline's local position compares with its piece's.
+  SceneObject& board = MakeChild(root, "Board");
+  AddSprite(MakeChild(board, "Frame", kPictureAt), "shape:card", {kPictureSize.x + 0.7f, kPictureSize.y + 0.7f}, 0,
+            d.board);
+  AddSprite(MakeChild(board, "Ghost", kPictureAt), PictureCuts::WholeName(d.name), kPictureSize, 1, kGhost);
 
   Ref<SceneObject>* pieces[4] = {&section->Piece1, &section->Piece2, &section->Piece3, &section->Piece4};
   Ref<SceneObject>* slots[4] = {&section->ShufflePos1, &section->ShufflePos2, &section->ShufflePos3,
@@ -175,7 +178,7 @@ SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& han
   for (int k = 0; k < 4; ++k) {
     const Vec2 c = PictureCuts::CellCentre(p, Column(k), Row(k));
     const Vec3 home{kPictureAt.x + c.x, kPictureAt.y + c.y, 0};
-    SceneObject& outline = AddOutline(root, d.name, k, home, size);
+    SceneObject& outline = AddOutline(board, d.name, k, home, size);
     SceneObject& slot = MakeChild(root, "Slot " + std::to_string(k + 1), kSlots[static_cast<size_t>(d.slotOf[static_cast<size_t>(k)])]);
     SceneObject& piece = AddPiece(root, d.name, k, home, size, cell);
     auto* ps = piece.Add<PuzzleSystem>();

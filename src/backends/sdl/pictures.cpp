@@ -1126,7 +1126,9 @@ Image CutImage(const ComposedPicture& p, const CutPicture& cut, int w, int h, Co
       float* o = out.at(x, y);
       switch (cut.part) {
         case CutPart::Piece: {
-          const float cover = Clamp01(0.5f - d);
+          // A pixel wider than the cut: neighbours overlap on the seam, where half-covered edges would let
+          // the background show through as a faint line. Both sides show the same picture there.
+          const float cover = Clamp01(1.5f - d);
           if (cover <= 0) break;
           float c[4];
           SampleInto(*whole, (q.x + p.size.x / 2) * ppu, (p.size.y / 2 - q.y) * ppu, c);
