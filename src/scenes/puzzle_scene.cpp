@@ -75,7 +75,8 @@ const std::array<PictureDesign, 4>& Designs() {
         {"🚓", {2.5f, -1.85f}, {1.1f, 1.1f}}}},
       {"garden", {0.7f, 0.9f, 1, 1}, {1, 0.92f, 0.95f, 1}, {1, 0.95f, 0.85f, 1}, {1, 2, 3, 0},
        {{"shape:sky", {0, 0}, {7, 5}, {0.7f, 0.9f, 1, 1}},
-        {"🌈", {0.3f, 1.5f}, {2.6f, 2.6f}},
+        {"🐦", {-0.4f, 1.75f}, {0.75f, 0.75f}},
+        {"🪁", {1.7f, 1.55f}, {1.1f, 1.1f}},
         {"shape:hill", {0, -1.3f}, {7.2f, 2.5f}, {0.5f, 0.82f, 0.4f, 1}},
         {"🌳", {-2.8f, 0.5f}, {1.7f, 1.7f}},
         {"🦋", {1.0f, 0.55f}, {0.8f, 0.8f}},
@@ -235,6 +236,7 @@ void BuildPuzzle() {
   parts.Win->SetActive(false);  // shown once the last picture is whole
   win->Win = parts.Win;
   win->PecahTelur = parts.PecahTelur;
+  parts.PecahTelur->transform.localPosition = {4.2f, -0.3f, 0};  // beside the finished picture
 
   MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
   MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
