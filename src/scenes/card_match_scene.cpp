@@ -202,6 +202,7 @@ void BuildCardMatch(int buildIndex) {
   HandlerParts parts = AddSceneWinParts(handlerObject, first, first + 2);
   win->Confetti = parts.Win;
   win->PecahTelur = parts.PecahTelur;
+  parts.PecahTelur->transform.localPosition = {6, -0.6f, 0};  // where the stack stood, clear of the board
 
   if (level->family == Family::Vehicles) AddNameVoice("TransportName", Vehicles());
   if (level->family == Family::Fruits) AddNameVoice("FruitName", Fruits());
