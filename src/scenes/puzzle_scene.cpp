@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/hint.h"
 #include "platform/input.h"
-#include "platform/picture_cut.h"
+#include "platform/composed_picture.h"
 #include "puzzle/puzzle.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
@@ -107,14 +107,14 @@ void RegisterPicture(const PictureDesign& d, std::uint32_t seed) {
     layer.size = layer.size * kDesignScale;
   }
   p.cut.seed = seed;
-  PictureCuts::Register(d.name, std::move(p));
+  ComposedPictures::Register(d.name, std::move(p));
 }
 
 // An outline is where its piece belongs; the board shows the whole picture faintly under the four of them,
 // with the seams in the white of the pieces' own borders (the same pictures, drawn once).
 SceneObject& AddOutline(SceneObject& board, const std::string& picture, int k, Vec3 at, Vec2 size) {
   SceneObject& outline = MakeChild(board, "Outline " + std::to_string(k + 1), {at.x, at.y, kOutlineZ});
-  AddSprite(outline, PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Border), size, 3, kBorder);
+  AddSprite(outline, ComposedPictures::PictureName(picture, Column(k), Row(k), PartKind::Border), size, 3, kBorder);
   return outline;
 }
 
@@ -132,12 +132,12 @@ SceneObject& AddPiece(SceneObject& section, const std::string& picture, int k, V
   const Motion shake{Motion::Kind::Shake, 0.5f, 0.25f};
 
   SceneObject& border = MakeChild(piece, "Border");
-  AddSprite(border, PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Border), size, 20, kBorder);
+  AddSprite(border, ComposedPictures::PictureName(picture, Column(k), Row(k), PartKind::Border), size, 20, kBorder);
   border.Add<AnimationController>()->motions["FalseShake"] = shake;
-  AddSprite(MakeChild(border, "Picture"), PictureCuts::PictureName(picture, Column(k), Row(k)), size,
+  AddSprite(MakeChild(border, "Picture"), ComposedPictures::PictureName(picture, Column(k), Row(k)), size,
             20 - PuzzleSystem::kPictureBelowBorder);
   SceneObject& halo = MakeChild(piece, "Halo");
-  AddSprite(halo, PictureCuts::PictureName(picture, Column(k), Row(k), CutPart::Halo), size, 10);
+  AddSprite(halo, ComposedPictures::PictureName(picture, Column(k), Row(k), PartKind::Halo), size, 10);
   halo.Add<AnimationController>()->motions["FalseShake"] = shake;
   return piece;
 }
@@ -153,14 +153,14 @@ SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& han
   swish->clip = AudioClips::Get(kSwish);
   section->Swish = swish;
 
-  const ComposedPicture& p = *PictureCuts::Find(d.name);
-  const Vec2 size = PictureCuts::PieceSize(p), cell = PictureCuts::CellSize(p);
+  const ComposedPicture& p = *ComposedPictures::Find(d.name);
+  const Vec2 size = ComposedPictures::PieceSize(p), cell = ComposedPictures::CellSize(p);
   // The first child, hidden once the picture is whole: the frame, the faint picture and the outlines. It
   // sits at the section's origin, so an outline's local position compares with its piece's.
   SceneObject& board = MakeChild(root, "Board");
   AddSprite(MakeChild(board, "Frame", kPictureAt), "shape:card", {kPictureSize.x + 0.7f, kPictureSize.y + 0.7f}, 0,
             d.board);
-  AddSprite(MakeChild(board, "Ghost", kPictureAt), PictureCuts::WholeName(d.name), kPictureSize, 1, kGhost);
+  AddSprite(MakeChild(board, "Ghost", kPictureAt), ComposedPictures::WholeName(d.name), kPictureSize, 1, kGhost);
 
   Ref<SceneObject>* pieces[4] = {&section->Piece1, &section->Piece2, &section->Piece3, &section->Piece4};
   Ref<SceneObject>* slots[4] = {&section->ShufflePos1, &section->ShufflePos2, &section->ShufflePos3,
@@ -177,7 +177,7 @@ SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& han
     hand = handObject;
   }
   for (int k = 0; k < 4; ++k) {
-    const Vec2 c = PictureCuts::CellCentre(p, Column(k), Row(k));
+    const Vec2 c = ComposedPictures::CellCentre(p, Column(k), Row(k));
     const Vec3 home{kPictureAt.x + c.x, kPictureAt.y + c.y, 0};
     SceneObject& outline = AddOutline(board, d.name, k, home, size);
     SceneObject& slot = MakeChild(root, "Slot " + std::to_string(k + 1), kSlots[static_cast<size_t>(d.slotOf[static_cast<size_t>(k)])]);

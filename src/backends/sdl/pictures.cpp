@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "platform/log.h"
-#include "platform/picture_cut.h"
+#include "platform/composed_picture.h"
 
 namespace Kinnoli::Sdl {
 namespace {
@@ -1108,24 +1108,24 @@ void SampleInto(const Image& img, float fx, float fy, float out[4]) {
 // A part of a composition in a w×h image: the piece (its cut of the whole picture), a ring along its
 // outline, or a soft halo just outside it. `composed(ppu)` gives the whole picture at that scale.
 template <class Composer>
-Image CutImage(const ComposedPicture& p, const CutPicture& cut, int w, int h, Composer composed) {
+Image ComposedPartImage(const ComposedPicture& p, const ComposedPart& cut, int w, int h, Composer composed) {
   Image out(w, h);
   if (cut.column < 0) {  // the whole picture
     const float ppu = std::min(static_cast<float>(w) / p.size.x, static_cast<float>(h) / p.size.y);
     return FitInto(composed(ppu), w, h);
   }
-  const Vec2 size = PictureCuts::PieceSize(p), centre = PictureCuts::CellCentre(p, cut.column, cut.row);
+  const Vec2 size = ComposedPictures::PieceSize(p), centre = ComposedPictures::CellCentre(p, cut.column, cut.row);
   const float ppu = std::min(static_cast<float>(w) / size.x, static_cast<float>(h) / size.y);
-  const Image* whole = cut.part == CutPart::Piece ? &composed(ppu) : nullptr;
+  const Image* whole = cut.part == PartKind::Piece ? &composed(ppu) : nullptr;
   const float ring = std::max(1.5f, 0.06f * ppu), halo = std::max(3.0f, 0.22f * ppu);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Vec2 q = centre + Vec2{(static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2) / ppu,
                                    (static_cast<float>(h) / 2 - static_cast<float>(y) - 0.5f) / ppu};
-      const float d = PictureCuts::PieceDistance(p, cut.column, cut.row, q) * ppu;  // pixels, negative inside
+      const float d = ComposedPictures::PieceDistance(p, cut.column, cut.row, q) * ppu;  // pixels, negative inside
       float* o = out.at(x, y);
       switch (cut.part) {
-        case CutPart::Piece: {
+        case PartKind::Piece: {
           // A pixel wider than the cut: neighbours overlap on the seam, where half-covered edges would let
           // the background show through as a faint line. Both sides show the same picture there.
           const float cover = Clamp01(1.5f - d);
@@ -1135,13 +1135,13 @@ Image CutImage(const ComposedPicture& p, const CutPicture& cut, int w, int h, Co
           for (int ch = 0; ch < 4; ++ch) o[ch] = c[ch] * cover;
           break;
         }
-        case CutPart::Border: {
+        case PartKind::Border: {
           // Astride the outline, so the rings of two neighbours lie on one line.
           const float a = Clamp01(0.5f - (std::fabs(d) - ring / 2));
           for (int ch = 0; ch < 4; ++ch) o[ch] = a;
           break;
         }
-        case CutPart::Halo: {
+        case PartKind::Halo: {
           if (d <= -0.5f || d >= halo) break;
           const float fall = 1 - Clamp01(d / halo);
           const float a = 0.6f * fall * fall * Clamp01(d + 0.5f);
@@ -1188,14 +1188,14 @@ struct Pictures::Variant {
 };
 
 struct Pictures::Entry {
-  enum class Kind { Emoji, Shape, Label, Fallback, Cut } kind = Kind::Fallback;
+  enum class Kind { Emoji, Shape, Label, Fallback, Composed } kind = Kind::Fallback;
   std::string source;  // the emoji or label text
   const ShapeInfo* shape = nullptr;
   std::unique_ptr<Image> master;  // emoji: the trimmed glyph
   int face = 0;                   // labels: which font draws it
   bool rightToLeft = false;       // labels: Arabic or Hebrew
   Color fallback;
-  CutPicture cut;                 // cuts: which part of which composition
+  ComposedPart composed;          // compositions: which part of which one
   std::vector<Variant> variants;
   // Particle dots and drops stay white: the renderer colours each one as it goes.
   bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
@@ -1257,10 +1257,10 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   e->source = picture;
   e->fallback = FallbackColor(picture);
   constexpr std::string_view kPrefix = "shape:";
-  if (auto cut = PictureCuts::Parse(picture)) {
-    if (PictureCuts::Find(cut->composition)) {
-      e->kind = Entry::Kind::Cut;
-      e->cut = std::move(*cut);
+  if (auto part = ComposedPictures::Parse(picture)) {
+    if (ComposedPictures::Find(part->composition)) {
+      e->kind = Entry::Kind::Composed;
+      e->composed = std::move(*part);
     } else {
       Log::Warning("Pictures: no composition for '" + picture + "'; a plain rounded shape stands in.");
     }
@@ -1398,13 +1398,13 @@ void Pictures::Make(Entry& e, Variant& v) {
     return;
   }
   Image img;
-  const ComposedPicture* composition = e.kind == Entry::Kind::Cut ? PictureCuts::Find(e.cut.composition) : nullptr;
+  const ComposedPicture* composition = e.kind == Entry::Kind::Composed ? ComposedPictures::Find(e.composed.composition) : nullptr;
   if (e.kind == Entry::Kind::Emoji) {
     img = FitInto(*e.master, v.w, v.h);
     TintImage(img, tint, alpha);
   } else if (composition) {
-    img = CutImage(*composition, e.cut, v.w, v.h, [&](float ppu) -> const Image& {
-      return Compose(e.cut.composition, *composition, ppu).image;
+    img = ComposedPartImage(*composition, e.composed, v.w, v.h, [&](float ppu) -> const Image& {
+      return Compose(e.composed.composition, *composition, ppu).image;
     });
     TintImage(img, tint, alpha);
   } else {

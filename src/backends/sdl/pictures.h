@@ -56,8 +56,8 @@ class Pictures {
 
   /// Starts a frame: ages the cache and drops textures nobody asked for in a while.
   void BeginFrame();
-  /// `picture` (an emoji, "shape:NAME", or a part of a registered composition, "cut:...") fitted into w×h output pixels, tinted, turned `rotation`
-  /// degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
+  /// `picture` (an emoji, "shape:NAME", or a part of a registered composition, "composed:...") fitted
+  /// into w×h output pixels, tinted, turned `rotation` degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
   /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);

@@ -24,7 +24,7 @@ struct PictureLayer {
 
 /// How a composition is cut: a grid of columns × rows pieces, with round tabs between neighbours or
 /// straight (clean) cuts.
-struct PictureCutStyle {
+struct ComposedCut {
   int columns = 2, rows = 2;
   bool tabs = true;
   float tabRadius = 0.16f;  ///< of the smaller cell side
@@ -35,21 +35,21 @@ struct ComposedPicture {
   Vec2 size{8, 6};  ///< world units at scale 1
   Color background = Color::White();
   std::vector<PictureLayer> layers;
-  PictureCutStyle cut;
+  ComposedCut cut;
 };
 
 /// What a sprite shows of a composition: the piece itself, a thin ring along its edge, or a soft halo
 /// just outside it.
-enum class CutPart { Piece, Border, Halo };
+enum class PartKind { Piece, Border, Halo };
 
 /// A parsed cut picture name.
-struct CutPicture {
+struct ComposedPart {
   std::string composition;
   int column = -1, row = -1;  ///< -1: the whole composition
-  CutPart part = CutPart::Piece;
+  PartKind part = PartKind::Piece;
 };
 
-class PictureCuts {
+class ComposedPictures {
  public:
   /// Registers (or replaces) a composition under `name`.
   static void Register(const std::string& name, ComposedPicture picture);
@@ -57,12 +57,12 @@ class PictureCuts {
   static const ComposedPicture* Find(std::string_view name);
   static void Clear();
 
-  /// The sprite picture of a part of a piece ("cut:NAME#c,r", "...:border", "...:halo").
-  static std::string PictureName(const std::string& composition, int column, int row, CutPart part = CutPart::Piece);
-  /// The sprite picture of the whole composition ("cut:NAME").
+  /// The sprite picture of a part of a piece ("composed:NAME#c,r", "...:border", "...:halo").
+  static std::string PictureName(const std::string& composition, int column, int row, PartKind part = PartKind::Piece);
+  /// The sprite picture of the whole composition ("composed:NAME").
   static std::string WholeName(const std::string& composition);
   /// Reads a name made by PictureName or WholeName; nothing for any other picture.
-  static std::optional<CutPicture> Parse(std::string_view picture);
+  static std::optional<ComposedPart> Parse(std::string_view picture);
 
   /// Centre of cell (column, row) in the composition's units; row 0 is the top row.
   static Vec2 CellCentre(const ComposedPicture& p, int column, int row);

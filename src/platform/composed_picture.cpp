@@ -1,4 +1,4 @@
-#include "platform/picture_cut.h"
+#include "platform/composed_picture.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@ std::map<std::string, ComposedPicture, std::less<>>& Registry() {
   return registry;
 }
 
-constexpr std::string_view kPrefix = "cut:";
+constexpr std::string_view kPrefix = "composed:";
 constexpr float kTabOffset = 0.55f;  // tab centre past the edge, in tab radii: a neck, then a round head
 
 float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -40,30 +40,30 @@ bool ParseInt(std::string_view s, int& out) {
 
 }  // namespace
 
-void PictureCuts::Register(const std::string& name, ComposedPicture picture) {
+void ComposedPictures::Register(const std::string& name, ComposedPicture picture) {
   Registry()[name] = std::move(picture);
 }
 
-const ComposedPicture* PictureCuts::Find(std::string_view name) {
+const ComposedPicture* ComposedPictures::Find(std::string_view name) {
   auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : &it->second;
 }
 
-void PictureCuts::Clear() { Registry().clear(); }
+void ComposedPictures::Clear() { Registry().clear(); }
 
-std::string PictureCuts::PictureName(const std::string& composition, int column, int row, CutPart part) {
+std::string ComposedPictures::PictureName(const std::string& composition, int column, int row, PartKind part) {
   std::string name = std::string(kPrefix) + composition + "#" + std::to_string(column) + "," + std::to_string(row);
-  if (part == CutPart::Border) name += ":border";
-  if (part == CutPart::Halo) name += ":halo";
+  if (part == PartKind::Border) name += ":border";
+  if (part == PartKind::Halo) name += ":halo";
   return name;
 }
 
-std::string PictureCuts::WholeName(const std::string& composition) { return std::string(kPrefix) + composition; }
+std::string ComposedPictures::WholeName(const std::string& composition) { return std::string(kPrefix) + composition; }
 
-std::optional<CutPicture> PictureCuts::Parse(std::string_view picture) {
+std::optional<ComposedPart> ComposedPictures::Parse(std::string_view picture) {
   if (!picture.starts_with(kPrefix)) return std::nullopt;
   picture.remove_prefix(kPrefix.size());
-  CutPicture out;
+  ComposedPart out;
   size_t hash = picture.rfind('#');
   if (hash == std::string_view::npos) {
     if (picture.empty()) return std::nullopt;
@@ -74,8 +74,8 @@ std::optional<CutPicture> PictureCuts::Parse(std::string_view picture) {
   std::string_view cell = picture.substr(hash + 1);
   if (size_t colon = cell.find(':'); colon != std::string_view::npos) {
     std::string_view part = cell.substr(colon + 1);
-    if (part == "border") out.part = CutPart::Border;
-    else if (part == "halo") out.part = CutPart::Halo;
+    if (part == "border") out.part = PartKind::Border;
+    else if (part == "halo") out.part = PartKind::Halo;
     else return std::nullopt;
     cell = cell.substr(0, colon);
   }
@@ -86,37 +86,37 @@ std::optional<CutPicture> PictureCuts::Parse(std::string_view picture) {
   return out;
 }
 
-Vec2 PictureCuts::CellSize(const ComposedPicture& p) {
+Vec2 ComposedPictures::CellSize(const ComposedPicture& p) {
   return {p.size.x / static_cast<float>(std::max(1, p.cut.columns)),
           p.size.y / static_cast<float>(std::max(1, p.cut.rows))};
 }
 
-Vec2 PictureCuts::CellCentre(const ComposedPicture& p, int column, int row) {
+Vec2 ComposedPictures::CellCentre(const ComposedPicture& p, int column, int row) {
   Vec2 cell = CellSize(p);
   return {-p.size.x / 2 + cell.x * (static_cast<float>(column) + 0.5f),
           p.size.y / 2 - cell.y * (static_cast<float>(row) + 0.5f)};
 }
 
-float PictureCuts::TabReach(const ComposedPicture& p) {
+float ComposedPictures::TabReach(const ComposedPicture& p) {
   if (!p.cut.tabs) return 0;
   Vec2 cell = CellSize(p);
   return p.cut.tabRadius * std::min(cell.x, cell.y) * (1 + kTabOffset);
 }
 
-Vec2 PictureCuts::PieceSize(const ComposedPicture& p) {
+Vec2 ComposedPictures::PieceSize(const ComposedPicture& p) {
   Vec2 cell = CellSize(p);
   float reach = TabReach(p);
   return {cell.x + 2 * reach, cell.y + 2 * reach};
 }
 
-bool PictureCuts::TabOut(const ComposedPicture& p, int column, int row, bool vertical) {
+bool ComposedPictures::TabOut(const ComposedPicture& p, int column, int row, bool vertical) {
   std::uint32_t h = Mix(p.cut.seed * 0x9E3779B1u ^ Mix(static_cast<std::uint32_t>(column) * 73856093u ^
                                                        static_cast<std::uint32_t>(row) * 19349663u ^
                                                        (vertical ? 0x5bd1e995u : 0u)));
   return (h & 1u) != 0;
 }
 
-float PictureCuts::PieceDistance(const ComposedPicture& p, int column, int row, Vec2 point) {
+float ComposedPictures::PieceDistance(const ComposedPicture& p, int column, int row, Vec2 point) {
   const Vec2 cell = CellSize(p), centre = CellCentre(p, column, row);
   float d = Box(point, centre, {cell.x / 2, cell.y / 2});
   if (!p.cut.tabs) return d;

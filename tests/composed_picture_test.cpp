@@ -1,7 +1,7 @@
 // Cutting a composed picture into jigsaw pieces: names, and pieces that tile the picture exactly.
 #include <gtest/gtest.h>
 
-#include "platform/picture_cut.h"
+#include "platform/composed_picture.h"
 
 using namespace Kinnoli;
 
@@ -28,11 +28,11 @@ std::string CaseName(const ::testing::TestParamInfo<CutCase>& info) {
          std::to_string(c.seed);
 }
 
-class PictureCutTiling : public ::testing::TestWithParam<CutCase> {};
+class ComposedCutTiling : public ::testing::TestWithParam<CutCase> {};
 
 // Every point of the picture belongs to exactly one piece, so the pieces put back show the picture whole
 // with no gap and no overlap. Points on a seam are skipped.
-TEST_P(PictureCutTiling, EveryPointBelongsToExactlyOnePiece) {
+TEST_P(ComposedCutTiling, EveryPointBelongsToExactlyOnePiece) {
   const CutCase& c = GetParam();
   const ComposedPicture p = Picture(c.columns, c.rows, c.tabs, c.seed);
   constexpr int kSteps = 140;
@@ -45,7 +45,7 @@ TEST_P(PictureCutTiling, EveryPointBelongsToExactlyOnePiece) {
       bool onSeam = false;
       for (int col = 0; col < c.columns; ++col)
         for (int row = 0; row < c.rows; ++row) {
-          const float d = PictureCuts::PieceDistance(p, col, row, q);
+          const float d = ComposedPictures::PieceDistance(p, col, row, q);
           if (std::fabs(d) < 1e-3f) onSeam = true;
           if (d < 0) ++inside;
         }
@@ -57,40 +57,41 @@ TEST_P(PictureCutTiling, EveryPointBelongsToExactlyOnePiece) {
     }
   EXPECT_LT(seams, kSteps * kSteps / 50);
 }
-INSTANTIATE_TEST_SUITE_P(Cuts, PictureCutTiling,
+INSTANTIATE_TEST_SUITE_P(Cuts, ComposedCutTiling,
                          ::testing::Values(CutCase{2, 2, true, 1}, CutCase{2, 2, true, 8}, CutCase{3, 2, true, 5},
                                            CutCase{2, 2, false, 1}),
                          CaseName);
 
-TEST(PictureCut, TabsReachIntoTheNeighbourAndStayInsideThePieceSprite) {
+TEST(ComposedCut, TabsReachIntoTheNeighbourAndStayInsideThePieceSprite) {
   const ComposedPicture p = Picture(2, 2, true, 3);
-  const Vec2 cell = PictureCuts::CellSize(p), size = PictureCuts::PieceSize(p);
-  const float reach = PictureCuts::TabReach(p);
+  const Vec2 cell = ComposedPictures::CellSize(p), size = ComposedPictures::PieceSize(p);
+  const float reach = ComposedPictures::TabReach(p);
   EXPECT_NEAR(size.x, cell.x + 2 * reach, 1e-5f);
   // The right edge of the top-left piece: just past its middle, one piece or the other has the tab.
-  const Vec2 edge = PictureCuts::CellCentre(p, 0, 0) + Vec2{cell.x / 2, 0};
+  const Vec2 edge = ComposedPictures::CellCentre(p, 0, 0) + Vec2{cell.x / 2, 0};
   const Vec2 past = edge + Vec2{reach * 0.9f, 0};
-  const bool leftHasTab = PictureCuts::TabOut(p, 0, 0, true);
-  EXPECT_EQ(PictureCuts::PieceDistance(p, 0, 0, past) < 0, leftHasTab);
-  EXPECT_EQ(PictureCuts::PieceDistance(p, 1, 0, past) < 0, !leftHasTab);
+  const bool leftHasTab = ComposedPictures::TabOut(p, 0, 0, true);
+  EXPECT_EQ(ComposedPictures::PieceDistance(p, 0, 0, past) < 0, leftHasTab);
+  EXPECT_EQ(ComposedPictures::PieceDistance(p, 1, 0, past) < 0, !leftHasTab);
   // The outer edges are straight: nothing lies beyond the picture.
-  EXPECT_GT(PictureCuts::PieceDistance(p, 0, 0, {-p.size.x / 2 - 0.05f, 1}), 0);
+  EXPECT_GT(ComposedPictures::PieceDistance(p, 0, 0, {-p.size.x / 2 - 0.05f, 1}), 0);
 }
 
-TEST(PictureCut, NamesReadBackAndOtherPicturesAreNotCuts) {
-  for (CutPart part : {CutPart::Piece, CutPart::Border, CutPart::Halo}) {
-    auto parsed = PictureCuts::Parse(PictureCuts::PictureName("farm", 1, 0, part));
+TEST(ComposedCut, NamesReadBackAndOtherPicturesAreNotCuts) {
+  for (PartKind part : {PartKind::Piece, PartKind::Border, PartKind::Halo}) {
+    auto parsed = ComposedPictures::Parse(ComposedPictures::PictureName("farm", 1, 0, part));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->composition, "farm");
     EXPECT_EQ(parsed->column, 1);
     EXPECT_EQ(parsed->row, 0);
     EXPECT_EQ(parsed->part, part);
   }
-  auto whole = PictureCuts::Parse(PictureCuts::WholeName("sea"));
+  auto whole = ComposedPictures::Parse(ComposedPictures::WholeName("sea"));
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->column, -1);
-  for (const char* other : {"🐮", "shape:card", "cut:", "cut:farm#1", "cut:farm#a,b", "cut:farm#1,0:glow", "cut:#0,0"})
-    EXPECT_FALSE(PictureCuts::Parse(other)) << other;
+  for (const char* other : {"🐮", "shape:card", "composed:", "composed:farm#1", "composed:farm#a,b", "composed:farm#1,0:glow",
+                            "composed:#0,0", "cut:2x2:0,0:0+0-:p:🐮"})
+    EXPECT_FALSE(ComposedPictures::Parse(other)) << other;
 }
 
 }  // namespace
