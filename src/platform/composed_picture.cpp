@@ -121,6 +121,7 @@ float ComposedPictures::PieceDistance(const ComposedPicture& p, int column, int 
   float d = Box(point, centre, {cell.x / 2, cell.y / 2});
   if (!p.cut.tabs) return d;
   const float r = p.cut.tabRadius * std::min(cell.x, cell.y), off = r * kTabOffset;
+  if (d < -(off + r)) return d;  // deeper inside than any hollow reaches
   // Each inner edge: a round tab on one side, the matching hollow on the other.
   struct Edge {
     int dc, dr;  // towards the neighbour
