@@ -74,6 +74,8 @@ struct HandlerParts {
   SceneObject* PecahTelur;
 };
 HandlerParts AddWinHandlerParts(SceneObject& root);
+/// The same parts for a handler inside its scene: after the sticker, a scene drawn from firstNext..lastNext.
+HandlerParts AddSceneWinParts(SceneObject& root, int firstNext, int lastNext);
 /// A persistent handler found by the tag: `root` tagged "WinPrefab", carrying `Handler` wired to its parts.
 template <class Handler>
 Handler* AddTaggedWinHandler(SceneObject& root) {
@@ -118,6 +120,10 @@ Template WinShapeTemplate();
 Template WinScriptHandlerTemplate();
 /// Registers the shapes (81..91) and drag-and-drop (13..34) scenes over the placeholders.
 void RegisterShapeAndDragAndDrop(Engine& engine);
+/// Card match 115..123 and the picture puzzle "Puzzle".
+void RegisterCardMatchAndPuzzle(Engine& engine);
+/// "Puzzle": four pictures side by side, each cut into four pieces to put back.
+void BuildPuzzle();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 void HintUntilTapped(SceneObject& object, Button& button);

@@ -51,9 +51,12 @@ constexpr MenuEntry kEntries[] = {
 };
 
 constexpr std::string_view kBuiltEntries[] = {
-    "PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",  "PlayDragAndDrop", "PlayShape",
-    "PlayMomAndBaby", "PlayTractor",    "PlayFruit",        "PlayToysPick",    "PlayColoredToys", "PlayCooking",
-    "PlayPickUp",     "PlayNumber",     "PlayFeeding",      "PlayJigsaw",      "PlayJigsawTransport"};
+    "PlayDuckBoat",       "CardCollection",      "PlaySoundGallery",       "PlayAnimalName",
+    "PlayDragAndDrop",    "PlayShape",           "PlayMomAndBaby",         "PlayTractor",
+    "PlayFruit",          "PlayToysPick",        "PlayColoredToys",        "PlayCooking",
+    "PlayPickUp",         "PlayNumber",          "PlayFeeding",            "PlayJigsaw",
+    "PlayJigsawTransport", "PlayCardMatchAnimal", "PlayCardMatchTransport", "PlayCardMatchFruit",
+    "PlayPuzzle"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
