@@ -240,7 +240,16 @@ struct EaseCase {
   Ease ease;
   float mid;  // value at t = 0.5
 };
-std::ostream& operator<<(std::ostream& out, const EaseCase& c) { return out << "ease " << static_cast<int>(c.ease); }
+std::string NameOf(const EaseCase& c) {
+  switch (c.ease) {
+    case Ease::Linear: return "linear";
+    case Ease::Smooth: return "smooth";
+    case Ease::Accelerate: return "accelerate";
+    case Ease::Bounce: return "bounce";
+  }
+  return "ease_" + std::to_string(static_cast<int>(c.ease));
+}
+std::ostream& operator<<(std::ostream& out, const EaseCase& c) { return out << NameOf(c); }
 class EaseTest : public ::testing::TestWithParam<EaseCase> {};
 TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
   EXPECT_FLOAT_EQ(Evaluate(GetParam().ease, 0), 0);
@@ -249,7 +258,8 @@ TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
 }
 INSTANTIATE_TEST_SUITE_P(All, EaseTest,
                          ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::Smooth, 0.5f},
-                                           EaseCase{Ease::Accelerate, 0.25f}, EaseCase{Ease::Bounce, 0.765625f}));
+                                           EaseCase{Ease::Accelerate, 0.25f}, EaseCase{Ease::Bounce, 0.765625f}),
+                         [](const auto& i) { return NameOf(i.param); });
 
 TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
   w.AddScene(0, "A", [] {

@@ -136,7 +136,8 @@ TEST_P(DrawOrderTest, HigherSortingOrderDrawsOnTopWhicheverCameFirst) {
   EXPECT_TRUE(Near(At(2.5f, 0), kGreenRgb)) << "high only";
   EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb)) << "background";
 }
-INSTANTIATE_TEST_SUITE_P(BothCreationOrders, DrawOrderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothCreationOrders, DrawOrderTest, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "high_first" : "low_first"); });
 
 TEST_F(SdlRenderTest, EqualOrdersDrawInTreeOrder) {
   Square("First", {0, 0, 0}, 4, kRed, 3);
@@ -211,6 +212,7 @@ struct CameraCase {
   float ortho;
   Vec2 object;
 };
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 class CameraMappingTest : public SdlRenderTest, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraMappingTest, WorldPointLandsOnItsPixel) {
