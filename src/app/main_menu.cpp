@@ -32,7 +32,8 @@ void MainMenu::OnBegin() {
 }
 
 void MainMenu::OnFrame() {
-  if (Input::KeyPressed(Key::Back)) App::Quit();
+  // In kiosk mode only the parents' corner ends the run.
+  if (Input::KeyPressed(Key::Back) && !App::kioskMode()) App::Quit();
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {

@@ -6,6 +6,10 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+namespace Kinnoli {
+class Engine;
+}
+
 namespace Kinnoli::Scenes {
 
 /// Sorting orders shared by the scenes (higher draws on top and is hit first).
@@ -51,6 +55,18 @@ void BuildAnimalName();
 /// A game not built yet: its name in big friendly letters, a picture, and the close button.
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
+
+/// The grown-ups' birth-year check, the hidden panel "PrivacyPanel" with its keypad.
+SceneObject& BuildPrivacyGate();
+/// The parents' corner: the gear "ParentsCornerButton" at `gearAt` and the hidden "ParentsCornerPanel",
+/// both behind the check on `gatePanel`. At bedtime a pass also lets play go on, and closing the panel
+/// leads to the menu.
+void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime = false);
+/// The calm scene after the day's play time: a sleeping bear under the moon, a lullaby, only the gear.
+void BuildGoodNight();
+/// Registers "GoodNight" and makes the run-long "ParentsCorner" object (play time, kiosk pointer) at the
+/// first scene load.
+void RegisterParentsCorner(Engine& engine);
 
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();

@@ -17,7 +17,7 @@ constexpr int kMaxSize = 16384;
 /// The command line as CLI11 splits it: every value still as typed, checked and converted afterwards, so
 /// each message names the flag and the value in our own words.
 struct Given {
-  bool headless = false, fullscreen = false, help = false, version = false;
+  bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
   std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry;
   std::vector<std::string> dumps;
 };
@@ -52,6 +52,7 @@ class Flags {
     Value("--screenshot", g_.screenshot, "FILE", "write a PNG to FILE at the time given by --at");
     Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
     Flag("--fullscreen", g_.fullscreen, "fill the screen");
+    Flag("--kiosk", g_.kiosk, "kiosk mode for this run: fullscreen, Back and closing do not quit");
     Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
     Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
     Flag("-h,--help", g_.help, "print this help and exit");
@@ -202,6 +203,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   std::string error;
   o.headless = g.headless;
   o.fullscreen = g.fullscreen;
+  o.kiosk = g.kiosk;
   o.help = g.help;
   o.version = g.version;
   o.dataDir = g.dataDir;

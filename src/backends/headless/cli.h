@@ -21,6 +21,7 @@ struct Options {
   std::string screenshotPath;           ///< PNG written at screenshotAt (window build)
   std::optional<double> screenshotAt;   ///< game seconds; set exactly when screenshotPath is
   bool fullscreen = false;
+  bool kiosk = false;                   ///< kiosk mode for the run, whatever the stored switch says
   int width = 1280;                     ///< pixels, 16..16384
   int height = 720;                     ///< pixels, 16..16384
   bool help = false;                    ///< caller prints UsageText() and exits 0
