@@ -82,8 +82,8 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   auto& labels = corner->labels;
 
   SceneObject& title = MakeChild(panel, "Title", {0, kTitleY, 0});
-  labels.push_back(AddLabel(title, "Text", {0.4f, 0, 0}, &CornerTexts::title, 0.62f, 10));
-  AddImage(MakeChild(title, "Gear", {-4.6f, 0, 0}), kGearIcon, {0.75f, 0.75f}, kOrder + 4);
+  labels.push_back(AddLabel(title, "Text", {}, &CornerTexts::title, 0.62f, 12));
+  AddImage(MakeChild(title, "Gear", {-7.0f, 0, 0}), kGearIcon, {0.8f, 0.8f}, kOrder + 4);
 
   // Kiosk mode: off / on.
   labels.push_back(AddLabel(panel, "KioskLabel", {kLabelX, kKioskY, 0}, &CornerTexts::kiosk, kLabelSize, kLabelWidth));

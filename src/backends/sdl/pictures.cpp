@@ -548,6 +548,16 @@ void DrawNightSky(Canvas& c, Color tint) {
   }
 }
 
+// A soft light fading out from the middle (the moon's halo).
+void DrawGlow(Canvas& c, Color tint) {
+  const float r = c.unit();
+  c.Fill([&](Vec2 p) { return SdCircle(p, {0, 0}, r); },
+         [&](Vec2 p) {
+           float k = 1 - std::min(1.0f, Len(p) / r);
+           return WithAlpha(tint, tint.a * k * k);
+         });
+}
+
 // A soft rounded hill filling the bottom, lit from above by the moon.
 void DrawHill(Canvas& c, Color tint) {
   auto top = [&](float x) { return c.hh * (0.75f - 0.55f * (x / c.hw) * (x / c.hw)); };
@@ -642,7 +652,7 @@ constexpr ShapeInfo kShapes[] = {
     {"circle", DrawCircle, true},    {"star", DrawStar, true},
     {"square", DrawSquare, true},    {"triangle", DrawTriangle, true},
     {"heart", DrawHeart, true},      {"rounded_rect", DrawRoundedRect, true},
-    {"night_sky", DrawNightSky, true}, {"hill", DrawHill, true},
+    {"night_sky", DrawNightSky, true}, {"hill", DrawHill, true},       {"glow", DrawGlow, true},
     {"sleeping_bear", DrawSleepingBear, true}, {"blanket", DrawBlanket, true},
     {"dot", DrawDot, false},         {"drop", DrawDrop, false},
 };
