@@ -24,7 +24,7 @@ void FitText(Text& label, const std::string& words, float fontSize, float width)
     std::uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
     for (size_t k = 1; k < n && i + k < words.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(words[i + k]) & 0x3F);
     i += n;
-    if (cp >= 0x2E80 && cp < 0xA000) em += 1.0f;
+    if ((cp >= 0x2E80 && cp < 0xA000) || (cp >= 0xFF00 && cp < 0xFF61)) em += 1.0f;
     else if (cp >= 0x0600 && cp < 0x0700) em += 0.5f;
     else if (cp >= 0x0900 && cp < 0x0980) em += 0.5f;
     else if (cp == ' ') em += 0.35f;
