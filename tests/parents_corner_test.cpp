@@ -538,6 +538,10 @@ TEST(KioskCommandLineTest, TheFlagAndTheScriptCommandsParse) {
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_TRUE(parsed.options->kiosk);
   EXPECT_FALSE(Headless::ParseCommandLine({"--kiosk=1"}).options);
+  auto dated = Headless::ParseCommandLine({"--date", "2027-01-05"});
+  ASSERT_TRUE(dated.options) << dated.error;
+  EXPECT_EQ(dated.options->date, (LocalDate{2027, 1, 5}));
+  EXPECT_EQ(Headless::ParseCommandLine({"--date", "2027-02-30"}).error, "--date: \"2027-02-30\" is not a day YYYY-MM-DD");
 
   auto script = Headless::ParseScript("at 2 close\nat 3 date 2028-02-29\n");
   ASSERT_TRUE(script.ok()) << script.error;

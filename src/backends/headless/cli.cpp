@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backends/headless/script.h"
+
 namespace Kinnoli::Headless {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kMaxSize = 16384;
 /// each message names the flag and the value in our own words.
 struct Given {
   bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
-  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry;
+  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date;
   std::vector<std::string> dumps;
 };
 
@@ -53,6 +55,7 @@ class Flags {
     Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
     Flag("--fullscreen", g_.fullscreen, "fill the screen");
     Flag("--kiosk", g_.kiosk, "kiosk mode for this run: fullscreen, Back and closing do not quit");
+    Value("--date", g_.date, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
     Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
     Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
     Flag("-h,--help", g_.help, "print this help and exit");
@@ -233,6 +236,12 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   if (flags.Count("--at")) {
     if (!ParseTime("--at", g.at, t, error)) return Fail(error);
     o.screenshotAt = t;
+  }
+  if (flags.Count("--date")) {
+    LocalDate day;
+    if (!ParseDay(g.date, day.year, day.month, day.day))
+      return Fail("--date: " + Quoted(g.date) + " is not a day YYYY-MM-DD");
+    o.date = day;
   }
   if (flags.Count("--width") && !ParseSize("--width", g.width, o.width, error)) return Fail(error);
   if (flags.Count("--height") && !ParseSize("--height", g.height, o.height, error)) return Fail(error);

@@ -170,21 +170,6 @@ bool ParseDragOptions(LineParser& p, ScriptCommand& cmd) {
   return true;
 }
 
-// A calendar day written YYYY-MM-DD, years 1970..9999.
-bool ParseDay(std::string_view text, int& year, int& month, int& day) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  auto number = [&](std::size_t at, std::size_t length, int& out) {
-    const char* b = text.data() + at;
-    auto [ptr, ec] = std::from_chars(b, b + length, out);
-    return ec == std::errc() && ptr == b + length && *b != '+' && *b != '-';
-  };
-  if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return false;
-  if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // Parses the tokens of one non-empty line into `cmd`.
 bool ParseCommand(LineParser& p, ScriptCommand& cmd) {
   if (!p.PeekKeyword("at")) {
@@ -251,6 +236,20 @@ ScriptResult Failure(int line, const std::string& message) {
 }
 
 }  // namespace
+
+bool ParseDay(std::string_view text, int& year, int& month, int& day) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  auto number = [&](std::size_t at, std::size_t length, int& out) {
+    const char* b = text.data() + at;
+    auto [ptr, ec] = std::from_chars(b, b + length, out);
+    return ec == std::errc() && ptr == b + length && *b != '+' && *b != '-';
+  };
+  if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return false;
+  if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 ScriptResult ParseScript(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // editors on some systems add a BOM

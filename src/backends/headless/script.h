@@ -47,6 +47,9 @@ struct ScriptResult {
 /// Parses script text; stops at the first bad line.
 ScriptResult ParseScript(std::string_view text);
 
+/// A calendar day written YYYY-MM-DD (years 1970 on, a day the month has); false for anything else.
+bool ParseDay(std::string_view text, int& year, int& month, int& day);
+
 /// Reads and parses the file at `path`.
 ScriptResult LoadScript(const std::string& path);
 

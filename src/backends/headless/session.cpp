@@ -165,6 +165,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
+  if (options.date) LocalDate::Override(*options.date);
   registerScenes(*s->engine);
 
   State* st = s.get();
