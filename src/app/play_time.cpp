@@ -44,10 +44,9 @@ void PlayTime::OnCreate() {
   GameEnd::SetListener([self](float after) { return self && self->OnGameEnd(after); });
 }
 
-void PlayTime::OnEnd() {
-  StoreUsed();
-  GameEnd::SetListener({});
-}
+// The listener holds this component weakly and answers false once it is gone, so it is left in place:
+// clearing it here could remove the listener of a newer run's play time.
+void PlayTime::OnEnd() { StoreUsed(); }
 
 bool PlayTime::timeUp() const {
   const int limit = LimitMinutes();
@@ -91,14 +90,16 @@ void PlayTime::OnFrame() {
     upSince_ = -1;
     return;
   }
+  const bool inMenu = scene.buildIndex == kMenuScene;
   if (upSince_ < 0) {
     upSince_ = Clock::gameTime();
     StoreUsed();
-    Log::Info("PlayTime: today's " + std::to_string(LimitMinutes()) + " minutes are up; good night after this game");
+    Log::Info("PlayTime: today's " + std::to_string(LimitMinutes()) + " minutes are up" +
+              (inMenu ? "" : "; the game runs on to its end"));
   }
   if (bedtimeAsked_) return;
   // The menu starts no new game now; a scene that never ends gets a while, then good night all the same.
-  if (scene.buildIndex == kMenuScene || Clock::gameTime() - upSince_ >= graceSeconds) Bedtime(0);
+  if (inMenu || Clock::gameTime() - upSince_ >= graceSeconds) Bedtime(0);
 }
 
 bool PlayTime::OnGameEnd(float after) {

@@ -37,7 +37,7 @@ class PlayTime : public Component {
   void OnCreate() override;
   /// Counts the frame (not in the good-night scene), follows the day, and leads to bed when it is time.
   void OnFrame() override;
-  /// Stores the count and stops listening.
+  /// Stores the count.
   void OnEnd() override;
 
   /// Whole seconds played today.
