@@ -359,7 +359,7 @@ class Pad : public Component {
   void OnRelease() override { rec->padUps.push_back(Clock::frame()); }
 };
 
-// Moves like the games' pieces: follows the pointer in Update while held, judged on release.
+// Moves like the games' pieces: follows the pointer in OnFrame while held, judged on release.
 class Piece : public Component {
  public:
   Record* rec = nullptr;
