@@ -33,7 +33,7 @@ class ParentalKeypadPrivacy : public Component {
 
   /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
   void OnFrame() override;
-  /// Puts the selected key's digit into the first empty field (as counted at the last Update).
+  /// Puts the selected key's digit into the first empty field (as counted at the last frame).
   void ButtonNumberPressed();
   /// Passes an age of 18..100 (hides the gate, opens the page asked for), else shows CallParent; clears the
   /// fields. Either way the next showing asks for the privacy page again.
