@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 
 #include "app/game_end.h"
 #include "app/parents_corner.h"
 #include "app/play_time.h"
 #include "backends/headless/cli.h"
+#include "backends/headless/runner.h"
 #include "backends/headless/script.h"
 #include "minigames/pieces/boat_system.h"
 #include "platform/device.h"
@@ -556,6 +559,41 @@ TEST(KioskCommandLineTest, TheFlagAndTheScriptCommandsParse) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(Headless::ParseScript(bad).ok());
   }
+}
+
+// A whole run from its flags: --kiosk keeps Back and the close request from ending it; --date is the day.
+TEST(KioskRunTest, TheFlagHoldsTheRunOpenAndTheDateIsTheDays) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("kinnoli-kiosk-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "input.script") << "at 5.5 key back\nat 6 close\n";
+  auto traceOf = [&](bool kiosk) {
+    Headless::Options o;
+    o.headless = true;
+    o.seed = 1;
+    o.until = 8;
+    o.kiosk = kiosk;
+    o.date = LocalDate{2030, 7, 14};
+    o.dataDir = (dir / (kiosk ? "kiosk" : "windowed")).string();
+    o.scriptPath = (dir / "input.script").string();
+    o.tracePath = (dir / (kiosk ? "kiosk.jsonl" : "windowed.jsonl")).string();
+    EXPECT_EQ(Headless::Run(o, Scenes::RegisterAll), 0);
+    std::stringstream text;
+    text << std::ifstream(o.tracePath).rdbuf();
+    return text.str();
+  };
+  const std::string windowed = traceOf(false);
+  EXPECT_NE(windowed.find("{\"t\":5.5,\"kind\":\"quit\"}"), std::string::npos) << "Back in the menu quits";
+  const std::string kiosk = traceOf(true);
+  EXPECT_EQ(kiosk.find("\"kind\":\"quit\""), std::string::npos) << "kiosk mode let Back or a close request quit";
+  EXPECT_NE(kiosk.find("MainMenu: Back ignored (kiosk mode)"), std::string::npos);
+  EXPECT_NE(kiosk.find("App: close request ignored (kiosk mode)"), std::string::npos);
+  EXPECT_NE(kiosk.find("\"key\":\"PlayTimeDay\",\"value\":\"2030-07-14\""), std::string::npos);
+  EXPECT_FALSE(App::kioskMode()) << "kiosk mode outlived its run";
+  EXPECT_FALSE(LocalDate::Now() == (LocalDate{2030, 7, 14})) << "the run's day outlived it";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
