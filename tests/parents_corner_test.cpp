@@ -436,6 +436,36 @@ TEST_F(PlayTimeTest, AtBedtimeAGrownUpsPassOpensTheCornerAndAFreshAllowance) {
   EXPECT_EQ(Prefs::GetInt(PlayTime::PlayTimeGrantedKey), 600);
 }
 
+// The fruit game reports its game over with the seconds its final score stays on screen.
+TEST_F(PlayTimeTest, AGameOverWithTimeUpLeadsToBedOnceTheScoreHasBeenSeen) {
+  FileRun run(file());
+  Limit(10, 590);
+  run.Boot();
+  Click(run.w, "PlaySoundGallery");  // a game scene, standing in for the fruit game
+  run.w.Frames(2);
+  PlayTime::Find()->graceSeconds = 1000;
+  EXPECT_FALSE(GameEnd::Finished(4)) << "before the limit a game over changes nothing";
+  run.w.Run(11);
+  ASSERT_TRUE(PlayTime::Find()->timeUp());
+  ASSERT_TRUE(GameEnd::Finished(4));
+  EXPECT_TRUE(GameEnd::Finished(4)) << "a second report is answered the same and asks nothing new";
+  run.w.Run(3.9);
+  EXPECT_EQ(SceneName(), "SoundGallery");
+  run.w.Run(0.2);
+  EXPECT_EQ(SceneName(), PlayTime::GoodNightScene);
+  EXPECT_EQ(run.w.CountLogs("PlayTime: good night"), 1);
+}
+
+TEST_F(PlayTimeTest, TheFamilysMusicSwitchSilencesTheLullaby) {
+  FileRun run(file());
+  Limit(10, 600);
+  Prefs::SetInt("MusicStatus", 0);
+  run.Boot();
+  run.w.Frames(3);
+  ASSERT_EQ(SceneName(), PlayTime::GoodNightScene);
+  EXPECT_TRUE(run.w.Times("sound", "clip", "music/lullaby").empty());
+}
+
 TEST(GameEndTest, WithoutAListenerOrBeforeTheLimitPlayGoesOn) {
   GameEnd::SetListener({});
   EXPECT_FALSE(GameEnd::Finished());
