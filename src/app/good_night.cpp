@@ -1,5 +1,6 @@
 #include "app/good_night.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -10,6 +11,7 @@
 namespace Kinnoli {
 namespace {
 constexpr float kTau = 6.2831853f;
+constexpr float kWideAspect = 16.0f / 9.0f;
 float Cycle(float period, float phase) {
   if (period <= 0) return 0;
   float t = static_cast<float>(Clock::gameTime()) / period + phase;
@@ -19,6 +21,9 @@ float Cycle(float period, float phase) {
 
 void GoodNight::OnBegin() {
   Log::Info("GoodNight: sleep well");
+  // The scene is laid out for a wide screen: a narrower one sees more sky and ground, never less width.
+  if (Camera* camera = MainCamera())
+    camera->orthographicSize = std::max(5.0f, 5.0f * kWideAspect / std::max(0.1f, camera->aspect()));
   if (Prefs::GetInt("MusicStatus", 1) == 0) return;  // the family's music switch holds here too
   if (lullaby) lullaby->Play();
   else Log::Warning("GoodNight: no lullaby source.");

@@ -5,7 +5,8 @@
 
 namespace Kinnoli {
 
-/// On the scene's root: plays the lullaby on `lullaby` unless the family turned the music off.
+/// On the scene's root: fits the camera to the screen's shape and plays the lullaby on `lullaby` unless
+/// the family turned the music off.
 class GoodNight : public Component {
  public:
   Ref<AudioSource> lullaby;

@@ -29,7 +29,7 @@ constexpr Star kStars[] = {
 
 void BuildGoodNight() {
   AddMainCamera(kNight);
-  AddBackdrop("Sky", "shape:night_sky", Color::White());
+  AddBackdrop("Sky", "shape:night_sky", Color::White(), {}, {26, 16});
 
   SceneObject& moon = MakeRoot("Moon", {5.4f, 2.8f, 0});
   AddSprite(MakeChild(moon, "Glow"), "shape:glow", {5, 5}, Layer::Sky + 1, {1, 0.95f, 0.7f, 0.35f});
@@ -44,7 +44,7 @@ void BuildGoodNight() {
     twinkle->phase = 0.13f * static_cast<float>(i);
   }
 
-  AddBackdrop("Hill", "shape:hill", {0.32f, 0.52f, 0.56f, 1}, {0, -3.4f, 0}, {20, 3.6f}, Layer::Ground);
+  AddBackdrop("Hill", "shape:hill", {0.32f, 0.52f, 0.56f, 1}, {0, -4.6f, 0}, {26, 6}, Layer::Ground);
 
   // A little wooden bed: headboard, pillow, the bear tucked in under a quilt, footboard and rail.
   SceneObject& bed = MakeRoot("Bed", {-0.6f, -1.7f, 0});
