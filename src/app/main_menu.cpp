@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/parental_gate.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -31,7 +32,10 @@ void MainMenu::OnBegin() {
 }
 
 void MainMenu::OnFrame() {
-  if (Input::KeyPressed(Key::Back)) App::Quit();
+  if (!Input::KeyPressed(Key::Back)) return;
+  // In kiosk mode only the parents' corner ends the run.
+  if (App::kioskMode()) Log::Info("MainMenu: Back ignored (kiosk mode)");
+  else App::Quit();
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {
@@ -95,8 +99,13 @@ void MainMenu::PlayAnimalName() {
 }
 
 void MainMenu::ShowPrivacyPanel() {
-  if (PrivacyPanel) PrivacyPanel->SetActive(true);
-  else Log::Warning("MainMenu: the privacy panel is not set.");
+  if (!PrivacyPanel) {
+    Log::Warning("MainMenu: the privacy panel is not set.");
+    return;
+  }
+  // The privacy button asks for the privacy page, whatever the gate was last asked for.
+  if (auto* gate = PrivacyPanel->Get<ParentalKeypadPrivacy>()) gate->ShowParentalLock();
+  else PrivacyPanel->SetActive(true);
 }
 
 bool MainMenu::Invoke(const std::string& entry) {

@@ -61,8 +61,11 @@ void ParentalKeypadPrivacy::ValidateAge() {
   if (age >= 18 && age <= 100) {
     YouAreParent = true;
     ClearFields();
-    owner().SetActive(false);
-    App::OpenURL(privacyPolicyUrl);
+    const std::string url = requestedUrl();
+    std::function<void()> own = askedFor_ == Page::Own ? onPass_ : nullptr;
+    CloseParentalLock();
+    if (own) own();
+    else App::OpenURL(url);
   } else {
     ClearFields();
     if (CallParent) CallParent->SetActive(true);
@@ -74,8 +77,30 @@ void ParentalKeypadPrivacy::ValidateAge() {
   Log::Info(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
 }
 
-void ParentalKeypadPrivacy::ShowParentalLock() { owner().SetActive(true); }
-void ParentalKeypadPrivacy::CloseParentalLock() { owner().SetActive(false); }
+void ParentalKeypadPrivacy::AskFor(std::string title, std::function<void()> onPass) {
+  ClearFields();
+  ownTitle_ = std::move(title);
+  onPass_ = std::move(onPass);
+  Ask(Page::Own);
+  owner().SetActive(true);
+}
+
+void ParentalKeypadPrivacy::Ask(Page page) {
+  askedFor_ = page;
+  if (page != Page::Own) onPass_ = nullptr;
+  if (Title) Title->text = page == Page::Own ? ownTitle_ : page == Page::Ads ? adsTitle : privacyTitle;
+}
+
+void ParentalKeypadPrivacy::ShowParentalLock() {
+  Ask(Page::Privacy);
+  owner().SetActive(true);
+}
+
+// Closed without a pass: the next showing, from whichever button, asks for the privacy page.
+void ParentalKeypadPrivacy::CloseParentalLock() {
+  Ask(Page::Privacy);
+  owner().SetActive(false);
+}
 
 void ParentalKeypadPrivacy::CloseCallParent() {
   if (CallParent) CallParent->SetActive(false);
@@ -83,9 +108,20 @@ void ParentalKeypadPrivacy::CloseCallParent() {
 
 void ParentalKeypadPrivacy::ClosePrivacyPanel() {
   if (PrivacyPanel) PrivacyPanel->SetActive(false);
+  if (PrivacyPanel.Get() == &owner()) Ask(Page::Privacy);
 }
 
-void ParentalKeypadPrivacy::OpenPrivacyPolicy() { App::OpenURL(privacyPolicyUrl); }
-void ParentalKeypadPrivacy::OpenAdsPolicy() { App::OpenURL(adsPolicyUrl); }
+// A child's taps on a link must not reach the browser: asking for a page only changes what a pass opens.
+void ParentalKeypadPrivacy::OpenPrivacyPolicy() {
+  ClearFields();
+  Ask(Page::Privacy);
+  owner().SetActive(true);
+}
+
+void ParentalKeypadPrivacy::OpenAdsPolicy() {
+  ClearFields();
+  Ask(Page::Ads);
+  owner().SetActive(true);
+}
 
 }  // namespace Kinnoli

@@ -1,5 +1,7 @@
 // The grown-ups' gate before the privacy pages: type a birth year on a keypad, 18 to 100 years old passes.
+// Every way out to the web goes through it: a pass opens the page that was asked for, never one at once.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/settings.h"
@@ -25,22 +27,40 @@ class ParentalKeypadPrivacy : public Component {
   int SpaceCount = 0;  ///< empty fields left
   std::string privacyPolicyUrl = AppSettings::Current().privacyPolicyUrl;
   std::string adsPolicyUrl = AppSettings::Current().adsPolicyUrl;
+  Ref<Text> Title;               ///< optional: says which page a pass opens
+  std::string privacyTitle;      ///< the title while the privacy page is asked for
+  std::string adsTitle;          ///< the title while the advertising page is asked for
 
   /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
   void OnFrame() override;
-  /// Puts the selected key's digit into the first empty field (as counted at the last Update).
+  /// Puts the selected key's digit into the first empty field (as counted at the last frame).
   void ButtonNumberPressed();
-  /// Passes an age of 18..100 (hides the gate, opens the privacy page), else shows CallParent; clears the fields.
+  /// Passes an age of 18..100 (hides the gate, opens the page asked for), else shows CallParent; clears the
+  /// fields. Either way the next showing asks for the privacy page again.
   void ValidateAge();
+  /// Shows the gate, asking for the privacy page.
   void ShowParentalLock();
   void CloseParentalLock();
   void CloseCallParent();
   void ClosePrivacyPanel();
+  /// Ask for a page: the gate shows with empty fields, and a passing birth year opens that page.
   void OpenPrivacyPolicy();
   void OpenAdsPolicy();
+  /// Ask for something of the app's own (the parents' corner): the gate shows with empty fields and
+  /// `title`, and a pass closes it and runs `onPass` instead of opening a page.
+  void AskFor(std::string title, std::function<void()> onPass);
+  /// The page a pass opens now (empty while something of the app's own is asked for).
+  const std::string& requestedUrl() const {
+    return askedFor_ == Page::Own ? ownUrl_ : askedFor_ == Page::Ads ? adsPolicyUrl : privacyPolicyUrl;
+  }
 
  private:
+  enum class Page { Privacy, Ads, Own };
+  std::function<void()> onPass_;
+  std::string ownTitle_, ownUrl_;
   void ClearFields();
+  void Ask(Page page);
+  Page askedFor_ = Page::Privacy;
 };
 
 }  // namespace Kinnoli

@@ -26,6 +26,7 @@ std::string g_dataDir;
 bool g_openUrl = false;
 App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
+bool g_kiosk = false;
 
 int ReadMemoryMb() {
   std::ifstream in("/proc/meminfo");
@@ -103,7 +104,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     // No thread for the reaper: take back whatever has already ended; the rest is reaped at exit.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
-    Log::Warning("Application.OpenURL: could not start a reaper for the page opener.");
+    Log::Warning("OpenURL: could not start a reaper for the page opener.");
   }
   return 0;
 }
@@ -125,19 +126,32 @@ void App::Quit() {
   Trace::Quit();
 }
 bool App::quitRequested() { return Engine::Current().quitRequested; }
+void App::CloseRequested() {
+  if (g_kiosk) {
+    Log::Info("App: close request ignored (kiosk mode)");
+    return;
+  }
+  Quit();
+}
+void App::SetKioskMode(bool on) {
+  if (g_kiosk == on) return;
+  g_kiosk = on;
+  Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
+}
+bool App::kioskMode() { return g_kiosk; }
 const std::string& App::dataDirectory() { return g_dataDir; }
 void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 
 bool App::OpenURL(const std::string& url) {
   if (!IsWebAddress(url)) {
-    Log::Warning("Application.OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
+    Log::Warning("OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
     return false;
   }
   Trace::Url(url);
   if (!g_openUrl) return true;
   const std::vector<std::string> argv = {"xdg-open", url};
   int rc = g_spawner ? g_spawner(argv) : SpawnDetached(argv);
-  if (rc != 0) Log::Warning("Application.OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
+  if (rc != 0) Log::Warning("OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
   return true;
 }
 void App::SetOpenUrlEnabled(bool on) { g_openUrl = on; }

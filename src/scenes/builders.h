@@ -66,6 +66,18 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// The grown-ups' birth-year check, the hidden panel "PrivacyPanel" with its keypad.
+SceneObject& BuildPrivacyGate();
+/// The parents' corner: the gear "ParentsCornerButton" at `gearAt` and the hidden "ParentsCornerPanel",
+/// both behind the check on `gatePanel`. At bedtime a pass also lets play go on, and closing the panel
+/// leads to the menu.
+void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime = false);
+/// The calm scene after the day's play time: a sleeping bear under the moon, a lullaby, only the gear.
+void BuildGoodNight();
+/// Registers "GoodNight" and makes the run-long "ParentsCorner" object (play time, kiosk pointer) at the
+/// first scene load.
+void RegisterParentsCorner(Engine& engine);
+
 /// What a persistent win handler's template holds under its root: the confetti "Win" and the egg
 /// "PecahTelur" with its sticker card and the scene transition that, after the sticker, goes on and
 /// destroys `root` with the handler. The caller adds the handler and hands it both objects.

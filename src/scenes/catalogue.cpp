@@ -50,6 +50,7 @@ void RegisterAll(Engine& engine) {
   engine.RegisterScene({-1, "Card Galeri", BuildCardGallery});
   engine.RegisterScene({-1, "SoundGallery", BuildSoundGallery});
   engine.RegisterScene({-1, "AnimalName", BuildAnimalName});
+  RegisterParentsCorner(engine);
   for (const NamedGame& g : kNamedPlaceholders) {
     std::string name = g.name, title = g.title, emoji = g.emoji;
     Color tint = g.tint;

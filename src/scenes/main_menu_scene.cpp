@@ -83,6 +83,7 @@ constexpr CornerButton kMusicOn{"MusicOn", "🔇", {8.1f, 4.2f, 0}, 1.0f};
 constexpr CornerButton kLanguageButton{"LanguageButton", "🌐", {8.1f, 3.0f, 0}, 1.0f};
 constexpr CornerButton kRateButton{"RateButton", "⭐", {8.1f, 1.8f, 0}, 1.0f};
 constexpr CornerButton kPrivacyButton{"PrivacyButton", "🔒", {8.2f, -4.4f, 0}, 0.8f};  // small: for grown-ups
+constexpr Vec3 kParentsCornerAt{7.2f, -4.4f, 0};  // the gear, beside the lock
 constexpr Color kCornerTint{1, 1, 1, 0.9f};
 
 // --- the language panel: one button per locale, its own name in its own script over a friendly picture.
@@ -110,6 +111,7 @@ constexpr const char* kLocaleButtonPrefix = "Locale ";
 
 // --- the grown-ups' gate: a birth year typed on a keypad.
 constexpr const char* kGateTitle = "Grown-ups only: type your birth year";
+constexpr const char* kGateAdsTitle = "Ads policy: type your birth year";
 constexpr Vec2 kGateCard{9.6f, 8.4f};
 constexpr const char* kYearFieldNames[] = {"AgeInputFieldA", "AgeInputFieldB", "AgeInputFieldC", "AgeInputFieldD"};
 constexpr float kYearFieldY = 2.2f;
@@ -247,6 +249,8 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
   return panelObject;
 }
 
+}  // namespace
+
 // No hints anywhere on the gate: the autoplayer plays like a child, and a child must not get through.
 SceneObject& BuildPrivacyGate() {
   constexpr int order = Layer::Panel;
@@ -254,7 +258,9 @@ SceneObject& BuildPrivacyGate() {
   AddPanel(panel, kGateCard, order);
   Ref<ParentalKeypadPrivacy> gate = panel.Add<ParentalKeypadPrivacy>();
   gate->PrivacyPanel = &panel;
-  AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
+  gate->Title = AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
+  gate->privacyTitle = kGateTitle;
+  gate->adsTitle = kGateAdsTitle;
 
   Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
                                &gate->AgeInputFieldD};
@@ -315,6 +321,8 @@ SceneObject& BuildPrivacyGate() {
   panel.SetActive(false);
   return panel;
 }
+
+namespace {
 
 /// The music object, or the one kept from an earlier menu visit (it goes on playing, so it is not made twice).
 Backsound* MusicObject() {
@@ -383,6 +391,7 @@ void BuildMainMenu() {
   AddCornerButton(kPrivacyButton, [menu] {
     if (menu) menu->ShowPrivacyPanel();
   });
+  AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
 }
 
 }  // namespace Kinnoli::Scenes

@@ -532,6 +532,92 @@ void DrawHeart(Canvas& c, Color tint) {
       c, [&](Vec2 p) { return SdPolygon(p, v); }, tint);
 }
 
+// ---- the good-night scene
+
+// Deep blue above, a violet glow at the horizon, and faint far stars.
+void DrawNightSky(Canvas& c, Color tint) {
+  const Color top = Tinted({0.06f, 0.08f, 0.24f, 1}, tint), low = Tinted({0.3f, 0.24f, 0.5f, 1}, tint);
+  c.Fill([](Vec2) { return -1e9f; }, Vertical(low, top, c.hh));
+  const float H = static_cast<float>(c.img.h);
+  for (int i = 0; i < 70; ++i) {
+    std::uint32_t h = Hash("night" + std::to_string(i));
+    float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 2 * c.hw;
+    float y = (0.1f + static_cast<float>((h >> 10) % 1000) / 1000 * 0.9f) * c.hh;
+    float r = (0.0015f + static_cast<float>((h >> 20) % 100) / 100 * 0.002f) * H + 0.4f;
+    float a = 0.25f + static_cast<float>((h >> 27) % 8) / 16;
+    c.Fill([&](Vec2 p) { return SdCircle(p, {x, y}, r); }, Color{1, 0.97f, 0.85f, a}, 1.2f,
+           {x - r - 2, y - r - 2}, {x + r + 2, y + r + 2});
+  }
+}
+
+// A soft light fading out from the middle (the moon's halo).
+void DrawGlow(Canvas& c, Color tint) {
+  const float r = c.unit();
+  c.Fill([&](Vec2 p) { return SdCircle(p, {0, 0}, r); },
+         [&](Vec2 p) {
+           float k = 1 - std::min(1.0f, Len(p) / r);
+           return WithAlpha(tint, tint.a * k * k);
+         });
+}
+
+// A soft rounded hill filling the bottom, lit from above by the moon.
+void DrawNightHill(Canvas& c, Color tint) {
+  auto top = [&](float x) { return c.hh * (0.75f - 0.55f * (x / c.hw) * (x / c.hw)); };
+  auto hill = [&](Vec2 p) { return p.y - top(p.x); };
+  c.Fill(hill, Vertical(Darker(tint, 0.45f), Lighter(tint, 0.12f), c.hh), 1.5f);
+  c.Fill([&](Vec2 p) { return std::max(hill(p), top(p.x) - 0.06f * c.hh - p.y); }, WithAlpha(Lighter(tint, 0.4f), 0.5f), 2);
+}
+
+// A bear's head asleep on its pillow: closed eyes, rosy cheeks, a small smile.
+void DrawSleepingBear(Canvas& c, Color tint) {
+  const float u = c.unit();
+  const Color fur = Tinted({0.62f, 0.42f, 0.26f, 1}, tint), light = Lighter(fur, 0.45f), ink{0.22f, 0.13f, 0.1f, 1};
+  auto head = [&](Vec2 p) {
+    float d = SdEllipse(p, {0, -0.08f * u}, {0.7f * u, 0.62f * u});
+    d = std::min(d, SdCircle(p, {-0.56f * u, 0.5f * u}, 0.24f * u));
+    return std::min(d, SdCircle(p, {0.56f * u, 0.5f * u}, 0.24f * u));
+  };
+  c.Shadow(head, 0.04f * u, 0.08f * u);
+  c.Fill([&](Vec2 p) { return head(p) - 0.03f * u; }, Darker(fur, 0.35f));
+  c.Fill(head, Vertical(Darker(fur, 0.1f), Lighter(fur, 0.15f), c.hh));
+  for (float side : {-1.0f, 1.0f})
+    c.Fill([&](Vec2 p) { return SdCircle(p, {side * 0.56f * u, 0.5f * u}, 0.12f * u); }, light);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, -0.3f * u}, {0.3f * u, 0.22f * u}); }, light);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, -0.2f * u}, {0.11f * u, 0.075f * u}); }, ink);
+  // Closed eyes: lids curving down, and a gentle smile under the nose.
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Vec2> lid = ArcPoints({side * 0.28f * u, 0.06f * u}, {0.12f * u, 0.08f * u}, 200, 340, 12);
+    c.Fill([&](Vec2 p) { return SdPolyline(p, lid) - 0.025f * u; }, ink, 1.2f);
+    c.Fill([&](Vec2 p) { return SdEllipse(p, {side * 0.42f * u, -0.16f * u}, {0.11f * u, 0.07f * u}); },
+           Color{1, 0.45f, 0.5f, 0.45f}, 0.05f * u);
+  }
+  std::vector<Vec2> smile = ArcPoints({0, -0.33f * u}, {0.08f * u, 0.06f * u}, 200, 340, 10);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, smile) - 0.015f * u; }, ink, 1.2f);
+}
+
+// A quilt with a scalloped top hem and polka dots.
+void DrawBlanket(Canvas& c, Color tint) {
+  const float u = c.unit();
+  const Color cloth = Tinted({0.55f, 0.62f, 0.95f, 1}, tint);
+  const float hem = c.hh - 0.3f * u, bump = 0.18f * u;
+  auto quilt = [&](Vec2 p) {
+    float scallop = hem - bump * 0.5f * (1 - std::cos(2 * kPi * p.x / (1.1f * u)));
+    float d = std::max(p.y - scallop, SdBox(p, {0, -0.05f * c.hh}, {c.hw - 0.1f * u, c.hh}, 0.3f * u));
+    return d;
+  };
+  c.Shadow(quilt, 0.05f * u, 0.1f * u, 0.3f);
+  c.Fill(quilt, Vertical(Darker(cloth, 0.2f), Lighter(cloth, 0.15f), c.hh), 1.5f);
+  for (int i = 0; i < 24; ++i) {
+    std::uint32_t h = Hash("quilt" + std::to_string(i));
+    Vec2 o{(static_cast<float>(h % 1000) / 1000 - 0.5f) * 1.8f * c.hw,
+           (static_cast<float>((h >> 10) % 1000) / 1000 - 0.55f) * 1.4f * c.hh};
+    float r = 0.07f * u;
+    c.Fill([&](Vec2 p) { return std::max(SdCircle(p, o, r), quilt(p) + 0.05f * u); }, Color{1, 1, 1, 0.55f}, 1.2f,
+           o - Vec2{r + 2, r + 2}, o + Vec2{r + 2, r + 2});
+  }
+  c.Fill([&](Vec2 p) { return std::max(quilt(p), hem - 0.14f * u - bump - p.y); }, WithAlpha(Lighter(cloth, 0.5f), 0.6f));
+}
+
 // The corners of a regular polygon of `sides` sides round `centre`, the first at `startDeg`.
 std::vector<Vec2> RegularPolygon(int sides, float radius, float startDeg, Vec2 centre) {
   std::vector<Vec2> v;
@@ -987,6 +1073,8 @@ constexpr ShapeInfo kShapes[] = {
     {"circle", DrawCircle, true},    {"star", DrawStar, true},
     {"square", DrawSquare, true},    {"triangle", DrawTriangle, true},
     {"heart", DrawHeart, true},      {"rounded_rect", DrawRoundedRect, true},
+    {"night_sky", DrawNightSky, true}, {"night_hill", DrawNightHill, true}, {"glow", DrawGlow, true},
+    {"sleeping_bear", DrawSleepingBear, true}, {"blanket", DrawBlanket, true},
     {"dot", DrawDot, false},         {"drop", DrawDrop, false},
     {"think_bubble", DrawThinkBubble, true}, {"plate", DrawPlate, true},
     {"hills", DrawHills, true},      {"frame", DrawFrame, true},
@@ -1492,7 +1580,7 @@ struct Pictures::Entry {
   const ShapeInfo* shape = nullptr;
   std::unique_ptr<Image> master;  // emoji: the trimmed glyph
   int face = 0;                   // labels: which font draws it
-  bool rightToLeft = false;       // labels: Arabic or Hebrew
+  TextScript script;              // labels: how the shaper treats it
   Color fallback;
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts
@@ -1693,8 +1781,9 @@ void Pictures::Make(Entry& e, Variant& v) {
     TTF_Font* font = LabelFont(e.face, v.h);
     if (!font) return;
     SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
-    // Fonts are shared between labels: the writing direction is set for each one.
-    TTF_SetFontDirection(font, e.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    // Fonts are shared between labels: the script and direction are set for each one.
+    TTF_SetFontScriptName(font, e.script.tag);
+    TTF_SetFontDirection(font, e.script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
     if (!s) return;
     v.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -1834,7 +1923,42 @@ std::vector<std::uint32_t> CodePoints(std::string_view s) {
   }
   return out;
 }
+struct ScriptRange {
+  std::uint32_t first, last;
+  int script;  // index into kScripts
+};
+constexpr TextScript kScripts[] = {
+    {"Latn", false}, {"Cyrl", false}, {"Grek", false}, {"Arab", true}, {"Hebr", true}, {"Syrc", true},
+    {"Thaa", true},  {"Nkoo", true},  {"Deva", false}, {"Hani", false}, {"Hira", false}, {"Kana", false},
+    {"Hang", false}, {"Thai", false},
+};
+enum : int { kLatn, kCyrl, kGrek, kArab, kHebr, kSyrc, kThaa, kNkoo, kDeva, kHani, kHira, kKana, kHang, kThai };
+// Letters only: digits, spaces, signs and combining marks belong to whatever they stand in.
+constexpr ScriptRange kScriptRanges[] = {
+    {0x0041, 0x005A, kLatn},   {0x0061, 0x007A, kLatn},   {0x00C0, 0x024F, kLatn},   {0x1E00, 0x1EFF, kLatn},
+    {0x0370, 0x03FF, kGrek},   {0x1F00, 0x1FFF, kGrek},   {0x0400, 0x052F, kCyrl},   {0xA640, 0xA69F, kCyrl},
+    {0x0590, 0x05FF, kHebr},   {0xFB1D, 0xFB4F, kHebr},   {0x0600, 0x06FF, kArab},   {0x0700, 0x074F, kSyrc},
+    {0x0750, 0x077F, kArab},   {0x0780, 0x07BF, kThaa},   {0x07C0, 0x07FF, kNkoo},   {0x0870, 0x08FF, kArab},
+    {0xFB50, 0xFDFF, kArab},   {0xFE70, 0xFEFF, kArab},   {0x0900, 0x097F, kDeva},   {0xA8E0, 0xA8FF, kDeva},
+    {0x0E00, 0x0E7F, kThai},   {0x1100, 0x11FF, kHang},   {0xAC00, 0xD7AF, kHang},   {0x3040, 0x309F, kHira},
+    {0x30A0, 0x30FF, kKana},   {0x31F0, 0x31FF, kKana},   {0xFF66, 0xFF9F, kKana},   {0x2E80, 0x2FDF, kHani},
+    {0x3005, 0x3007, kHani},   {0x3400, 0x4DBF, kHani},   {0x4E00, 0x9FFF, kHani},   {0xF900, 0xFAFF, kHani},
+    {0x20000, 0x2FFFF, kHani},
+};
 }  // namespace
+
+TextScript ScriptOf(std::string_view text) {
+  int counts[std::size(kScripts)] = {};
+  int best = kLatn, bestCount = 0;
+  for (std::uint32_t cp : CodePoints(text)) {
+    for (const ScriptRange& r : kScriptRanges) {
+      if (cp < r.first || cp > r.last) continue;
+      if (++counts[r.script] > bestCount) best = r.script, bestCount = counts[r.script];
+      break;
+    }
+  }
+  return kScripts[best];
+}
 
 int Pictures::LabelFontFor(const std::string& text) {
   if (!ttfStarted_) return -1;
@@ -1878,9 +2002,7 @@ Pictures::Entry& Pictures::FindLabel(const std::string& text) {
   e->kind = Entry::Kind::Label;
   e->source = text;
   e->face = LabelFontFor(text);
-  for (std::uint32_t cp : CodePoints(text))
-    if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-      e->rightToLeft = true;
+  e->script = ScriptOf(text);
   return *labels_.emplace(text, std::move(e)).first->second;
 }
 
