@@ -20,6 +20,7 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  libbox2d-dev
 )
 
 missing=()

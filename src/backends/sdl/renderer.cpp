@@ -312,6 +312,12 @@ void SceneRenderer::Collect(SceneObject& o, const Xf& xf) {
       } else {
         continue;
       }
+      // "_Threshold" dissolves a picture: 0 whole, rising to 1 it fades and shrinks away.
+      if (float th = Clamp01(r->material.GetFloat("_Threshold")); th > 0) {
+        item.color.a *= 1 - th;
+        item.size = item.size * (1 - 0.5f * th);
+      }
+      item.color.a *= GroupAlpha::Of(o);
       if (item.color.a <= 0) continue;
       Place(item);
       items_.push_back(item);
