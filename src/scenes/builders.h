@@ -52,6 +52,11 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// "WatermelonGame", the fruit-merge game in its bowl.
+void BuildWatermelonGame();
+/// Registers the fruit-merge scene.
+void RegisterFruitMerge(class Engine& engine);
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 

@@ -46,7 +46,6 @@ struct NamedGame {
 };
 
 constexpr NamedGame kNamedPlaceholders[] = {
-    {"WatermelonGame", "Watermelon", "🍉", {0.9f, 1, 0.9f, 1}},
     {"Puzzle", "Puzzle", "🌅", {0.96f, 0.9f, 1, 1}},
 };
 
@@ -89,6 +88,7 @@ void RegisterAll(Engine& engine) {
   engine.RegisterScene({-1, "Card Galeri", BuildCardGallery});
   engine.RegisterScene({-1, "SoundGallery", BuildSoundGallery});
   engine.RegisterScene({-1, "AnimalName", BuildAnimalName});
+  RegisterFruitMerge(engine);
   for (const NamedGame& g : kNamedPlaceholders) {
     std::string name = g.name, title = g.title, emoji = g.emoji;
     Color tint = g.tint;

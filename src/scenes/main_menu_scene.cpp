@@ -50,7 +50,8 @@ constexpr MenuEntry kEntries[] = {
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat", "CardCollection", "PlaySoundGallery", "PlayAnimalName"};
+constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat", "CardCollection", "PlaySoundGallery", "PlayAnimalName",
+                                              "PlayWatermelon"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)

@@ -28,6 +28,8 @@ constexpr float kMoved = 1e-4f;
 constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take the scene's way out
 
 bool Done(const PlayHint& h) { return h.done && h.done(); }
+bool Ready(const PlayHint& h) { return !h.ready || h.ready(); }
+constexpr float kSlideMin = 0.3f, kSlideMax = 0.7f;  // seconds a slide along a rim takes
 
 std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
   std::vector<PlayHint*> out;
@@ -136,7 +138,7 @@ void Autoplayer::Step() {
   }
   TrackTargets(now);
   if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
-  if (TryTap() || TryDrag() || TryMenu()) {
+  if (TryTap() || TrySlide() || TryDrag() || TryMenu()) {
     idleSince_ = -1;
     return;
   }
@@ -172,7 +174,7 @@ std::string Autoplayer::Press(SceneObject& object) {
 bool Autoplayer::TryTap() {
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Tap)) {
-    if (Done(*h)) continue;
+    if (Done(*h) || !Ready(*h)) continue;
     // A greyed-out button does nothing however often it is pressed.
     if (auto* b = h->Get<Button>(); b && !b->clickable()) continue;
     ready.push_back(h);
@@ -184,12 +186,28 @@ bool Autoplayer::TryTap() {
   return true;
 }
 
+bool Autoplayer::TrySlide() {
+  std::vector<PlayHint*> ready;
+  for (PlayHint* h : Hints(PlayHint::Kind::Slide))
+    if (!Done(*h) && Ready(*h)) ready.push_back(h);
+  if (ready.empty()) return false;
+  PlayHint* h = Pick(ready);
+  auto along = [&](float k) { return h->slideFrom + (h->slideTo - h->slideFrom) * k; };
+  const Vec2 from = along(Random::Range(0.0f, 1.0f));
+  const Vec2 to = along(Random::Range(0.0f, 1.0f));
+  const double seconds = static_cast<double>(Random::Range(kSlideMin, kSlideMax));
+  Log::Info("autoplay: slide on " + h->owner().name + " to " + PointText({to.x, to.y, 0}));
+  gestures_.Drag(WorldToScreen(engine_, {from.x, from.y, 0}), WorldToScreen(engine_, {to.x, to.y, 0}), seconds);
+  Pause(seconds + static_cast<double>(engine_.deltaTime()));
+  return true;
+}
+
 bool Autoplayer::TryDrag() {
   const double now = engine_.time();
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
     SceneObject* target = h->target.Get();
-    if (Done(*h) || !target || !target->activeInTree()) continue;
+    if (Done(*h) || !Ready(*h) || !target || !target->activeInTree()) continue;
     if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon) ready.push_back(h);
   }
   if (ready.empty()) return false;

@@ -56,8 +56,9 @@ class Gestures {
 /// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
 ///
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
-/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished Drag hint's piece to its
-/// target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
+/// Hints that are not ready (PlayHint::ready) wait. In order of preference: tap (or click) an unfinished Tap
+/// hint; slide a finger along an unfinished Slide hint's segment between two random points and lift it;
+/// drag an unfinished Drag hint's piece to its target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
 /// probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 class Autoplayer {
@@ -76,6 +77,7 @@ class Autoplayer {
     double stillSince = 0;
   };
   bool TryTap();
+  bool TrySlide();
   bool TryDrag();
   bool TryMenu();
   bool TryLeave();

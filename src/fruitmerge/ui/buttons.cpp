@@ -69,6 +69,11 @@ void SEButton::UpdateSprite() {
   if (_image) _image->sprite = Settings::SEMute() ? _muteSprite : _unmuteSprite;
 }
 
+void RetryButton::OnCreate() {
+  ButtonBase::OnCreate();
+  KINNOLI_OWN_CLICK(RetryButton);
+}
+
 void RetryButton::OnClick() {
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene("WatermelonGame");
   else Log::Warning("RetryButton: there is no scene changer.");

@@ -47,6 +47,7 @@ class SEButton : public ButtonBase {
 
 class RetryButton : public ButtonBase {
  public:
+  void OnCreate() override;
   void OnClick() override;
 };
 
