@@ -41,7 +41,9 @@ void FruitDropper::OnBegin() {
 
 void FruitDropper::OnFrame() {
   HandleTouchInput();
-  if (!_fruit) {
+  if (_fruit) {
+    fruitTimer = 0;
+  } else {
     fruitTimer += Engine::Current().deltaTime();
     if (fruitTimer >= fruitTimeout) {
       GenerateFruit();
@@ -69,6 +71,8 @@ void FruitDropper::HandleTouchInput() {
 
 void FruitDropper::GenerateFruit() {
   if (!_nextFruitManager || !_fruitGenerator) return;
+  // A fruit still hanging (the timeout came before the dropped fruit's first touch) makes way for the new one.
+  DestroyFruit();
   int size = _nextFruitManager->GetNextFruit();
   Fruit* fruit = _fruitGenerator->Generate(size);
   _fruit = fruit;

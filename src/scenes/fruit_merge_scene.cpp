@@ -39,14 +39,15 @@ constexpr FruitRow kFruits[] = {
 
 // Layout, world units. The bowl's inner floor is at kFloorY, its rim at kRimY, inner walls at +-kHalfWidth.
 constexpr float kHalfWidth = 2.5f;
-constexpr float kFloorY = -4.7f;
-constexpr float kRimY = 2.3f;
+constexpr float kFloorY = -4.25f;
+constexpr float kRimY = 1.95f;
 constexpr float kWall = 0.3f;
-constexpr float kDropY = 4.4f;
-constexpr float kViewSize = 6.2f;       // orthographic half height on wide screens
-constexpr float kNarrowViewSize = 8.4f;  // on narrower ones, so the side panels still fit
-constexpr float kLeftX = -7.2f, kRightX = 7.2f;
-constexpr float kEmojiFill = 1.1f;  // an emoji's fruit is a little smaller than its square
+constexpr float kDropY = 3.7f;
+// Orthographic half heights: the close button sets the wide camera to 5; narrower screens see more.
+constexpr float kNarrowViewSize = 7;
+constexpr float kLeftX = -6.1f, kRightX = 6.1f;
+constexpr float kPanelY = -0.4f, kPanelH = 8.6f, kPanelW = 3.5f;
+constexpr float kEmojiFill = 1.05f;  // an emoji's fruit is a little smaller than its square
 
 namespace Order {
 constexpr int Sky = -300;  // below the vanishing fruits' -100
@@ -117,7 +118,7 @@ std::shared_ptr<GameData> MakeGameData() {
 }
 
 SceneObject& AddCamera(const std::string& name, float size) {
-  SceneObject& o = MakeRoot(name, {0, 0.2f, -10});
+  SceneObject& o = MakeRoot(name, {0, 0, -10});
   o.tag = "MainCamera";
   auto* cam = o.Add<Camera>();
   cam->orthographicSize = size;
@@ -157,20 +158,20 @@ Text* Label(SceneObject& parent, const std::string& name, const std::string& tex
 SceneObject& AidButton(const std::string& name, Vec3 at, const std::string& emoji, const std::string& caption,
                        Color face) {
   SceneObject& o = MakeRoot(name, at);
-  o.Add<Button>()->size = {1.7f, 1.7f};
-  AddImage(o, "shape:circle", {1.7f, 1.7f}, Order::Widget, face);
-  AddImage(MakeChild(o, "Icon"), emoji, {1.0f, 1.0f}, Order::Widget + 1);
-  if (!caption.empty()) Label(o, "Caption", caption, {0, -1.2f, 0}, 0.42f, Order::Widget + 1);
+  o.Add<Button>()->size = {1.4f, 1.4f};
+  AddImage(o, "shape:circle", {1.4f, 1.4f}, Order::Widget, face);
+  AddImage(MakeChild(o, "Icon"), emoji, {0.85f, 0.85f}, Order::Widget + 1);
+  if (!caption.empty()) Label(o, "Caption", caption, {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
   return o;
 }
 
 void AddBadges(SceneObject& button, Ref<SceneObject>& balon, Ref<SceneObject>& infinity) {
-  SceneObject& b = MakeChild(button, "Balon", {0.65f, 0.65f, 0});
-  AddImage(b, "shape:circle", {0.7f, 0.7f}, Order::Widget + 2, {0.95f, 0.25f, 0.3f, 1});
-  Label(b, "Count", "1", {0, 0, 0}, 0.42f, Order::Widget + 3, Color::White());
-  SceneObject& inf = MakeChild(button, "Infinity", {0.65f, 0.65f, 0});
-  AddImage(inf, "shape:circle", {0.7f, 0.7f}, Order::Widget + 2, {0.3f, 0.75f, 0.35f, 1});
-  AddImage(MakeChild(inf, "Plus"), "➕", {0.4f, 0.4f}, Order::Widget + 3);
+  SceneObject& b = MakeChild(button, "Balon", {0.55f, 0.55f, 0});
+  AddImage(b, "shape:circle", {0.6f, 0.6f}, Order::Widget + 2, {0.95f, 0.25f, 0.3f, 1});
+  Label(b, "Count", "1", {0, 0, 0}, 0.36f, Order::Widget + 3, Color::White());
+  SceneObject& inf = MakeChild(button, "Infinity", {0.55f, 0.55f, 0});
+  AddImage(inf, "shape:circle", {0.6f, 0.6f}, Order::Widget + 2, {0.3f, 0.75f, 0.35f, 1});
+  AddImage(MakeChild(inf, "Plus"), "➕", {0.34f, 0.34f}, Order::Widget + 3);
   inf.SetActive(false);
   balon = &b;
   infinity = &inf;
@@ -201,18 +202,18 @@ Template GameOverScreenTemplate() {
             o.Add<GroupAlpha>()->alpha = 0;  // faded in from its first frame
             auto* screen = o.Add<UI::GameOverScreen>();
             AddImage(MakeChild(o, "Dim"), "", {40, 30}, Order::Panel, {0.1f, 0.05f, 0.15f, 0.55f});
-            AddImage(MakeChild(o, "Card", {0, 0.2f, 0}), "shape:rounded_rect", {6.4f, 9.6f}, Order::Panel + 1,
+            AddImage(MakeChild(o, "Card", {0, 0, 0}), "shape:rounded_rect", {6, 9.2f}, Order::Panel + 1,
                      {1, 0.97f, 0.9f, 1});
-            Label(o, "Title", "GAME OVER", {0, 4.1f, 0}, 0.9f, Order::Panel + 2, kWarn);
-            Label(o, "ScoreCaption", "SCORE", {0, 3.1f, 0}, 0.45f, Order::Panel + 2);
-            SceneObject& score = MakeChild(o, "Score", {0, 2.3f, 0});
-            AddText(score, "-", 1.1f, Order::Panel + 2, kInk);
+            Label(o, "Title", "GAME OVER", {0, 3.75f, 0}, 0.8f, Order::Panel + 2, kWarn);
+            Label(o, "ScoreCaption", "SCORE", {0, 2.9f, 0}, 0.4f, Order::Panel + 2);
+            SceneObject& score = MakeChild(o, "Score", {0, 2.2f, 0});
+            AddText(score, "-", 0.95f, Order::Panel + 2, kInk);
             screen->_scoreText = score.Add<UI::ScoreText>();
-            SceneObject& ranking = MakeChild(o, "MyRanking", {0, 1.1f, 0});
+            SceneObject& ranking = MakeChild(o, "MyRanking", {0, 1.15f, 0});
             auto* list = ranking.Add<UI::MyRanking>();
             list->_itemTemplate = RankingItemTemplate();
-            list->itemSpacing = 0.75f;
-            SceneObject& retry = MakeChild(o, "RetryButton", {0, -3.6f, 0});
+            list->itemSpacing = 0.68f;
+            SceneObject& retry = MakeChild(o, "RetryButton", {0, -3.25f, 0});
             auto* button = retry.Add<Button>();
             button->size = {3.4f, 1.3f};
             AddImage(retry, "shape:button", {3.4f, 1.3f}, Order::Panel + 2, {0.4f, 0.8f, 0.4f, 1});
@@ -239,8 +240,8 @@ void BuildWatermelonGame() {
   MakeRoot("SceneChanger").Add<SceneChanger>();
 
   // Cameras: the wide one frames the bowl column with the panels beside it; the fitter picks one.
-  SceneObject& wide = AddCamera("Main Camera", kViewSize);
-  SceneObject& narrow = AddCamera("Narrow Camera", kNarrowViewSize);
+  SceneObject& wide = AddCamera("Main Camera", 5);
+  SceneObject& narrow = AddCamera("Second Camera", kNarrowViewSize);
   SceneObject& back = MakeRoot("BowlBack", {0, (kRimY + kFloorY) / 2, 0});
   AddSprite(back, "shape:panel", {2 * kHalfWidth, kRimY - kFloorY}, Order::BowlBack, {1, 1, 1, 0.45f});
   auto* fitter = MakeRoot("CameraFitter").Add<CameraFitter>();
@@ -302,39 +303,39 @@ void BuildWatermelonGame() {
 
   // Left: score, best, the queue and the ring of all sizes.
   SceneObject& left = MakeRoot("LeftPanel", {kLeftX, 0, 0});
-  AddImage(MakeChild(left, "Back", {0, 0.6f, 0}), "shape:rounded_rect", {4.2f, 10.6f}, Order::Widget - 2,
+  AddImage(MakeChild(left, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  Label(left, "ScoreCaption", "SCORE", {0, 5.0f, 0}, 0.45f, Order::Widget);
-  SceneObject& scoreObject = MakeChild(left, "Score", {0, 4.2f, 0});
-  AddText(scoreObject, "-", 0.9f, Order::Widget, kInk);
+  Label(left, "ScoreCaption", "SCORE", {0, 3.35f, 0}, 0.38f, Order::Widget);
+  SceneObject& scoreObject = MakeChild(left, "Score", {0, 2.7f, 0});
+  AddText(scoreObject, "-", 0.75f, Order::Widget, kInk);
   auto* scoreText = scoreObject.Add<UI::ScoreText>();
-  Label(left, "BestCaption", "BEST", {0, 3.2f, 0}, 0.4f, Order::Widget);
-  SceneObject& bestObject = MakeChild(left, "BestScore", {0, 2.5f, 0});
-  AddText(bestObject, "-", 0.65f, Order::Widget, {0.85f, 0.55f, 0.1f, 1});
+  Label(left, "BestCaption", "BEST", {0, 1.95f, 0}, 0.34f, Order::Widget);
+  SceneObject& bestObject = MakeChild(left, "BestScore", {0, 1.45f, 0});
+  AddText(bestObject, "-", 0.55f, Order::Widget, {0.85f, 0.55f, 0.1f, 1});
   auto* bestText = bestObject.Add<UI::ScoreText>();
-  Label(left, "NextCaption", "NEXT", {0, 1.5f, 0}, 0.4f, Order::Widget);
-  SceneObject& next = MakeChild(left, "NextFruit", {0, 0.7f, 0});
+  Label(left, "NextCaption", "NEXT", {0, 0.75f, 0}, 0.34f, Order::Widget);
+  SceneObject& next = MakeChild(left, "NextFruit", {0, 0.1f, 0});
   auto* row = next.Add<UI::NextFruit>();
   row->_gameData = data;
   row->_nextFruitManager = queue;
   row->_imageTemplate = UI::FruitImageTemplate(Order::Widget + 1);
-  row->_minImageSize = 0.55f;
-  row->_maxImageSize = 1.0f;
-  row->_spacing = 0.25f;
-  row->_width = 3.4f;
-  SceneObject& circle = MakeChild(left, "EvolutionCircle", {0, -2.6f, 0});
+  row->_minImageSize = 0.45f;
+  row->_maxImageSize = 0.85f;
+  row->_spacing = 0.2f;
+  row->_width = 2.9f;
+  SceneObject& circle = MakeChild(left, "EvolutionCircle", {0, -2.85f, 0});
   auto* ring = circle.Add<UI::EvolutionCircle>();
   ring->_gameData = data;
   ring->_imageTemplate = UI::FruitImageTemplate(Order::Widget + 1);
-  ring->_radius = 1.55f;
-  ring->_imageSize = 0.62f;
-  AddImage(MakeChild(circle, "Arrow"), "🔄", {0.7f, 0.7f}, Order::Widget);
+  ring->_radius = 1.3f;
+  ring->_imageSize = 0.5f;
+  AddImage(MakeChild(circle, "Arrow"), "🔄", {0.6f, 0.6f}, Order::Widget);
 
   // Right: the three aids and the two sound switches.
   SceneObject& right = MakeRoot("RightPanel", {kRightX, 0, 0});
-  AddImage(MakeChild(right, "Back", {0, 0.6f, 0}), "shape:rounded_rect", {4.2f, 10.6f}, Order::Widget - 2,
+  AddImage(MakeChild(right, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 4.3f, 0}, "🥣", "SHAKE", {0.55f, 0.75f, 1, 1});
+  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 2.9f, 0}, "🥣", "SHAKE", {0.55f, 0.75f, 1, 1});
   auto* shakeWidget = shakeButton.Add<UI::ShakeBowlButton>();
   shakeWidget->_bowlShaker = shaker;
   AddBadges(shakeButton, shakeWidget->_balon, shakeWidget->_infinity);
@@ -347,8 +348,8 @@ void BuildWatermelonGame() {
   auto* changer = game.Add<FruitChanger>();
   changer->_gameData = data;
   changer->_fruitDropper = dropper;
-  SceneObject& changeButton = AidButton("ChangeFruitButton", {kRightX, 1.6f, 0}, "🎲", "", {1, 0.75f, 0.4f, 1});
-  Label(changeButton, "Label", "CHANGE(3/3)", {0, -1.2f, 0}, 0.42f, Order::Widget + 1);
+  SceneObject& changeButton = AidButton("ChangeFruitButton", {kRightX, 0.7f, 0}, "🎲", "", {1, 0.75f, 0.4f, 1});
+  Label(changeButton, "Label", "CHANGE(3/3)", {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
   changeButton.Add<UI::ChangeFruitButton>()->_fruitChanger = changer;
   Ref<FruitChanger> changerRef(changer);
   changeButton.Get<Button>()->AddListener([changerRef] {
@@ -356,7 +357,7 @@ void BuildWatermelonGame() {
   });
   AidHint(changeButton, *changeButton.Get<Button>(), 6);
 
-  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.1f, 0}, "🧹", "CLEAR", {0.75f, 0.6f, 0.95f, 1});
+  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.5f, 0}, "🧹", "CLEAR", {0.75f, 0.6f, 0.95f, 1});
   clearButton.Add<UI::ButtonBase>();
   auto* destroyer = clearButton.Add<UI::FruitDestroyer>();
   AddBadges(clearButton, destroyer->_balon, destroyer->_infinity);
@@ -366,18 +367,18 @@ void BuildWatermelonGame() {
   });
   AidHint(clearButton, *clearButton.Get<Button>(), 22);
 
-  SceneObject& bgm = AidButton("BGMButton", {kRightX - 0.95f, -3.7f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
+  SceneObject& bgm = AidButton("BGMButton", {kRightX - 0.8f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
   bgm.transform.localScale = {0.75f, 0.75f, 1};
   auto* bgmButton = bgm.Add<UI::BGMButton>();
   bgmButton->_unmuteSprite = MakeSprite("🎵", {1, 1});
   bgmButton->_muteSprite = MakeSprite("🔇", {1, 1});
-  SceneObject& se = AidButton("SEButton", {kRightX + 0.95f, -3.7f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
+  SceneObject& se = AidButton("SEButton", {kRightX + 0.8f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
   se.transform.localScale = {0.75f, 0.75f, 1};
   auto* seButton = se.Add<UI::SEButton>();
   seButton->_unmuteSprite = MakeSprite("🔔", {1, 1});
   seButton->_muteSprite = MakeSprite("🔕", {1, 1});
 
-  SceneObject& canvas = MakeRoot("Canvas", {0, 0.2f, 0});
+  SceneObject& canvas = MakeRoot("Canvas");
   auto* controller = game.Add<GameController>();
   controller->_gameOverColliderTop = topZone;
   controller->_gameOverColliderBottom = bottomZone;
@@ -387,8 +388,7 @@ void BuildWatermelonGame() {
   controller->_canvas = &canvas;
   controller->_dropper = dropper;
 
-  SceneObject& close = AddCloseButton();
-  close.transform.localPosition = {-10.0f, 5.4f, 0};
+  AddCloseButton();
 }
 
 void RegisterFruitMerge(Engine& engine) { engine.RegisterScene({-1, "WatermelonGame", BuildWatermelonGame}); }
