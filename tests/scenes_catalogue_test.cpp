@@ -132,11 +132,12 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     EXPECT_EQ(Logs("warning", "Audio clip not found"), std::vector<std::string>{});
 
     SceneObject* cam = SceneObject::FindByName("Main Camera");
+    if (!cam) cam = SceneObject::FindByName("Second Camera");  // a portrait scene's camera for narrow screens
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
     bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
-                 t.name == "AnimalName";
+                 t.name == "AnimalName" || t.name == "WatermelonGame";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -309,7 +310,7 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
     EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName");
+                               entry == "PlayAnimalName" || entry == "PlayWatermelon");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

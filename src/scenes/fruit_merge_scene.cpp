@@ -43,10 +43,11 @@ constexpr float kFloorY = -4.25f;
 constexpr float kRimY = 1.95f;
 constexpr float kWall = 0.3f;
 constexpr float kDropY = 3.7f;
-// Orthographic half heights: the close button sets the wide camera to 5; narrower screens see more.
-constexpr float kNarrowViewSize = 7;
-constexpr float kLeftX = -6.1f, kRightX = 6.1f;
-constexpr float kPanelY = -0.4f, kPanelH = 8.6f, kPanelW = 3.5f;
+// Orthographic half height of both cameras: the close button sets the active one to 5 in any case.
+constexpr float kViewSize = 5;
+// The panels stay within a 4:3 view (half width 6.67) as well as a 16:9 one.
+constexpr float kLeftX = -5.05f, kRightX = 5.05f;
+constexpr float kPanelY = -0.4f, kPanelH = 8.6f, kPanelW = 3.1f;
 constexpr float kEmojiFill = 1.05f;  // an emoji's fruit is a little smaller than its square
 
 namespace Order {
@@ -240,8 +241,8 @@ void BuildWatermelonGame() {
   MakeRoot("SceneChanger").Add<SceneChanger>();
 
   // Cameras: the wide one frames the bowl column with the panels beside it; the fitter picks one.
-  SceneObject& wide = AddCamera("Main Camera", 5);
-  SceneObject& narrow = AddCamera("Second Camera", kNarrowViewSize);
+  SceneObject& wide = AddCamera("Main Camera", kViewSize);
+  SceneObject& narrow = AddCamera("Second Camera", kViewSize);
   SceneObject& back = MakeRoot("BowlBack", {0, (kRimY + kFloorY) / 2, 0});
   AddSprite(back, "shape:panel", {2 * kHalfWidth, kRimY - kFloorY}, Order::BowlBack, {1, 1, 1, 0.45f});
   auto* fitter = MakeRoot("CameraFitter").Add<CameraFitter>();
@@ -319,17 +320,17 @@ void BuildWatermelonGame() {
   row->_gameData = data;
   row->_nextFruitManager = queue;
   row->_imageTemplate = UI::FruitImageTemplate(Order::Widget + 1);
-  row->_minImageSize = 0.45f;
-  row->_maxImageSize = 0.85f;
+  row->_minImageSize = 0.42f;
+  row->_maxImageSize = 0.8f;
   row->_spacing = 0.2f;
-  row->_width = 2.9f;
+  row->_width = 2.7f;
   SceneObject& circle = MakeChild(left, "EvolutionCircle", {0, -2.85f, 0});
   auto* ring = circle.Add<UI::EvolutionCircle>();
   ring->_gameData = data;
   ring->_imageTemplate = UI::FruitImageTemplate(Order::Widget + 1);
-  ring->_radius = 1.3f;
-  ring->_imageSize = 0.5f;
-  AddImage(MakeChild(circle, "Arrow"), "🔄", {0.6f, 0.6f}, Order::Widget);
+  ring->_radius = 1.15f;
+  ring->_imageSize = 0.46f;
+  AddImage(MakeChild(circle, "Arrow"), "🔄", {0.55f, 0.55f}, Order::Widget);
 
   // Right: the three aids and the two sound switches.
   SceneObject& right = MakeRoot("RightPanel", {kRightX, 0, 0});
@@ -367,12 +368,12 @@ void BuildWatermelonGame() {
   });
   AidHint(clearButton, *clearButton.Get<Button>(), 22);
 
-  SceneObject& bgm = AidButton("BGMButton", {kRightX - 0.8f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
+  SceneObject& bgm = AidButton("BGMButton", {kRightX - 0.7f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
   bgm.transform.localScale = {0.75f, 0.75f, 1};
   auto* bgmButton = bgm.Add<UI::BGMButton>();
   bgmButton->_unmuteSprite = MakeSprite("🎵", {1, 1});
   bgmButton->_muteSprite = MakeSprite("🔇", {1, 1});
-  SceneObject& se = AidButton("SEButton", {kRightX + 0.8f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
+  SceneObject& se = AidButton("SEButton", {kRightX + 0.7f, -3.85f, 0}, "", "", {0.45f, 0.8f, 0.6f, 1});
   se.transform.localScale = {0.75f, 0.75f, 1};
   auto* seButton = se.Add<UI::SEButton>();
   seButton->_unmuteSprite = MakeSprite("🔔", {1, 1});
