@@ -294,6 +294,7 @@ void BuildWatermelonGame() {
   auto* effect = warning.Add<UI::GameOverGraceTimeEffect>();
   effect->_gameOverColliderTop = topZone;
   effect->_bowlWidth = 2 * kHalfWidth;
+  effect->labelOffset = {0.75f, 0.05f};  // just right of the line's end
   auto* warnLine = MakeChild(warning, "GameOverLine").Add<LineDrawing>();
   warnLine->color = kWarn;
   warnLine->width = 0.08f;

@@ -499,11 +499,31 @@ void SceneRenderer::DrawPicture(const Item& item) {
   Quad(pic, c, size, item.rotation, item.flip, item.color);
 }
 
+namespace {
+// Labels may carry rich-text size tags ("1<size=30>ST</size>"); the label font draws one size, so the
+// tags go and their text stays.
+std::string WithoutMarkup(const std::string& text) {
+  if (text.find('<') == std::string::npos) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 6, "<size=") == 0 || text.compare(i, 7, "</size>") == 0) {
+      size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+}  // namespace
+
 void SceneRenderer::DrawLabel(const Item& item) {
   const auto* text = static_cast<const Text*>(item.source);
   float h = Pixels(std::fabs(item.size.y));
   if (h < 1) return;
-  Picture pic = pictures_.Label(text->text, OutputPixels(h), item.color);
+  Picture pic = pictures_.Label(WithoutMarkup(text->text), OutputPixels(h), item.color);
   if (!pic.texture || pic.height <= 0) return;
   float w = static_cast<float>(pic.width) * h / static_cast<float>(pic.height) * std::fabs(item.size.x / item.size.y);
   Vec2 c = ToScreen(item.centre);

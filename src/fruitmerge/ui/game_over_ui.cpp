@@ -32,7 +32,7 @@ void GameOverGraceTimeEffect::OnRemainTimeChange(float timer, float grace, float
     // screen point is turned back into the world through the same camera.
     Vec3 screen = Camera::WorldToScreen({_bowlWidth * 0.5f, minFruitY, 0});
     Vec3 at = Camera::ScreenToWorld({screen.x, screen.y, 0});
-    label->transform().SetPosition({at.x, at.y, 0});
+    label->transform().SetPosition({at.x + labelOffset.x, at.y + labelOffset.y, 0});
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(std::max(grace - timer, 0.0f)));
     label->text = buf;

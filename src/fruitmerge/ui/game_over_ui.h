@@ -14,6 +14,7 @@ class GameOverGraceTimeEffect : public Component {
   Ref<LineDrawing> _gameOverLineRenderer;
   Ref<Text> _timeText;
   Ref<Image> _blinkImage;
+  Vec2 labelOffset{};  ///< world units from the line's right end to the label's centre
 
   void OnCreate() override;
   void OnRemainTimeChange(float timer, float gameOverGraceTime, float minFruitY, bool display);
