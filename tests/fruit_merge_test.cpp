@@ -102,6 +102,18 @@ TEST_F(FruitGame, AVanishingFruitIsDrawnBehindAndGoneAfterAFifthOfASecond) {
   EXPECT_FALSE(obj);
 }
 
+TEST_F(FruitGame, WithoutTheDropLayerAFruitWarnsKeepsItsLayerAndStillFreezes) {
+  PhysicsLayers::ResetWithoutDropLayer();
+  Fruit* f = Put(4, {0, -3, 0});
+  world.Run(0.3);
+  f->DisablePhysics();
+  PhysicsLayers::Reset();
+  EXPECT_TRUE(world.Logged("Layer 'BeforeDrop' not found. Please create it in Project Settings.", "warning"));
+  EXPECT_EQ(f->owner().layer, 0);
+  EXPECT_FALSE(f->Collider()->enabled);
+  EXPECT_TRUE(f->IgnoreGameOverCollider());
+}
+
 TEST_F(FruitGame, TheHeldFruitAndAFallingFruitNeverStartTheCountdown) {
   Weightless();
   Fruit* falling = Put(3, {0, 3, 0});

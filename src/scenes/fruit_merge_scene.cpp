@@ -228,7 +228,6 @@ Template GameOverScreenTemplate() {
 }  // namespace
 
 void BuildWatermelonGame() {
-  PhysicsLayers::Reset();
   std::shared_ptr<GameData> data = MakeGameData();
 
   // Single instances that outlive a retry; the copies in a reloaded scene remove themselves.
