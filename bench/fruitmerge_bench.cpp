@@ -30,7 +30,7 @@ struct FullBowl {
     e.RegisterScene({-1, "Bowl", [] {}});
     e.BootNamed("Bowl");
     SceneObject& b = e.CreateObject("Bowl");
-    b.Add<RigidBody>()->bodyType = BodyType::Kinematic;
+    b.Add<RigidBody>()->type = BodyType::Kinematic;
     auto wall = [&](Vec3 at, Vec2 size) {
       SceneObject& w = b.CreateChild("Wall");
       w.transform.localPosition = at;
@@ -48,7 +48,7 @@ struct FullBowl {
       auto* c = f.Add<CircleCollider>();
       c->radius = r;
       c->friction = 0.35f;
-      c->bounciness = 0.08f;
+      c->bounce = 0.08f;
       f.Add<Sprite>()->SetSprite(MakeSprite("🍒", {2 * r, 2 * r}));
       f.Add<Toucher>();
     }
@@ -74,7 +74,7 @@ void BM_PhysicsStepFullBowlShaken(benchmark::State& state) {
   auto* body = b.bowl->Get<RigidBody>();
   int step = 0;
   for (auto _ : state) {
-    body->MovePosition({0.5f * std::sin(static_cast<float>(step++) * 0.3f), 0});
+    body->PhysicsMove({0.5f * std::sin(static_cast<float>(step++) * 0.3f), 0});
     physics.Step(Physics::kFixedStep);
     physics.Deliver();
   }

@@ -43,7 +43,7 @@ class PhysicsTest : public ::testing::Test {
   SceneObject& Floor(float y) {
     SceneObject& o = world.engine.CreateObject("Floor");
     o.transform.localPosition = {0, y, 0};
-    o.Add<RigidBody>()->bodyType = BodyType::Static;
+    o.Add<RigidBody>()->type = BodyType::Static;
     o.Add<BoxCollider>()->size = {20, 1};
     return o;
   }
@@ -94,7 +94,7 @@ TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOf
   Physics::SetGravity({0, 0});
   SceneObject& zone = world.engine.CreateObject("Zone");
   zone.transform.localScale = {4, 4, 1};
-  zone.Add<BoxCollider>()->isTrigger = true;
+  zone.Add<BoxCollider>()->isArea = true;
   auto* ear = zone.Add<Listener>();
   SceneObject& ball = Ball({0, 0, 0});
   world.Run(0.1);
@@ -110,11 +110,11 @@ TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOf
 TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {
   Physics::SetGravity({0, 0});
   SceneObject& wall = world.engine.CreateObject("Wall");
-  wall.Add<RigidBody>()->bodyType = BodyType::Kinematic;
+  wall.Add<RigidBody>()->type = BodyType::Kinematic;
   wall.Add<BoxCollider>()->size = {0.5f, 4};
   SceneObject& ball = Ball({1.0f, 0, 0}, 0.4f);
   for (int i = 1; i <= 50; ++i) {
-    wall.Get<RigidBody>()->MovePosition({0.04f * static_cast<float>(i), 0});
+    wall.Get<RigidBody>()->PhysicsMove({0.04f * static_cast<float>(i), 0});
     world.engine.Step(0.02);
   }
   EXPECT_NEAR(wall.transform.position().x, 2.0f, 0.01f);
@@ -124,8 +124,8 @@ TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {
 TEST_F(PhysicsTest, PunchAndShakeReturnToRestAndCompleteRunsTheEnd) {
   SceneObject& o = world.engine.CreateObject("Thing");
   o.transform.localPosition = {1, 2, 0};
-  TweenHandle punch = Play(&o, TweenSpec::PunchScale(&o, {0.5f, 0.5f, 0}, 0.3f, 3, 1));
-  TweenHandle shake = Play(&o, TweenSpec::ShakePosition(&o, 0.5f, 0.3f, 10, 90, true));
+  TweenHandle punch = Play(&o, TweenSpec::ScalePunch(&o, {0.5f, 0.5f, 0}, 0.3f, 3, 1));
+  TweenHandle shake = Play(&o, TweenSpec::PositionShake(&o, 0.5f, 0.3f, 10, 90, true));
   world.Run(0.15);
   EXPECT_TRUE(punch.playing());
   EXPECT_NE(o.transform.localPosition, (Vec3{1, 2, 0}));
@@ -136,18 +136,18 @@ TEST_F(PhysicsTest, PunchAndShakeReturnToRestAndCompleteRunsTheEnd) {
 
   std::vector<std::string> steps;
   Sequence seq;
-  seq.Append(TweenSpec::Float(0, 1, 1, Ease::Linear, {}));
-  seq.AppendCallback([&] { steps.push_back("call"); });
+  seq.Then(TweenSpec::Float(0, 1, 1, Ease::Linear, {}));
+  seq.ThenCall([&] { steps.push_back("call"); });
   int last = -1;
-  seq.Append(TweenSpec::Int(0, 7, 1, Ease::Linear, [&](int v) { last = v; }));
+  seq.Then(TweenSpec::Int(0, 7, 1, Ease::Linear, [&](int v) { last = v; }));
   TweenHandle h = Play(&o, seq.Build());
   world.Run(0.5);
   EXPECT_TRUE(steps.empty());
-  h.Complete();
+  h.Finish();
   EXPECT_EQ(steps, std::vector<std::string>{"call"});
   EXPECT_EQ(last, 7);
   EXPECT_FALSE(h.active());
-  h.Complete();  // finished: nothing runs twice
+  h.Finish();  // finished: nothing runs twice
   EXPECT_EQ(steps.size(), 1u);
 }
 

@@ -42,7 +42,7 @@ void BowlShaker::OnPhysicsStep() {
   }
   Vec2 to{_initialPosition.x + _shakeWidth * std::sin(a * 2 * 3.14159265f * _shakeSpeed), _initialPosition.y};
   if (a >= 1) to.x = _initialPosition.x;  // sin of a whole number of turns, without the float crumbs
-  if (_rigidbody) _rigidbody->MovePosition(to);
+  if (_rigidbody) _rigidbody->PhysicsMove(to);
 }
 
 void FruitChanger::OnBegin() { SetNumRemainChanges(_gameData ? _gameData->NumChanges() : 0); }

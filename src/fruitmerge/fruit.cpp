@@ -106,7 +106,7 @@ void Fruit::DisablePhysics() {
   if (_rigidbody) {
     _rigidbody->SetVelocity({0, 0});
     _rigidbody->SetAngularVelocity(0);
-    _rigidbody->SetBodyType(BodyType::Kinematic);
+    _rigidbody->SetType(BodyType::Kinematic);
   }
   if (_collider) {
     int layer = PhysicsLayers::NameToLayer("BeforeDrop");
@@ -118,13 +118,13 @@ void Fruit::DisablePhysics() {
 }
 
 void Fruit::EnablePhysics() {
-  if (_rigidbody) _rigidbody->SetBodyType(BodyType::Dynamic);
+  if (_rigidbody) _rigidbody->SetType(BodyType::Dynamic);
   if (_collider) _collider->owner().layer = std::max(0, PhysicsLayers::NameToLayer("Default"));
 }
 
 void Fruit::GameOverEffect() {
   DisablePhysics();
-  Play(&owner(), TweenSpec::ShakePosition(&owner(), 1, 0.05f, 100, 90, false));
+  Play(&owner(), TweenSpec::PositionShake(&owner(), 1, 0.05f, 100, 90, false));
 }
 
 Fruit* FruitGenerator::Generate(int size) {
@@ -139,11 +139,11 @@ Fruit* FruitGenerator::Generate(int size) {
 }
 
 void CameraShaker::Shake(int fruitSize) {
-  if (_tween.playing()) _tween.Complete();
+  if (_tween.playing()) _tween.Finish();
   const float duration = _durationCoef * static_cast<float>(fruitSize);
   const float strength = _strengthCoef * static_cast<float>(fruitSize);
   const int vibrato = static_cast<int>(std::floor(_vibrateCoef * duration));
-  _tween = Play(&owner(), TweenSpec::ShakePosition(&owner(), duration, strength, vibrato, 90, true));
+  _tween = Play(&owner(), TweenSpec::PositionShake(&owner(), duration, strength, vibrato, 90, true));
 }
 
 }  // namespace Kinnoli

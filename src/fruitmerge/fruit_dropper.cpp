@@ -58,15 +58,15 @@ void FruitDropper::OnPhysicsStep() {
 }
 
 void FruitDropper::HandleTouchInput() {
-  if (Input::touchCount() == 0) return;
-  Touch touch = Input::GetTouch(0);
-  if (Input::IsPointerOverWidget(touch.fingerId)) return;
+  if (Input::fingerCount() == 0) return;
+  Finger touch = Input::GetFinger(0);
+  if (Input::FingerOnWidget(touch.id)) return;
   if (touch.position.y > ClickableArea * static_cast<float>(Screen::height())) return;
   Camera* cam = _mainCamera ? _mainCamera.Get() : MainCamera();
   float camZ = cam ? cam->transform().position().z : 0;
   Vec3 screen{touch.position.x, touch.position.y, std::fabs(camZ - _dropY)};
   _dropX = cam ? cam->ScreenToWorldPoint(screen).x : Camera::ScreenToWorld(screen).x;
-  if (touch.phase == Touch::Phase::Ended || touch.phase == Touch::Phase::Canceled) DropFruit();
+  if (touch.phase == Finger::Phase::Up || touch.phase == Finger::Phase::Lost) DropFruit();
 }
 
 void FruitDropper::GenerateFruit() {

@@ -14,7 +14,7 @@ namespace Kinnoli {
 
 void GameOverColliderTop::OnCreate() {
   auto* box = owner().Add<BoxCollider>();
-  box->isTrigger = true;
+  box->isArea = true;
   _boxCollider = box;
 }
 
@@ -61,7 +61,7 @@ void GameOverColliderTop::UpdateTimer() {
   if (_timer > grace) _onGameOver.Invoke();
 }
 
-void GameOverColliderBottom::OnCreate() { owner().Add<BoxCollider>()->isTrigger = true; }
+void GameOverColliderBottom::OnCreate() { owner().Add<BoxCollider>()->isArea = true; }
 
 void GameOverColliderBottom::OnAreaEnter(class Collider& other) {
   if (Fruit::Of(other)) _onGameOver.Invoke();

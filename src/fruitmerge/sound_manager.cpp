@@ -65,9 +65,9 @@ void SceneChanger::ChangeScene(const std::string& sceneName) {
   if (_tween.playing()) return;
   const float half = _fadeDuration * 0.5f;
   Sequence seq;
-  seq.Append(TweenSpec::Float(0, 1, half, Ease::Smooth, [this](float a) { _alpha = a; }));
-  seq.AppendCallback([sceneName] { SceneLoader::Load(sceneName); });
-  seq.Append(TweenSpec::Float(1, 0, half, Ease::Smooth, [this](float a) { _alpha = a; }));
+  seq.Then(TweenSpec::Float(0, 1, half, Ease::Smooth, [this](float a) { _alpha = a; }));
+  seq.ThenCall([sceneName] { SceneLoader::Load(sceneName); });
+  seq.Then(TweenSpec::Float(1, 0, half, Ease::Smooth, [this](float a) { _alpha = a; }));
   _tween = Play(&owner(), seq.Build());
 }
 

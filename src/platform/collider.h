@@ -17,10 +17,10 @@ struct PhysicsShape;
 class Collider : public Component {
  public:
   Vec2 offset{};          ///< local units from the object's position
-  bool isTrigger = false;  ///< a trigger area: overlaps are reported, nothing is pushed
+  bool isArea = false;  ///< a trigger area: overlaps are reported, nothing is pushed
   float density = 1;       ///< mass per square world unit
   float friction = 0.4f;
-  float bounciness = 0;    ///< 0 = no bounce, 1 = keeps all its speed
+  float bounce = 0;    ///< 0 = no bounce, 1 = keeps all its speed
 
   /// World-space box around the shape (scale and position; rotation ignored).
   virtual Bounds bounds() const = 0;

@@ -419,8 +419,8 @@ void Engine::InputPhase() {
     if (k == Key::Back) backDown = true;
   keyQueue_.clear();
   // The finger of the last frame: lifted ones are gone, held ones stand still unless an event says otherwise.
-  if (touch.phase == Touch::Phase::Ended || touch.phase == Touch::Phase::Canceled) touch = {};
-  else if (touch.phase != Touch::Phase::None) touch.phase = Touch::Phase::Stationary;
+  if (finger.phase == Finger::Phase::Up || finger.phase == Finger::Phase::Lost) finger = {};
+  else if (finger.phase != Finger::Phase::None) finger.phase = Finger::Phase::Holding;
   while (!pointerQueue_.empty()) {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();
@@ -430,9 +430,9 @@ void Engine::InputPhase() {
       case PointerEvent::Phase::Press: {
         mouseDown = true;
         mouseHeld = true;
-        touch.phase = Touch::Phase::Began;
-        touch.position = e.screen;
-        touch.overWidget = WidgetAt(*this, world);
+        finger.phase = Finger::Phase::Down;
+        finger.position = e.screen;
+        finger.onWidget = WidgetAt(*this, world);
         if (Button* b = ButtonAt(*this, world)) {
           pressedButton_ = Ref<Component>(b);
           pressed_ = nullptr;
@@ -449,17 +449,17 @@ void Engine::InputPhase() {
         break;
       }
       case PointerEvent::Phase::Move:
-        if (touch.phase != Touch::Phase::None) {
-          if (touch.phase != Touch::Phase::Began) touch.phase = Touch::Phase::Moved;
-          touch.position = e.screen;
+        if (finger.phase != Finger::Phase::None) {
+          if (finger.phase != Finger::Phase::Down) finger.phase = Finger::Phase::Moving;
+          finger.position = e.screen;
         }
         break;
       case PointerEvent::Phase::Release: {
         mouseUp = true;
         mouseHeld = false;
-        if (touch.phase != Touch::Phase::None) {
-          touch.phase = Touch::Phase::Ended;
-          touch.position = e.screen;
+        if (finger.phase != Finger::Phase::None) {
+          finger.phase = Finger::Phase::Up;
+          finger.position = e.screen;
         }
         if (auto* b = dynamic_cast<Button*>(pressedButton_.Get())) {
           pressedButton_ = nullptr;

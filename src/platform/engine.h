@@ -111,7 +111,7 @@ class Engine {
   // input state of the frame
   bool mouseDown = false, mouseHeld = false, mouseUp = false, backDown = false;
   Vec3 mousePos{};
-  Touch touch;
+  Finger finger;  ///< the finger of this frame (Input::GetFinger)
   int targetFrameRate = 60;
   bool quitRequested = false;
   int orientation = 0;

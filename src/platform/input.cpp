@@ -20,11 +20,11 @@ bool Input::PointerPressed(int button) { return button == 0 && Engine::Current()
 bool Input::PointerHeld(int button) { return button == 0 && Engine::Current().mouseHeld; }
 bool Input::PointerReleased(int button) { return button == 0 && Engine::Current().mouseUp; }
 Vec3 Input::pointerPosition() { return Engine::Current().mousePos; }
-int Input::touchCount() { return Engine::Current().touch.phase == Touch::Phase::None ? 0 : 1; }
-Touch Input::GetTouch(int index) { return index == 0 ? Engine::Current().touch : Touch{}; }
-bool Input::IsPointerOverWidget(int fingerId) {
-  const Touch& t = Engine::Current().touch;
-  return fingerId == t.fingerId && t.phase != Touch::Phase::None && t.overWidget;
+int Input::fingerCount() { return Engine::Current().finger.phase == Finger::Phase::None ? 0 : 1; }
+Finger Input::GetFinger(int index) { return index == 0 ? Engine::Current().finger : Finger{}; }
+bool Input::FingerOnWidget(int id) {
+  const Finger& t = Engine::Current().finger;
+  return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
 }
 bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
 

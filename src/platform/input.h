@@ -20,14 +20,14 @@ class BoxCollider : public Collider {
 enum class Key { Back };
 
 /// The finger on the screen this frame (the mouse counts as finger 0 while its button is down).
-struct Touch {
-  /// Began: put down this frame; Moved / Stationary: held; Ended: lifted this frame (also when it went down
-  /// in the same frame); None: no finger.
-  enum class Phase { None, Began, Moved, Stationary, Ended, Canceled };
+struct Finger {
+  /// Down: put down this frame; Moving / Holding: on the screen, moved this frame or not; Up: lifted this
+  /// frame (also when it went down in the same frame); Lost: taken away by the system; None: no finger.
+  enum class Phase { None, Down, Moving, Holding, Up, Lost };
   Phase phase = Phase::None;
-  int fingerId = 0;
-  Vec2 position;            ///< screen pixels, origin bottom-left
-  bool overWidget = false;  ///< the finger went down on a user-interface button
+  int id = 0;
+  Vec2 position;           ///< screen pixels, origin bottom-left
+  bool onWidget = false;  ///< the finger went down on a user-interface button
 };
 
 /// Polled input state of the current frame.
@@ -39,10 +39,10 @@ class Input {
   static Vec3 pointerPosition();  ///< screen pixels, origin bottom-left
   static bool KeyPressed(Key key);
   /// Fingers on the screen this frame: 0 or 1 (one pointer path).
-  static int touchCount();
-  static Touch GetTouch(int index);
-  /// Whether the finger `fingerId` went down on a user-interface button (such a touch is the widget's).
-  static bool IsPointerOverWidget(int fingerId);
+  static int fingerCount();
+  static Finger GetFinger(int index);
+  /// Whether the finger `id` went down on a user-interface button (such a touch is the widget's).
+  static bool FingerOnWidget(int id);
 };
 
 /// Screen size in pixels and orientation.

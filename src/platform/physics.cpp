@@ -154,8 +154,8 @@ void RigidBody::SetAngularVelocity(float d) {
   angularVelocity_ = d;
   if (body_) body_->body->SetAngularVelocity(d * kDegToRad);
 }
-void RigidBody::SetBodyType(BodyType type) { bodyType = type; }
-void RigidBody::MovePosition(Vec2 world) {
+void RigidBody::SetType(BodyType t) { type = t; }
+void RigidBody::PhysicsMove(Vec2 world) {
   hasMove_ = true;
   moveTarget_ = world;
 }
@@ -212,7 +212,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     Transform& t = rb.transform();
     Vec3 p = t.position();
     b2BodyDef def;
-    def.type = ToB2(rb.bodyType);
+    def.type = ToB2(rb.type);
     def.position.Set(p.x, p.y);
     def.angle = t.rotation() * kDegToRad;
     def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
@@ -222,7 +222,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     def.angularDamping = rb.angularDamping;
     auto pb = std::make_shared<PhysicsBody>();
     pb->body = world.CreateBody(&def);
-    pb->type = rb.bodyType;
+    pb->type = rb.type;
     pb->lastPosition = p;
     pb->lastRotation = t.rotation();
     rb.body_ = std::move(pb);
@@ -230,7 +230,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
   bool Participates(Collider& c, RigidBody* rb) const {
     if (!c.enabledInTree()) return false;
-    if (dynamic_cast<BoxCollider*>(&c) && !c.isTrigger && !rb) return false;  // a plain hit area
+    if (dynamic_cast<BoxCollider*>(&c) && !c.isArea && !rb) return false;  // a plain hit area
     return !rb || rb->body_;  // a body switched off takes its colliders out
   }
 
@@ -273,8 +273,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     }
     fd.density = c.density;
     fd.friction = c.friction;
-    fd.restitution = c.bounciness;
-    fd.isSensor = c.isTrigger;
+    fd.restitution = c.bounce;
+    fd.isSensor = c.isArea;
     s->layer = c.owner().layer;
     fd.filter = FilterFor(s->layer);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(s.get());
@@ -294,9 +294,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       if (!rb->body_) MakeBody(*rb);
       PhysicsBody& pb = *rb->body_;
       b2Body* b = pb.body;
-      if (pb.type != rb->bodyType) {
-        b->SetType(ToB2(rb->bodyType));
-        pb.type = rb->bodyType;
+      if (pb.type != rb->type) {
+        b->SetType(ToB2(rb->type));
+        pb.type = rb->type;
       }
       b->SetGravityScale(rb->gravityScale);
       Transform& t = rb->transform();

@@ -30,7 +30,7 @@ struct PhysicsBody;
 /// setting the transform from code teleports the body there at the next step.
 class RigidBody : public Component {
  public:
-  BodyType bodyType = BodyType::Dynamic;
+  BodyType type = BodyType::Dynamic;
   float gravityScale = 1;
   float linearDamping = 0;
   float angularDamping = 0.05f;
@@ -41,10 +41,10 @@ class RigidBody : public Component {
   /// Degrees per second, anticlockwise.
   float angularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
-  void SetBodyType(BodyType type);
+  void SetType(BodyType t);
   /// A physics move: the body travels to `world` during the next step (kinematic bodies push what they
   /// touch on the way) and stops there.
-  void MovePosition(Vec2 world);
+  void PhysicsMove(Vec2 world);
   /// Whether the body is simulated now (false once it has come to rest and sleeps).
   bool awake() const;
 

@@ -154,7 +154,7 @@ TweenSpec TweenSpec::LocalMove(SceneObject* o, Vec3 target, float duration, Ease
   return m;
 }
 
-TweenSpec TweenSpec::PunchScale(SceneObject* o, Vec3 punch, float duration, int vibrato, float elasticity) {
+TweenSpec TweenSpec::ScalePunch(SceneObject* o, Vec3 punch, float duration, int vibrato, float elasticity) {
   TweenSpec m;
   m.duration = duration;
   Ref<SceneObject> ref(o);
@@ -176,7 +176,7 @@ TweenSpec TweenSpec::PunchScale(SceneObject* o, Vec3 punch, float duration, int 
   return m;
 }
 
-TweenSpec TweenSpec::ShakePosition(SceneObject* o, float duration, float strength, int vibrato, float randomness,
+TweenSpec TweenSpec::PositionShake(SceneObject* o, float duration, float strength, int vibrato, float randomness,
                              bool fadeOut) {
   TweenSpec m;
   m.duration = duration;
@@ -221,9 +221,9 @@ TweenSpec TweenSpec::Delay(float seconds, std::function<void()> call) {
 
 TweenSpec TweenSpec::Call(std::function<void()> call) { return Delay(0, std::move(call)); }
 
-Sequence& Sequence::Append(TweenSpec m) { return Insert(end_, std::move(m)); }
+Sequence& Sequence::Then(TweenSpec m) { return At(end_, std::move(m)); }
 
-Sequence& Sequence::Insert(float at, TweenSpec m) {
+Sequence& Sequence::At(float at, TweenSpec m) {
   at = std::max(0.0f, at);
   end_ = std::max(end_, at + std::max(0.0f, m.duration));
   steps_.push_back({at, std::move(m)});
@@ -265,10 +265,10 @@ TweenSpec Sequence::Build() const {
 
 bool TweenHandle::active() const { return state_ && !state_->finished && state_->owner; }
 bool TweenHandle::playing() const { return active(); }
-void TweenHandle::Complete() {
+void TweenHandle::Finish() {
   if (active()) state_->Finish();
 }
-void TweenHandle::Kill() {
+void TweenHandle::Stop() {
   if (state_) state_->finished = true;
 }
 

@@ -62,11 +62,11 @@ struct TweenSpec {
   /// The object's scale springs out by `punch` (added to its start scale) and back `vibrato` times,
   /// the swings growing smaller; each swing past the start is `elasticity` (0..1) of the one before.
   /// It ends exactly at the start scale.
-  static TweenSpec PunchScale(SceneObject* object, Vec3 punch, float duration, int vibrato, float elasticity);
+  static TweenSpec ScalePunch(SceneObject* object, Vec3 punch, float duration, int vibrato, float elasticity);
   /// The object's local position trembles about its start: `vibrato` random offsets of up to `strength`
   /// over the duration (at least one), glided between; each direction is turned up to `randomness` degrees
   /// from the opposite of the one before; `fadeOut` lets the offsets die down. Ends at the start.
-  static TweenSpec ShakePosition(SceneObject* object, float duration, float strength, int vibrato, float randomness,
+  static TweenSpec PositionShake(SceneObject* object, float duration, float strength, int vibrato, float randomness,
                               bool fadeOut);
   /// Nothing happens for `seconds`, then `call` runs (as its end).
   static TweenSpec Delay(float seconds, std::function<void()> call = {});
@@ -74,13 +74,13 @@ struct TweenSpec {
   static TweenSpec Call(std::function<void()> call);
 };
 
-/// Steps played one after another (Append) or from a given time (Insert); itself a TweenSpec.
+/// Steps played one after another (Then) or from a given time (At); itself a TweenSpec.
 class Sequence {
  public:
-  Sequence& Append(TweenSpec m);
-  Sequence& AppendCallback(std::function<void()> call) { return Append(TweenSpec::Call(std::move(call))); }
+  Sequence& Then(TweenSpec m);
+  Sequence& ThenCall(std::function<void()> call) { return Then(TweenSpec::Call(std::move(call))); }
   /// Starts `m` at `atSeconds` from the sequence's start, beside whatever runs then.
-  Sequence& Insert(float atSeconds, TweenSpec m);
+  Sequence& At(float atSeconds, TweenSpec m);
   float duration() const { return end_; }
   /// The sequence as one motion (linear overall; each step keeps its own ease).
   TweenSpec Build() const;
@@ -106,9 +106,9 @@ class TweenHandle {
   /// Active and not paused (nothing pauses tweens today: the same as active).
   bool playing() const;
   /// Jumps to the end at once: the final values are applied and the end callbacks run.
-  void Complete();
+  void Finish();
   /// Stops where it is; no end callbacks.
-  void Kill();
+  void Stop();
 
  private:
   std::shared_ptr<TweenState> state_;

@@ -99,7 +99,7 @@ Template FruitPrefab(int size) {
             auto* circle = o.Add<CircleCollider>();
             circle->radius = row.radius;
             circle->friction = 0.35f;
-            circle->bounciness = 0.08f;
+            circle->bounce = 0.08f;
             AddSprite(o, row.emoji, {2 * row.radius * kEmojiFill, 2 * row.radius * kEmojiFill}, Order::Fruit);
             auto* fruit = o.Add<Fruit>();
             fruit->_score = row.score;
@@ -130,7 +130,7 @@ SceneObject& AddCamera(const std::string& name, float size) {
 
 SceneObject& AddBowl() {
   SceneObject& bowl = MakeRoot("Bowl");
-  bowl.Add<RigidBody>()->bodyType = BodyType::Kinematic;
+  bowl.Add<RigidBody>()->type = BodyType::Kinematic;
   bowl.Add<BowlShaker>();
   const float wallH = kRimY - kFloorY + kWall;
   const float wallY = (kRimY + kFloorY - kWall) / 2;

@@ -24,8 +24,8 @@ void ButtonBase::OnCreate() {
 }
 
 void ButtonBase::OnClick() {
-  if (_tween.playing()) _tween.Complete();
-  _tween = Play(&owner(), TweenSpec::PunchScale(&owner(), {-0.25f, -0.25f, 0}, 0.3f, 10, 1));
+  if (_tween.playing()) _tween.Finish();
+  _tween = Play(&owner(), TweenSpec::ScalePunch(&owner(), {-0.25f, -0.25f, 0}, 0.3f, 10, 1));
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE("ClickButton");
 }
 

@@ -18,7 +18,7 @@ void FruitImage::Init(SpriteRef sprite, float maxSize) {
 }
 
 void FruitImage::Move(Vec2 position, float duration, Ease ease) {
-  if (_tween.playing()) _tween.Complete();
+  if (_tween.playing()) _tween.Finish();
   _tween = Play(&owner(), TweenSpec::LocalMove(&owner(), {position.x, position.y, transform().localPosition.z},
                                                duration, ease));
 }

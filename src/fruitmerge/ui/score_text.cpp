@@ -16,15 +16,15 @@ void ScoreText::OnCreate() {
 std::string ScoreText::GetFormattedScore(int score) { return score < 0 ? "-" : std::to_string(score); }
 
 void ScoreText::SetScore(int score, bool punchAnimation, bool countUpAnimation) {
-  if (_tween.playing()) _tween.Complete();
+  if (_tween.playing()) _tween.Finish();
   Sequence seq;
   if (punchAnimation)
-    seq.Insert(0, TweenSpec::PunchScale(&owner(), {0.5f, 0.5f, 0.5f}, _animationSpeed * 0.5f, 1, 1));
+    seq.At(0, TweenSpec::ScalePunch(&owner(), {0.5f, 0.5f, 0.5f}, _animationSpeed * 0.5f, 1, 1));
   Ref<Text> label = _text;
   if (countUpAnimation) {
     int from = _score;
     _score = score;
-    seq.Insert(0, TweenSpec::Int(from, score, _animationSpeed, Ease::Linear, [label](int v) {
+    seq.At(0, TweenSpec::Int(from, score, _animationSpeed, Ease::Linear, [label](int v) {
       if (label) label->text = GetFormattedScore(v);
     }));
   } else {
