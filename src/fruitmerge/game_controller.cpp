@@ -56,15 +56,22 @@ void GameOverColliderTop::UpdateTimer() {
     _onTimerUpdate.Invoke(0, grace, _minFruitY, false);
     return;
   }
+  const bool wasOver = _timer > grace;
   _timer += Physics::kFixedStep;
   _onTimerUpdate.Invoke(_timer, grace, _minFruitY, true);
-  if (_timer > grace) _onGameOver.Invoke();
+  if (_timer > grace) {
+    if (!wasOver) Log::Info("GameOverColliderTop: fruits rested above the rim for the grace time");
+    _onGameOver.Invoke();
+  }
 }
 
 void GameOverColliderBottom::OnCreate() { owner().Add<BoxCollider>()->isArea = true; }
 
 void GameOverColliderBottom::OnAreaEnter(class Collider& other) {
-  if (Fruit::Of(other)) _onGameOver.Invoke();
+  if (Fruit* f = Fruit::Of(other)) {
+    Log::Info("GameOverColliderBottom: " + f->owner().name + " fell below the bowl");
+    _onGameOver.Invoke();
+  }
 }
 
 // ---------------------------------------------------------------- controller

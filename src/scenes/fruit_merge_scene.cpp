@@ -41,6 +41,8 @@ constexpr FruitRow kFruits[] = {
 constexpr float kHalfWidth = 2.5f;
 constexpr float kFloorY = -4.25f;
 constexpr float kRimY = 1.95f;
+// The glass goes on above the rim line, so a shake or a late bounce does not throw fruits out of it.
+constexpr float kGlassTopY = 2.85f;
 constexpr float kWall = 0.3f;
 constexpr float kDropY = 3.7f;
 // Orthographic half height of both cameras: the close button sets the active one to 5 in any case.
@@ -132,19 +134,24 @@ SceneObject& AddBowl() {
   SceneObject& bowl = MakeRoot("Bowl");
   bowl.Add<RigidBody>()->type = BodyType::Kinematic;
   bowl.Add<BowlShaker>();
-  const float wallH = kRimY - kFloorY + kWall;
-  const float wallY = (kRimY + kFloorY - kWall) / 2;
+  // The glass is drawn thin; its colliders reach a unit further out and down, so no squeezed fruit is
+  // ever pushed through to the other side.
+  constexpr float kSolid = 1.0f;
+  const float wallH = kGlassTopY - kFloorY + kWall;
+  const float wallY = (kGlassTopY + kFloorY - kWall) / 2;
   for (int side : {-1, 1}) {
-    SceneObject& wall = MakeChild(bowl, side < 0 ? "WallLeft" : "WallRight",
-                                  {static_cast<float>(side) * (kHalfWidth + kWall / 2), wallY, 0});
+    const float s = static_cast<float>(side);
+    SceneObject& wall = MakeChild(bowl, side < 0 ? "WallLeft" : "WallRight", {s * (kHalfWidth + kWall / 2), wallY, 0});
     auto* box = wall.Add<BoxCollider>();
-    box->size = {kWall, wallH};
+    box->size = {kSolid, wallH + kSolid};
+    box->offset = {s * (kSolid - kWall) / 2, -kSolid / 2};
     box->friction = 0.2f;
     AddSprite(wall, "shape:rounded_rect", {kWall, wallH}, Order::Bowl, {0.55f, 0.8f, 0.95f, 0.9f});
   }
   SceneObject& floor = MakeChild(bowl, "Floor", {0, kFloorY - kWall / 2, 0});
   auto* box = floor.Add<BoxCollider>();
-  box->size = {2 * kHalfWidth + 2 * kWall, kWall};
+  box->size = {2 * kHalfWidth + 2 * kWall, kSolid};
+  box->offset = {0, -(kSolid - kWall) / 2};
   box->friction = 0.5f;
   AddSprite(floor, "shape:rounded_rect", {2 * kHalfWidth + 2 * kWall, kWall}, Order::Bowl, {0.55f, 0.8f, 0.95f, 0.9f});
   return bowl;
@@ -242,8 +249,14 @@ void BuildWatermelonGame() {
   // Cameras: the wide one frames the bowl column with the panels beside it; the fitter picks one.
   SceneObject& wide = AddCamera("Main Camera", kViewSize);
   SceneObject& narrow = AddCamera("Second Camera", kViewSize);
-  SceneObject& back = MakeRoot("BowlBack", {0, (kRimY + kFloorY) / 2, 0});
-  AddSprite(back, "shape:panel", {2 * kHalfWidth, kRimY - kFloorY}, Order::BowlBack, {1, 1, 1, 0.45f});
+  SceneObject& back = MakeRoot("BowlBack", {0, (kGlassTopY + kFloorY) / 2, 0});
+  AddSprite(back, "shape:panel", {2 * kHalfWidth, kGlassTopY - kFloorY}, Order::BowlBack, {1, 1, 1, 0.45f});
+  // The rim line: fruits resting wholly above it for too long end the game.
+  auto* rim = MakeRoot("RimLine", {0, kRimY, 0}).Add<LineDrawing>();
+  rim->points = {{-kHalfWidth, 0, 0}, {kHalfWidth, 0, 0}};
+  rim->color = {0.95f, 0.45f, 0.45f, 0.45f};
+  rim->width = 0.05f;
+  rim->sortingOrder = Order::Line;
   auto* fitter = MakeRoot("CameraFitter").Add<CameraFitter>();
   fitter->mainCamera = wide.Get<Camera>();
   fitter->secondCamera = narrow.Get<Camera>();
