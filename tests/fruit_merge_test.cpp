@@ -261,9 +261,13 @@ TEST_F(FruitGame, TheDropperFollowsTheFingerWithinTheBowlAndIgnoresTheTopAndButt
   world.Frames(1);
   EXPECT_EQ(dropper().fruit(), nullptr);  // dropped
   EXPECT_EQ(Sounds("DropFruit"), 1);
+  auto* line = SceneObject::FindByName("TrajectoryLine")->Get<LineDrawing>();
+  EXPECT_FALSE(line->enabled);  // no guide without a held fruit
   world.Run(2.5);  // it landed (or 2 s passed): the next one hangs at the centre
   ASSERT_NE(dropper().fruit(), nullptr);
   EXPECT_NEAR(dropper().fruit()->transform().position().x, 0, 1e-4f);
+  EXPECT_TRUE(line->enabled);
+  EXPECT_NEAR(line->transform().position().x, 0, 1e-4f);
 
   world.Press({1.5f, 4.8f, 0});  // the top quarter of the screen
   world.Frames(2);

@@ -1,5 +1,5 @@
 // The fruit game as the window draws it, at three moments: a half-full bowl, the warning countdown, the
-// game-over panel. Set KINNOLI_SHOT_DIR to keep the pictures for a look.
+// game-over panel, the fade of a retry. Set KINNOLI_SHOT_DIR to keep the pictures for a look.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -98,6 +98,15 @@ TEST_F(FruitLookTest, BowlWarningAndPanel) {
   world.Run(2);
   Shot("fruit_game_over");
   EXPECT_LT(Brightness(), bright);  // dimmed behind the panel
+
+  // Retry fades through black and back into a fresh bowl.
+  SceneObject::FindByName("RetryButton")->Get<Button>()->Click();
+  world.Run(0.24);
+  Shot("fruit_fade");
+  EXPECT_LT(Brightness(), 40);
+  world.Run(0.6);
+  Shot("fruit_fresh");
+  EXPECT_GT(Brightness(), 150);
 }
 
 }  // namespace
