@@ -67,6 +67,20 @@ TEST_F(FruitGame, TwoFruitsOfASizeBecomeOneOfTheNextAtTheirMidpoint) {
   EXPECT_EQ(Sounds("CombineFruits"), 1);
 }
 
+TEST_F(FruitGame, NewFruitsIgnoreTouchesAtFirst) {
+  Weightless();
+  Fruit* a = Put(2, {-0.4f, -1, 0});
+  Put(2, {0.4f, -1, 0});
+  int hits = 0;
+  a->OnHit().AddListener([&](Fruit*) { ++hits; });
+  world.Run(0.06);
+  EXPECT_EQ(InPlay().size(), 2u);
+  EXPECT_EQ(hits, 0);
+  world.Run(0.3);
+  EXPECT_EQ(InPlay().size(), 1u);  // the collider reset reported the touch afresh, and they merged
+  EXPECT_EQ(hits, 1);
+}
+
 TEST_F(FruitGame, AMergedFruitTouchingOneOfItsNewSizeMergesAgain) {
   Weightless();
   Put(2, {-0.4f, -1, 0});
