@@ -20,6 +20,7 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  sox  # checking the length and level of the generated voice clips
   libbox2d-dev
 )
 
