@@ -91,32 +91,31 @@ Template MergeBurst(Color color) {
           }};
 }
 
-Template FruitPrefab(int size) {
+/// Template k of the table: the fruit and the two values the widgets read without making one.
+FruitTemplate FruitPrefab(int size) {
   const FruitRow row = kFruits[size];
+  // The widgets' picture is measured like a texture: bigger fruits have bigger pictures.
   SpriteRef ui = MakeSprite(row.emoji, {2 * row.radius, 2 * row.radius});
-  return {"Fruit" + std::to_string(size), [row, ui](SceneObject& o) {
-            o.transform.localPosition = {0, kDropY, 0};
-            auto* body = o.Add<RigidBody>();
-            body->angularDamping = 0.3f;
-            auto* circle = o.Add<CircleCollider>();
-            circle->radius = row.radius;
-            circle->friction = 0.35f;
-            circle->bounce = 0.08f;
-            AddSprite(o, row.emoji, {2 * row.radius * kEmojiFill, 2 * row.radius * kEmojiFill}, Order::Fruit);
-            auto* fruit = o.Add<Fruit>();
-            fruit->_score = row.score;
-            fruit->_uiSprite = ui;
-            fruit->_combineParticleTemplate = MergeBurst(row.sparkle);
-          }};
+  Template prefab{"Fruit" + std::to_string(size), [row, ui](SceneObject& o) {
+                    o.transform.localPosition = {0, kDropY, 0};
+                    o.Add<RigidBody>()->angularDamping = 0.3f;
+                    auto* circle = o.Add<CircleCollider>();
+                    circle->radius = row.radius;
+                    circle->friction = 0.35f;
+                    circle->bounce = 0.08f;
+                    const float side = 2 * row.radius * kEmojiFill;
+                    AddSprite(o, row.emoji, {side, side}, Order::Fruit);
+                    auto* fruit = o.Add<Fruit>();
+                    fruit->_score = row.score;
+                    fruit->_uiSprite = ui;
+                    fruit->_combineParticleTemplate = MergeBurst(row.sparkle);
+                  }};
+  return {prefab, ui, row.score};
 }
 
 std::shared_ptr<GameData> MakeGameData() {
   auto data = std::make_shared<GameData>();
-  for (int i = 0; i < static_cast<int>(std::size(kFruits)); ++i) {
-    Template t = FruitPrefab(i);
-    data->_fruitTemplates.push_back({t, MakeSprite(kFruits[i].emoji, {2 * kFruits[i].radius, 2 * kFruits[i].radius}),
-                                     kFruits[i].score});
-  }
+  for (int i = 0; i < static_cast<int>(std::size(kFruits)); ++i) data->_fruitTemplates.push_back(FruitPrefab(i));
   return data;
 }
 
