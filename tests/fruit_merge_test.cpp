@@ -312,6 +312,18 @@ TEST_F(FruitGame, TheQueueRowSlidesLeftAsFruitsAreHandedOut) {
   EXPECT_LT(second->transform().localPosition.x, x);
 }
 
+TEST_F(FruitGame, APressedButtonShrinksAndSpringsBack) {
+  SceneObject& button = *SceneObject::FindByName("ShakeBowlButton");
+  const Vec3 rest = button.transform.localScale;
+  button.Get<Button>()->Click();
+  world.Run(0.05);
+  EXPECT_NE(button.transform.localScale, rest);  // springing about its size
+  button.Get<Button>()->Click();  // the running punch ends first, then a new one starts
+  EXPECT_EQ(Sounds("ClickButton"), 2);
+  world.Run(0.35);
+  EXPECT_EQ(button.transform.localScale, rest);
+}
+
 TEST_F(FruitGame, MutingEffectsSilencesThemAndIsRemembered) {
   auto* se = SceneObject::FindFirst<UI::SEButton>();
   se->Get<Button>()->Click();

@@ -19,7 +19,7 @@ void ButtonBase::OnCreate() {
   Ref<ButtonBase> self(this);
   if (_button)
     _button->AddListener([self] {
-      if (self) self->ButtonBase::OnClick();
+      if (self) self->ButtonBase::OnClick();  // the shared punch and sound, whatever the kind of button
     });
 }
 
@@ -29,21 +29,11 @@ void ButtonBase::OnClick() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE("ClickButton");
 }
 
-// Derived buttons add their own listener after the base's, so a click punches and sounds first.
-#define KINNOLI_OWN_CLICK(Type)                   \
-  do {                                            \
-    Ref<Type> self(this);                         \
-    if (_button)                                  \
-      _button->AddListener([self] {               \
-        if (self) self->OnClick();                \
-      });                                         \
-  } while (false)
-
 void BGMButton::OnCreate() {
   ButtonBase::OnCreate();
   _image = Common::GetComponentInChildren<Image>(owner());
   UpdateSprite();
-  KINNOLI_OWN_CLICK(BGMButton);
+  ListenOwnClick(this);
 }
 void BGMButton::OnClick() {
   Settings::SetBGMMute(!Settings::BGMMute());
@@ -58,7 +48,7 @@ void SEButton::OnCreate() {
   ButtonBase::OnCreate();
   _image = Common::GetComponentInChildren<Image>(owner());
   UpdateSprite();
-  KINNOLI_OWN_CLICK(SEButton);
+  ListenOwnClick(this);
 }
 void SEButton::OnClick() {
   Settings::SetSEMute(!Settings::SEMute());
@@ -71,7 +61,7 @@ void SEButton::UpdateSprite() {
 
 void RetryButton::OnCreate() {
   ButtonBase::OnCreate();
-  KINNOLI_OWN_CLICK(RetryButton);
+  ListenOwnClick(this);
 }
 
 void RetryButton::OnClick() {

@@ -17,6 +17,15 @@ class ButtonBase : public Component {
   const TweenHandle& tween() const { return _tween; }
 
  protected:
+  /// A derived button's own click listener, added after the base's: a click punches and sounds first.
+  template <class Self>
+  void ListenOwnClick(Self* self) {
+    Ref<Self> ref(self);
+    if (_button)
+      _button->AddListener([ref] {
+        if (ref) ref->Self::OnClick();
+      });
+  }
   Ref<Button> _button;
 
  private:
