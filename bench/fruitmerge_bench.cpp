@@ -64,6 +64,13 @@ void BM_PhysicsStepFullBowlAtRest(benchmark::State& state) {
     physics.Deliver();
   }
   state.counters["bodies"] = Physics::bodyCount();
+  int awake = 0, inBowl = 0;
+  for (RigidBody* r : SceneObject::FindAll<RigidBody>()) {
+    awake += r->awake() ? 1 : 0;
+    inBowl += r->transform().position().y > -1 ? 1 : 0;
+  }
+  state.counters["awake"] = awake;
+  state.counters["in_bowl"] = inBowl;
 }
 BENCHMARK(BM_PhysicsStepFullBowlAtRest)->Unit(benchmark::kMicrosecond);
 
