@@ -22,6 +22,7 @@ KINNOLI_PACKAGES=(
   fonts-lohit-deva
   espeak-ng
   sox  # checking the length and level of the generated voice clips
+  libbox2d-dev
 )
 
 missing=()

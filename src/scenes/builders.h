@@ -112,6 +112,11 @@ void BuildPickUp(int buildIndex);
 /// Registers the scenes of those four games.
 void RegisterSortingCookingGames(Engine& engine);
 
+/// "WatermelonGame", the fruit-merge game in its bowl.
+void BuildWatermelonGame();
+/// Registers the fruit-merge scene.
+void RegisterFruitMerge(Engine& engine);
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 

@@ -9,17 +9,6 @@
 namespace Kinnoli::Scenes {
 namespace {
 
-struct NamedGame {
-  const char* name;
-  const char* title;
-  const char* emoji;
-  Color tint;
-};
-
-constexpr NamedGame kNamedPlaceholders[] = {
-    {"WatermelonGame", "Watermelon", "🍉", {0.9f, 1, 0.9f, 1}},
-};
-
 constexpr int kLastBuildIndex = 150;
 constexpr int kFirstDuckBoat = 2, kLastDuckBoat = 11;
 constexpr Color kUnusedTint{0.93f, 0.93f, 0.96f, 1};
@@ -51,11 +40,7 @@ void RegisterAll(Engine& engine) {
   engine.RegisterScene({-1, "SoundGallery", BuildSoundGallery});
   engine.RegisterScene({-1, "AnimalName", BuildAnimalName});
   RegisterParentsCorner(engine);
-  for (const NamedGame& g : kNamedPlaceholders) {
-    std::string name = g.name, title = g.title, emoji = g.emoji;
-    Color tint = g.tint;
-    engine.RegisterScene({-1, name, [=] { BuildPlaceholder(-1, name, title, emoji, tint); }});
-  }
+  RegisterFruitMerge(engine);
 }
 
 }  // namespace Kinnoli::Scenes

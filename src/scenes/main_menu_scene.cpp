@@ -56,7 +56,7 @@ constexpr std::string_view kBuiltEntries[] = {
     "PlayFruit",          "PlayToysPick",        "PlayColoredToys",        "PlayCooking",
     "PlayPickUp",         "PlayNumber",          "PlayFeeding",            "PlayJigsaw",
     "PlayJigsawTransport", "PlayCardMatchAnimal", "PlayCardMatchTransport", "PlayCardMatchFruit",
-    "PlayPuzzle"};
+    "PlayPuzzle",         "PlayWatermelon"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
