@@ -144,7 +144,20 @@ bool IsEntryName(std::string_view text) {
   return true;
 }
 
-CliResult Fail(std::string error) { return CliResult{std::nullopt, std::move(error)}; }
+// The message quotes what was typed; a control character in it (a newline, a terminal escape) is written
+// as an escape, so the message stays one line and cannot steer the terminal it is printed to.
+CliResult Fail(const std::string& error) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line;
+  for (char ch : error) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') line += "\\n";
+    else if (c == '\t') line += "\\t";
+    else if (c < 0x20 || c == 0x7f) line += std::string("\\x") + kHex[c >> 4] + kHex[c & 0xf];
+    else line += ch;
+  }
+  return CliResult{std::nullopt, std::move(line)};
+}
 
 /// What CLI11 reads differently from our grammar, refused before it parses: the game takes no words after
 /// a "--"; "--flag=" with nothing after the "=" would make CLI11 take the next word as the value; and a
