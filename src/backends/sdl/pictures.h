@@ -71,6 +71,16 @@ class Pictures {
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
   /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
   Picture Label(const std::string& text, int pixelHeight, Color color);
+
+  /// Asks ahead for what Get would make for these arguments: pictures are drawn on a worker thread, labels
+  /// wait for Pump. A made one is kept as if asked for now. Nothing is made here.
+  void Prepare(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
+  void PrepareLabel(const std::string& text, int pixelHeight, Color color);
+  /// Turns prepared work into textures for about `budgetMs` (uploads what the worker has drawn, makes
+  /// waiting labels). True when nothing prepared is left.
+  bool Pump(double budgetMs);
+  /// Prepared pictures and labels not yet made into textures.
+  int pending() const;
   /// Live textures (tests, benchmarks).
   int textureCount() const;
 
@@ -78,7 +88,21 @@ class Pictures {
   struct Look;
   struct Variant;
   struct Entry;
+  struct Job;
+  class Worker;
+  struct Ask {  // a Prepare whose entry is not known yet: finding it (fonts, glyphs) waits for Pump
+    bool label;
+    std::string source;
+    int w, h;
+    Color color;
+    float rotation;
+    bool flip;
+  };
   Entry& Find(const std::string& picture);
+  Look LookFor(const Entry& e, Color tint, float rotation, bool flipX) const;
+  void Queue(Entry& e, bool label, int w, int h, const Look& look);
+  void Land(Job& job);
+  void Answer(const Ask& ask);
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   void Make(Entry& e, Variant& v);
@@ -99,6 +123,10 @@ class Pictures {
   std::vector<LabelFace> faces_;
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
+  std::unique_ptr<Worker> worker_;              // started by the first Prepare
+  std::vector<std::unique_ptr<Job>> landing_;  // drawn by the worker, not yet uploaded
+  std::vector<std::unique_ptr<Job>> labelJobs_;
+  std::vector<Ask> asks_;
   long long frame_ = 0;
   bool ttfStarted_ = false;
 };
