@@ -21,6 +21,7 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  xvfb
 )
 
 missing=()
