@@ -23,6 +23,7 @@ KINNOLI_PACKAGES=(
   espeak-ng
   sox  # checking the length and level of the generated voice clips
   libbox2d-dev
+  xvfb
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/pictures.h"
@@ -463,6 +464,42 @@ TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
     for (const char* letter : c.letters) apart += width(letter);
     EXPECT_LT(width(c.word), apart * 4 / 5) << c.word;
   }
+}
+
+// A scene's pictures and labels, shown or hidden, are made ahead on the worker: once pumped, drawing the
+// scene makes nothing of its own and shows what it always showed, a hidden panel shown later included.
+TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  Square("Sky", {0, 0, 0}, 8, kRed);
+  SceneObject& panel = engine_.CreateObject("Panel");
+  Square("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
+  SceneObject& title = engine_.CreateObject("Title", &panel);
+  title.transform.localPosition = {-3, 2, 0};
+  auto* text = title.Add<Text>();
+  text->text = "Hello";
+  text->fontSize = 1;
+  text->color = kGreen;
+  text->sortingOrder = 3;
+  panel.SetActive(false);
+  Sprite* ghost = Square("Ghost", {-3, -2, 0}, 2, kGreen, 1);
+  ghost->color.a = 0;  // fades in later: its opaque look is the one every step draws from
+
+  Scene().Prepare(engine_);
+  EXPECT_GT(Scene().pictures().pending(), 0);
+  EXPECT_EQ(Scene().pictures().textureCount(), 0) << "asking ahead made a picture at once";
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  ASSERT_EQ(Scene().pictures().pending(), 0);
+  const int made = Scene().pictures().textureCount();
+  EXPECT_EQ(made, 4);
+
+  Draw();
+  EXPECT_TRUE(Near(At(0, 0), kRedRgb));
+  panel.SetActive(true);
+  ghost->color.a = 1;
+  Draw();
+  EXPECT_TRUE(Near(At(3, 1), kGreenRgb));
+  EXPECT_TRUE(Near(At(-3, -2), kGreenRgb));
+  EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
 }
 
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {

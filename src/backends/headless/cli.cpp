@@ -196,7 +196,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   const std::vector<std::string> extras = flags.app().remaining();
   if (!extras.empty()) {
     const std::string& first = extras.front();
-    if (first.starts_with("-")) return Fail("unknown option " + Quoted(first.substr(0, first.find('='))));
+    if (first.starts_with("--")) return Fail("unknown option " + Quoted(first.substr(0, first.find('='))));
+    if (first.starts_with("-") && first.size() > 1) return Fail("unknown option " + Quoted(first));
     return Fail("unexpected argument " + Quoted(first) + " (options start with --)");
   }
 

@@ -59,6 +59,13 @@ double ProcessAgeMs() {
 
 /// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
 constexpr double kSlowFrame = 0.05;
+// A new scene's pictures are drawn off the main thread while the last picture stays up; the main thread
+// spends at most this per frame turning them into textures, and shows the scene anyway after the limit.
+constexpr double kWarmBudgetMs = 8;
+constexpr double kWarmLimitSeconds = 2;
+// While a scene plays, pictures asked for ahead (hidden ones, new objects) are uploaded a little per frame.
+constexpr double kIdleBudgetMs = 2;
+constexpr long long kPrepareEveryFrames = 60;
 
 bool TimingWanted() {
   const char* v = std::getenv("KINNOLI_TIMING");
@@ -237,38 +244,67 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   long long frames = 0;
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
   const SteadyClock::time_point loopStart = SteadyClock::now();
+  SteadyClock::time_point lastShown{};
+  // Frames are timed from one shown picture to the next: what a player sees as a hitch.
+  auto present = [&] {
+    SDL_RenderPresent(video.renderer);
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (frames++ > 0) {
+      const double real = std::chrono::duration<double>(now - lastShown).count();
+      if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (timing && real > kSlowFrame)
+        std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
+                  << " s, scene \"" << SceneLoader::Active().name << "\")\n";
+    }
+    lastShown = now;
+  };
+  auto poll = [&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT)
+        App::CloseRequested();  // kiosk mode keeps the window open
+      else if (event.type == SDL_APP_TERMINATING)
+        App::Quit();
+      else if (!input.Handle(event, engine))
+        pacer.Watch(event);
+    }
+  };
+  bool sceneLoaded = false;
+  SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
 
   try {
     engine.Boot(0);
+    sceneLoaded = false;  // the first frame makes its own pictures: waiting would only delay it
     SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-          App::CloseRequested();  // kiosk mode keeps the window open
-        else if (event.type == SDL_APP_TERMINATING)
-          App::Quit();
-        else if (!input.Handle(event, engine))
-          pacer.Watch(event);
-      }
+      poll();
       input.Flush(engine);
       if (session->Finished()) break;
 
       const SteadyClock::time_point now = SteadyClock::now();
-      const double real = std::chrono::duration<double>(now - last).count();
-      if (frames++ > 0 && real > slowest) {
-        slowest = real;
-        slowestAt = engine.time();
-      }
-      if (timing && frames > 1 && real > kSlowFrame)
-        std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (from game time "
-                  << engine.time() << " s, scene \"" << SceneLoader::Active().name << "\")\n";
-      const double dt = std::min(0.1, real);
+      const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
       engine.Step(dt);
       audio->Poll();
       kiosk.Follow(video.window, options.fullscreen);
 
+      if (sceneLoaded) {
+        // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
+        sceneLoaded = false;
+        scene->Prepare(engine);
+        const SteadyClock::time_point held = SteadyClock::now();
+        while (!scene->Pump(kWarmBudgetMs) && !session->Finished() &&
+               std::chrono::duration<double>(SteadyClock::now() - held).count() < kWarmLimitSeconds) {
+          poll();  // taps wait in the engine's queue for the scene's first frame
+          scene->Repeat();
+          present();
+          pacer.Wait(App::targetFrameRate());
+        }
+        last = SteadyClock::now();  // the wait is not game time
+      } else if (frames % kPrepareEveryFrames == 0) {
+        scene->Prepare(engine);  // keeps hidden pictures ready, finds new objects' ones
+      }
+      scene->Pump(kIdleBudgetMs);
       scene->Draw(engine);
       if (!shot && session->Reached(*options.screenshotAt)) {
         shot = true;
@@ -280,7 +316,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           status = 1;
         }
       }
-      SDL_RenderPresent(video.renderer);
+      present();
       if (firstFrame) {
         firstFrame = false;
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";

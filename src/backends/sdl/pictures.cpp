@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <numbers>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/picture_cut.h"
@@ -1295,8 +1301,20 @@ Core OpaqueCore(const std::vector<Uint32>& argb, int w, int h) {
   return best;
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core* core = nullptr) {
-  std::vector<Uint32> argb(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+/// A picture's pixels as a texture takes them, with what the upload needs to know; made off the main thread.
+struct Pixels {
+  std::vector<Uint32> argb;
+  int w = 0, h = 0;
+  bool opaque = true;
+  Core core;  // the rectangle only: its texture is made on upload
+};
+
+Pixels ToPixels(const Image& img) {
+  Pixels out;
+  out.w = img.w, out.h = img.h;
+  std::vector<Uint32>& argb = out.argb;
+  argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  bool& opaque = out.opaque;
   opaque = true;
   for (size_t i = 0; i < argb.size(); ++i) {
     const float* p = &img.px[i * 4];
@@ -1308,24 +1326,30 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core
     argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
   }
   // Blending costs several times a plain copy in software: a big opaque middle is worth copying apart.
-  if (core && !opaque && img.w >= 16 && img.h >= 16) {
+  if (!opaque && img.w >= 16 && img.h >= 16) {
     Core c = OpaqueCore(argb, img.w, img.h);
-    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) *core = c;
+    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) out.core = c;
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+  return out;
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core) {
+  const std::vector<Uint32>& argb = px.argb;
+  *core = px.core;
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
   if (!t) {
     Log::Error(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, argb.data(), img.w * 4);
+  SDL_UpdateTexture(t, nullptr, argb.data(), px.w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  if (core && core->w > 0) {
+  if (core->w > 0) {
     core->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, core->w, core->h);
     if (core->texture) {
       SDL_UpdateTexture(core->texture, nullptr,
-                        &argb[static_cast<size_t>(core->y) * static_cast<size_t>(img.w) + static_cast<size_t>(core->x)],
-                        img.w * 4);
+                        &argb[static_cast<size_t>(core->y) * static_cast<size_t>(px.w) + static_cast<size_t>(core->x)],
+                        px.w * 4);
       SDL_SetTextureBlendMode(core->texture, SDL_BLENDMODE_NONE);
     } else {
       core->w = core->h = 0;
@@ -1561,6 +1585,7 @@ struct Pictures::Variant {
   SDL_Texture* texture = nullptr;  // null: asked for, not made yet
   int texW = 0, texH = 0;
   long long lastAsked = 0;
+  bool queued = false;  // prepared: being drawn ahead of its first sight
   bool opaque = false;
   Core core;
   void Release() {
@@ -1570,21 +1595,22 @@ struct Pictures::Variant {
   }
 };
 
-struct Pictures::Pixels {
+struct Pictures::Rendered {
   Image img;
 };
 
 struct Pictures::Entry {
   enum class Kind { Emoji, Shape, Label, Board, Cut, Fallback, Composed } kind = Kind::Fallback;
+  std::string key;     // the name it was asked for
   std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
-  std::unique_ptr<Image> master;  // emoji: the trimmed glyph
+  std::shared_ptr<const Image> master;  // emoji: the trimmed glyph (the worker draws from it too)
   int face = 0;                   // labels: which font draws it
   TextScript script;              // labels: how the shaper treats it
   Color fallback;
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts
-  std::vector<std::unique_ptr<Pixels>> wholes;  // drawn for the cuts taken from it, newest last
+  std::vector<std::unique_ptr<Rendered>> wholes;  // drawn for the cuts taken from it, newest last
   ComposedPart composed;          // compositions: which part of which one
   std::vector<Variant> variants;
   // Particle dots and drops stay white: the renderer colours each one as it goes.
@@ -1598,6 +1624,102 @@ struct Pictures::Composed {
   long long lastUsed = 0;
 };
 
+// One prepared picture or label: what to draw, drawn into `pixels` by the worker (pictures only).
+struct Pictures::Job {
+  bool label = false;
+  std::string source;  // the entry's key
+  int w = 0, h = 0;
+  Look look;
+  Entry::Kind kind = Entry::Kind::Fallback;
+  const ShapeInfo* shape = nullptr;
+  std::shared_ptr<const Image> master;
+  Color fallback;
+  Pixels pixels;
+
+  /// Pictures made of other pictures (boards, cuts, compositions) are drawn on the main thread: they read
+  /// the picture cache.
+  static bool WorkerCanDraw(Entry::Kind kind) {
+    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback;
+  }
+
+  // Everything but the upload: the same pixels Make would upload.
+  void Draw() {
+    Color tint = look.color();
+    float alpha = tint.a;
+    tint.a = 1;
+    Image img;
+    if (kind == Entry::Kind::Emoji) {
+      img = FitInto(*master, w, h);
+      TintImage(img, tint, alpha);
+    } else {
+      Canvas canvas(w, h);
+      if (kind == Entry::Kind::Shape)
+        shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(fallback, tint));
+      img = std::move(canvas.img);
+      TintImage(img, Color::White(), alpha);
+    }
+    if (look.rotation != 0 || look.flip) img = TurnImage(img, look.rotation, look.flip);
+    pixels = ToPixels(img);
+  }
+};
+
+// Draws prepared pictures off the main thread: pure pixel work on data no one else changes (shapes are
+// constant tables, emoji masters are shared and never written once made). Textures stay on the main thread.
+class Pictures::Worker {
+ public:
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Push(std::unique_ptr<Job> job) {
+    {
+      std::lock_guard lock(mutex_);
+      todo_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  std::vector<std::unique_ptr<Job>> TakeDone() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(done_, {});
+  }
+  int waiting() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(todo_.size() + done_.size()) + busy_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      if (stop_) return;
+      std::unique_ptr<Job> job = std::move(todo_.front());
+      todo_.pop_front();
+      ++busy_;
+      lock.unlock();
+      job->Draw();
+      lock.lock();
+      --busy_;
+      done_.push_back(std::move(job));
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::unique_ptr<Job>> todo_;
+  std::vector<std::unique_ptr<Job>> done_;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once everything above is ready
+};
+
 Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
   faces_.push_back({fonts_.label});
   for (const std::string& path : fonts_.labelFallbacks) faces_.push_back({path});
@@ -1608,6 +1730,7 @@ Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(rende
 }
 
 Pictures::~Pictures() {
+  worker_.reset();  // joins: nothing is drawn while the rest goes
   for (auto* map : {&entries_, &labels_})
     for (auto& [name, e] : *map)
       for (Variant& v : e->variants) v.Release();
@@ -1624,7 +1747,7 @@ void Pictures::BeginFrame() {
   for (auto* map : {&entries_, &labels_})
     for (auto& [name, e] : *map) {
       auto stale = [&](Variant& v) {
-        bool drop = v.texture ? v.lastAsked < frame_ - kKeepFrames : v.lastAsked < frame_ - 2;
+        bool drop = v.texture ? v.lastAsked < frame_ - kKeepFrames : !v.queued && v.lastAsked < frame_ - 2;
         if (drop) v.Release();
         return drop;
       };
@@ -1644,6 +1767,7 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   auto it = entries_.find(picture);
   if (it != entries_.end()) return *it->second;
   auto e = std::make_unique<Entry>();
+  e->key = picture;
   e->source = picture;
   e->fallback = FallbackColor(picture);
   constexpr std::string_view kPrefix = "shape:";
@@ -1677,7 +1801,7 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
     }
     if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
       if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
-        e->master = TrimmedImage(glyph);
+        e->master = std::shared_ptr<const Image>(TrimmedImage(glyph));
         SDL_FreeSurface(glyph);
       }
     }
@@ -1689,14 +1813,124 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   return *entries_.emplace(picture, std::move(e)).first->second;
 }
 
-Picture Pictures::Get(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
-  Entry& e = Find(picture);
+Pictures::Look Pictures::LookFor(const Entry& e, Color tint, float rotation, bool flipX) const {
   Look look;
   if (e.bakesTint()) look = {Quantize(tint.r), Quantize(tint.g), Quantize(tint.b), Quantize(tint.a), 0, false};
   int degrees = static_cast<int>(std::lround(rotation)) % 360;
   look.rotation = static_cast<std::uint16_t>(degrees < 0 ? degrees + 360 : degrees);
   look.flip = flipX;
-  return Choose(e, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), look);
+  return look;
+}
+
+Picture Pictures::Get(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
+  Entry& e = Find(picture);
+  return Choose(e, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+}
+
+// ------------------------------------------------------------------ asking ahead
+
+// A picture seen before is queued at once; a new one (its glyph drawn, its fonts opened) and every label
+// wait for Pump, so that asking for a whole scene stays quick.
+void Pictures::Prepare(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
+  auto it = entries_.find(picture);
+  if (it == entries_.end()) {
+    asks_.push_back({false, picture, w, h, tint, rotation, flipX});
+    return;
+  }
+  Entry& e = *it->second;
+  Queue(e, false, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+}
+
+void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color color) {
+  asks_.push_back({true, text, 0, pixelHeight, color, 0, false});
+}
+
+void Pictures::Answer(const Ask& ask) {
+  if (!ask.label) {
+    Entry& e = Find(ask.source);
+    Queue(e, false, std::clamp(ask.w, 1, kMaxSide), std::clamp(ask.h, 1, kMaxSide),
+          LookFor(e, ask.color, ask.rotation, ask.flip));
+    return;
+  }
+  const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
+  const Color color = ask.color;
+  Entry& e = FindLabel(ask.source);
+  if (!LabelFont(e.face, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
+  Queue(e, true, 0, pixelHeight, Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
+}
+
+void Pictures::Queue(Entry& e, bool label, int w, int h, const Look& look) {
+  Variant* v = nullptr;
+  for (Variant& each : e.variants)
+    if (each.w == w && each.h == h && each.look == look) v = &each;
+  if (v && v->texture) {
+    v->lastAsked = std::max(v->lastAsked, frame_);  // still wanted: the scene holds it, shown or not
+    return;
+  }
+  if (v && v->queued) return;
+  if (!v) {
+    e.variants.push_back(Variant{});
+    v = &e.variants.back();
+    v->w = w, v->h = h, v->look = look, v->lastAsked = frame_ - 2;
+  }
+  v->queued = true;
+  auto job = std::make_unique<Job>();
+  job->label = label;
+  job->source = label ? e.source : e.key;
+  job->w = w, job->h = h, job->look = look;
+  job->kind = e.kind;
+  job->shape = e.shape;
+  job->master = e.master;
+  job->fallback = e.fallback;
+  if (label || !Job::WorkerCanDraw(e.kind)) {
+    labelJobs_.push_back(std::move(job));
+    return;
+  }
+  if (!worker_) worker_ = std::make_unique<Worker>();
+  worker_->Push(std::move(job));
+}
+
+void Pictures::Land(Job& job) {
+  Entry& e = job.label ? FindLabel(job.source) : Find(job.source);
+  Variant* v = nullptr;
+  for (Variant& each : e.variants)
+    if (each.w == job.w && each.h == job.h && each.look == job.look) v = &each;
+  if (!v) {  // forgotten meanwhile (the entry was full): still wanted
+    e.variants.push_back(Variant{});
+    v = &e.variants.back();
+    v->w = job.w, v->h = job.h, v->look = job.look;
+  }
+  v->queued = false;
+  v->lastAsked = std::max(v->lastAsked, frame_);
+  if (v->texture) return;  // made at first sight meanwhile
+  if (job.label || !Job::WorkerCanDraw(job.kind)) {
+    Make(e, *v);
+    return;
+  }
+  v->texW = job.pixels.w, v->texH = job.pixels.h;
+  v->opaque = job.pixels.opaque;
+  v->texture = Upload(renderer_, job.pixels, &v->core);
+}
+
+bool Pictures::Pump(double budgetMs) {
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+  if (worker_)
+    for (std::unique_ptr<Job>& job : worker_->TakeDone()) landing_.push_back(std::move(job));
+  size_t landed = 0;
+  while (landed < landing_.size() && spent() < budgetMs) Land(*landing_[landed++]);
+  landing_.erase(landing_.begin(), landing_.begin() + static_cast<std::ptrdiff_t>(landed));
+  size_t answered = 0;
+  while (answered < asks_.size() && spent() < budgetMs) Answer(asks_[answered++]);
+  asks_.erase(asks_.begin(), asks_.begin() + static_cast<std::ptrdiff_t>(answered));
+  size_t made = 0;
+  while (made < labelJobs_.size() && spent() < budgetMs) Land(*labelJobs_[made++]);
+  labelJobs_.erase(labelJobs_.begin(), labelJobs_.begin() + static_cast<std::ptrdiff_t>(made));
+  return pending() == 0;
+}
+
+int Pictures::pending() const {
+  return (worker_ ? worker_->waiting() : 0) + static_cast<int>(landing_.size() + labelJobs_.size() + asks_.size());
 }
 
 Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
@@ -1744,7 +1978,22 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 
   size_t exact = find(w, h, look);
   if (exact != kNone && vs[exact].texture) return result(exact);
-  if (exact != kNone && vs[exact].lastAsked >= frame_ - 1) return made(exact);  // asked again: make it
+  if (exact != kNone && vs[exact].lastAsked >= frame_ - 1) {  // asked again: the look stays, make it
+    // Where pictures are drawn ahead, one that settles at a new size is drawn off the main thread; the
+    // stretched picture of another size stands in meanwhile.
+    if (worker_ && e.kind != Entry::Kind::Label && look == look.Upright()) {
+      size_t standIn = kNone;
+      for (size_t i = 0; i < vs.size(); ++i)
+        if (vs[i].look == look && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+          standIn = i;
+      if (standIn != kNone) {
+        if (!vs[exact].queued) Queue(e, false, w, h, look);
+        vs[exact].lastAsked = frame_;
+        return result(standIn);
+      }
+    }
+    return made(exact);
+  }
   if (exact == kNone) exact = record(w, h, look);
   vs[exact].lastAsked = frame_;
   // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
@@ -1774,9 +2023,6 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 }
 
 void Pictures::Make(Entry& e, Variant& v) {
-  Color tint = v.look.color();
-  float alpha = tint.a;
-  tint.a = 1;
   if (e.kind == Entry::Kind::Label) {
     TTF_Font* font = LabelFont(e.face, v.h);
     if (!font) return;
@@ -1795,15 +2041,33 @@ void Pictures::Make(Entry& e, Variant& v) {
     v.opaque = false;
     return;
   }
-  Image img = std::move(Render(e, v.w, v.h, tint).img);
-  TintImage(img, Color::White(), alpha);
-  if (v.look.rotation != 0 || v.look.flip) img = TurnImage(img, v.look.rotation, v.look.flip);
-  v.texW = img.w, v.texH = img.h;
-  v.texture = Upload(renderer_, img, v.opaque, &v.core);
+  if (!Job::WorkerCanDraw(e.kind)) {
+    Color tint = v.look.color();
+    const float alpha = tint.a;
+    tint.a = 1;
+    Image img = std::move(Render(e, v.w, v.h, tint).img);
+    TintImage(img, Color::White(), alpha);
+    if (v.look.rotation != 0 || v.look.flip) img = TurnImage(img, v.look.rotation, v.look.flip);
+    Pixels px = ToPixels(img);
+    v.texW = px.w, v.texH = px.h;
+    v.opaque = px.opaque;
+    v.texture = Upload(renderer_, px, &v.core);
+    return;
+  }
+  Job job;
+  job.w = v.w, job.h = v.h, job.look = v.look;
+  job.kind = e.kind;
+  job.shape = e.shape;
+  job.master = e.master;
+  job.fallback = e.fallback;
+  job.Draw();
+  v.texW = job.pixels.w, v.texH = job.pixels.h;
+  v.opaque = job.pixels.opaque;
+  v.texture = Upload(renderer_, job.pixels, &v.core);
 }
 
-Pictures::Pixels Pictures::Render(Entry& e, int w, int h, Color tint) {
-  Pixels out;
+Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
+  Rendered out;
   switch (e.kind) {
     case Entry::Kind::Emoji:
       out.img = FitInto(*e.master, w, h);
@@ -1844,12 +2108,12 @@ Pictures::Pixels Pictures::Render(Entry& e, int w, int h, Color tint) {
   }
 }
 
-const Pictures::Pixels& Pictures::Whole(const std::string& picture, int w, int h) {
+const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int h) {
   constexpr size_t kKeptSizes = 3;  // resting, lifted, and one passing size
   Entry& e = Find(picture);
   for (auto& p : e.wholes)
     if (p->img.w == w && p->img.h == h) return *p;
-  auto made = std::make_unique<Pixels>(Render(e, w, h, Color::White()));
+  auto made = std::make_unique<Rendered>(Render(e, w, h, Color::White()));
   if (e.wholes.size() >= kKeptSizes) e.wholes.erase(e.wholes.begin());
   e.wholes.push_back(std::move(made));
   return *e.wholes.back();

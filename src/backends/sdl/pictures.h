@@ -75,6 +75,16 @@ class Pictures {
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
   /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
   Picture Label(const std::string& text, int pixelHeight, Color color);
+
+  /// Asks ahead for what Get would make for these arguments: pictures are drawn on a worker thread, labels
+  /// wait for Pump. A made one is kept as if asked for now. Nothing is made here.
+  void Prepare(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
+  void PrepareLabel(const std::string& text, int pixelHeight, Color color);
+  /// Turns prepared work into textures for about `budgetMs` (uploads what the worker has drawn, makes
+  /// waiting labels). True when nothing prepared is left.
+  bool Pump(double budgetMs);
+  /// Prepared pictures and labels not yet made into textures.
+  int pending() const;
   /// Live textures (tests, benchmarks).
   int textureCount() const;
 
@@ -82,13 +92,27 @@ class Pictures {
   struct Look;
   struct Variant;
   struct Entry;
-  struct Pixels;
+  struct Rendered;
   struct Composed;
+  struct Job;
+  class Worker;
+  struct Ask {  // a Prepare whose entry is not known yet: finding it (fonts, glyphs) waits for Pump
+    bool label;
+    std::string source;
+    int w, h;
+    Color color;
+    float rotation;
+    bool flip;
+  };
   Entry& Find(const std::string& picture);
+  Look LookFor(const Entry& e, Color tint, float rotation, bool flipX) const;
+  void Queue(Entry& e, bool label, int w, int h, const Look& look);
+  void Land(Job& job);
+  void Answer(const Ask& ask);
   /// `e` drawn w×h, tinted, fully opaque where it is (no rotation, no fade).
-  Pixels Render(Entry& e, int w, int h, Color tint);
+  Rendered Render(Entry& e, int w, int h, Color tint);
   /// The picture a cut is taken from, drawn untinted at w×h; the last few sizes are kept.
-  const Pixels& Whole(const std::string& picture, int w, int h);
+  const Rendered& Whole(const std::string& picture, int w, int h);
   /// A composition drawn whole at `pixelsPerUnit`, kept for its next pieces.
   const Composed& Compose(const std::string& name, const ComposedPicture& picture, float pixelsPerUnit);
   Entry& FindLabel(const std::string& text);
@@ -112,6 +136,10 @@ class Pictures {
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
   std::vector<std::unique_ptr<Composed>> composed_;
+  std::unique_ptr<Worker> worker_;              // started by the first Prepare
+  std::vector<std::unique_ptr<Job>> landing_;  // drawn by the worker, not yet uploaded
+  std::vector<std::unique_ptr<Job>> labelJobs_;
+  std::vector<Ask> asks_;
   long long frame_ = 0;
   long long frameUses_ = 0;
   bool ttfStarted_ = false;

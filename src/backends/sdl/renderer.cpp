@@ -77,9 +77,7 @@ void SceneRenderer::Frame::Clear() {
   indices.clear();
 }
 
-void SceneRenderer::Draw(Engine& engine) {
-  ++frameNo_;
-  pictures_.BeginFrame();
+void SceneRenderer::SetView(Engine& engine) {
   now_ = engine.time();
   width_ = engine.screenWidth();
   height_ = engine.screenHeight();
@@ -95,9 +93,15 @@ void SceneRenderer::Draw(Engine& engine) {
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   outScale_ = sx > 0 ? sx : 1;
+  frame_.background = {Byte(background.r), Byte(background.g), Byte(background.b), 255};
+}
+
+void SceneRenderer::Draw(Engine& engine) {
+  ++frameNo_;
+  pictures_.BeginFrame();
+  SetView(engine);
 
   frame_.Clear();
-  frame_.background = {Byte(background.r), Byte(background.g), Byte(background.b), 255};
   frame_.width = width_;
   frame_.height = height_;
   frame_.scale = outScale_;
@@ -244,13 +248,17 @@ void SceneRenderer::Execute() {
   std::swap(previous_, frame_);
 }
 
-void SceneRenderer::Visit(SceneObject& o, const Xf& parent) {
-  const Transform& t = o.transform;
+SceneRenderer::Xf SceneRenderer::Child(const Xf& parent, const Transform& t) {
   Xf xf;
   Vec2 local{t.localPosition.x * parent.scale.x, t.localPosition.y * parent.scale.y};
   xf.pos = parent.pos + Rotate(local, parent.rot);
   xf.scale = {parent.scale.x * t.localScale.x, parent.scale.y * t.localScale.y};
   xf.rot = parent.rot + t.localRotation;
+  return xf;
+}
+
+void SceneRenderer::Visit(SceneObject& o, const Xf& parent) {
+  const Xf xf = Child(parent, o.transform);
 
   // A running trigger motion moves this object and everything under it, about its own position.
   size_t effectsBefore = effects_.size();
@@ -331,6 +339,52 @@ void SceneRenderer::Collect(SceneObject& o, const Xf& xf) {
       items_.push_back(item);
     }
   }
+}
+
+// ------------------------------------------------------------------ asking ahead
+
+void SceneRenderer::Prepare(Engine& engine) {
+  SetView(engine);
+  for (const auto& root : engine.roots()) PrepareTree(*root, Xf{});
+}
+
+void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
+  const Xf xf = Child(parent, o.transform);
+  // Disabled or hidden ones too: they are shown later (panels, the egg, the next pieces).
+  for (const auto& c : o.components()) {
+    const auto* r = dynamic_cast<const Drawable*>(c.get());
+    if (!r) continue;
+    const SpriteRef* sprite = nullptr;
+    Color color;
+    bool flip = xf.scale.x < 0;
+    if (const auto* s = dynamic_cast<const Sprite*>(r)) {
+      sprite = &s->sprite, color = s->color, flip = flip != s->flipX;
+    } else if (const auto* img = dynamic_cast<const Image*>(r)) {
+      sprite = &img->sprite, color = img->color;
+    } else if (const auto* text = dynamic_cast<const Text*>(r)) {
+      const float h = Pixels(text->fontSize * std::fabs(xf.scale.y));
+      Color ink = text->color;
+      if (ink.a <= 0) ink.a = 1;
+      if (!text->text.empty() && h >= 1) pictures_.PrepareLabel(text->text, OutputPixels(h), ink);
+      continue;
+    } else {
+      continue;
+    }
+    if (!*sprite || (*sprite)->picture.empty()) continue;
+    const Vec2 size{Pixels(r->size.x * std::fabs(xf.scale.x)), Pixels(r->size.y * std::fabs(xf.scale.y))};
+    if (size.x < 0.5f || size.y < 0.5f) continue;
+    if (color.a <= 0) color.a = 1;
+    pictures_.Prepare((*sprite)->picture, OutputPixels(size.x), OutputPixels(size.y), color, xf.rot, flip);
+  }
+  for (const auto& child : o.children()) PrepareTree(*child, xf);
+}
+
+void SceneRenderer::Repeat() {
+  if (previous_.cmds.empty() && previous_.width == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, previous_.background.r, previous_.background.g, previous_.background.b, 255);
+  SDL_RenderClear(renderer_);
+  Run(previous_, 0, previous_.cmds.size());
 }
 
 SceneRenderer::TrailRibbon* SceneRenderer::TrackTrail(const Trail& t, Vec2 at) {

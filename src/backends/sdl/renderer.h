@@ -31,6 +31,14 @@ class SceneRenderer {
   /// scenes, lowest sortingOrder first (tree order among equals), in logical pixels of the engine's
   /// screen size. Trigger motions are applied here only. Does not present.
   void Draw(Engine& engine);
+  /// Asks ahead for the pictures and labels of every object of the loaded scenes, shown or hidden, at the
+  /// sizes and looks Draw would ask for them now (an invisible one: its opaque look, which every step of a
+  /// fade draws from). Found from the scene itself, so new games need no list. Pump makes them.
+  void Prepare(Engine& engine);
+  /// Makes prepared work into textures for about `budgetMs`; true when none is left.
+  bool Pump(double budgetMs) { return pictures_.Pump(budgetMs); }
+  /// Draws the last frame again, unchanged (while the next one waits for its pictures). Does not present.
+  void Repeat();
   /// Writes what the renderer holds now to a PNG file; false (logged) when it cannot.
   bool SavePng(const std::string& path);
   /// Draw commands of the last frame, and how many of them came from the kept still layer.
@@ -90,7 +98,10 @@ class SceneRenderer {
     void Clear();
   };
 
+  static Xf Child(const Xf& parent, const Transform& t);
+  void SetView(Engine& engine);
   void Visit(SceneObject& o, const Xf& parent);
+  void PrepareTree(SceneObject& o, const Xf& parent);
   void Collect(SceneObject& o, const Xf& xf);
   void Place(Item& item) const;
   TrailRibbon* TrackTrail(const Trail& t, Vec2 at);
