@@ -234,6 +234,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   if (!session) return status;
   Engine& engine = session->engine();
   if (audio->isOpen()) engine.SetAudioBackend(audio.get());
+  // A parent who passed the birth-year check gets the page in the browser; headless runs only trace it.
+  App::SetOpenUrlEnabled(true);
 
   auto scene = std::make_unique<SceneRenderer>(video.renderer);
   InputMapper input(options.width, options.height);
@@ -337,6 +339,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   }
   scene.reset();    // its textures belong to the SDL renderer
   session.reset();  // saves the preferences and closes the trace; sources may still stop their sounds
+  App::SetOpenUrlEnabled(false);
   audio.reset();
   return status;
 }
