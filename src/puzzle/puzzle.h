@@ -24,7 +24,6 @@ class PuzzleSystem : public DraggablePiece {
   static constexpr int kPictureBelowBorder = 2;
 
   void OnBegin() override;
-  void OnFrame() override;
   void OnPress() override;
   void OnRelease() override;
 

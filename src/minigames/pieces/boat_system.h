@@ -17,7 +17,6 @@ class BoatSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.5f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -13,7 +13,6 @@ class ColoredToySystem : public DraggablePiece {
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -48,6 +48,9 @@ class DraggablePiece : public Component {
   /// an order reset override it.
   virtual void BackToPosition();
 
+  /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
+  void OnFrame() override { Follow(); }
+
  protected:
   /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
   /// done) unless the primary button went down this frame.

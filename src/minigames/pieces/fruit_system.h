@@ -16,7 +16,6 @@ class FruitSystem : public DraggablePiece {
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -22,7 +22,6 @@ class NumberSystem : public DraggablePiece {
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

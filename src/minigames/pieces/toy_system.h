@@ -15,7 +15,6 @@ class ToySystem : public DraggablePiece {
   static constexpr float kTolerance = 4.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -15,7 +15,6 @@ class TractorSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
