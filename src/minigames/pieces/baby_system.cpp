@@ -34,8 +34,7 @@ void BabySystem::CorrectDrop() {
   finish = true;
   Jump();
   JumpTrue();
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(SceneObject::FindByName("Stars"), correctForm->transform.position());
+  PopOnTarget(SceneObject::FindByName("Stars"));
   StartRoutine(PlayGreat());
   SceneObject* handler = SceneObject::FindByName("WinBaby");
   if (auto* win = handler ? handler->Get<WinBaby>() : nullptr)

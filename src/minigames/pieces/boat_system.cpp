@@ -49,8 +49,7 @@ void BoatSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Splash.Get(), correctForm->transform.position());
+  PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
   if (WinPrefab)

@@ -34,8 +34,7 @@ void ColoredToySystem::OnRelease() {
     return;
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   if (SceneObject* o = SceneObject::FindByName("WinColoredToys"))
     if (auto* win = o->Get<WinColoredToys>()) win->AddPoints();
   Trigger("ColoredToys_Jump");

@@ -62,6 +62,11 @@ void DraggablePiece::GlideOntoTarget(float seconds, Ease ease) {
   finish = true;
 }
 
+void DraggablePiece::PopOnTarget(SceneObject* burst) {
+  Piece::PlayNamedSound("Pop");
+  Piece::BurstAt(burst, correctForm->transform.position());
+}
+
 void DraggablePiece::SettleTarget() { Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth); }
 
 void DraggablePiece::ScaleBack(float z) { Tween::Scale(&owner(), {1, 1, z}, 0.2f, Ease::Smooth); }

@@ -61,6 +61,8 @@ class DraggablePiece : public Component {
   bool OnTarget(float tolerance) const;
   /// Correct drop: glide onto the target's world position and count as placed.
   void GlideOntoTarget(float seconds, Ease ease);
+  /// Correct drop: the "Pop" sound, and `burst`'s particles (if any) on the target.
+  void PopOnTarget(SceneObject* burst);
   /// Correct drop: the target settles to local z 0 over 1 s, smooth.
   void SettleTarget();
   /// After any release: back to (1, 1, z) over 0.2 s, smooth.

@@ -42,8 +42,7 @@ bool FeedingSystem::OnThoughtOrPlate() const {
 // Onto the thought first, whichever area it was let go on; the plate comes after the bubble clears.
 void FeedingSystem::CorrectDrop() {
   GlideOntoTarget(0.5f, Ease::Bounce);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
+  PopOnTarget(Stars.Get());
   StartRoutine(PlayGreat());
   if (WinPrefab)
     if (auto* win = WinPrefab->Get<WinFeeding>()) win->AddPoints();

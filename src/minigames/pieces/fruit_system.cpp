@@ -35,8 +35,7 @@ void FruitSystem::OnRelease() {
   }
   // Let go on its bubble picture or in its hole: either way it flies into the hole.
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   SceneObject* handler = SceneObject::FindByName("WinFruit");
   if (auto* win = handler ? handler->Get<WinFruit>() : nullptr)
     win->AddPoints();

@@ -50,8 +50,7 @@ void NumberSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   if (auto* sound = Get<NumberSound>()) sound->PlayNumberName();
   if (WinPrefab)
     if (auto* win = WinPrefab->Get<WinNumber>()) win->AddPoints();

@@ -57,8 +57,7 @@ void ShapeSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
+  PopOnTarget(Stars.Get());
   if (WinPrefab)
     if (auto* win = WinPrefab->Get<WinBoatShape>()) win->AddPoints();
   SettleTarget();

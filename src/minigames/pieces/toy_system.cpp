@@ -32,8 +32,7 @@ void ToySystem::OnRelease() {
     return;
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   SceneObject* handler = SceneObject::FindByName("WinToy");
   if (auto* win = handler ? handler->Get<WinToy>() : nullptr)
     win->AddPoints();

@@ -30,8 +30,7 @@ void TractorSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   SceneObject* handler = SceneObject::FindByName("WinTractor");
   if (auto* win = handler ? handler->Get<WinTractor>() : nullptr)
     win->AddPoints();
