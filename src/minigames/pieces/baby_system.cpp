@@ -36,11 +36,7 @@ void BabySystem::CorrectDrop() {
   JumpTrue();
   PopOnTarget(SceneObject::FindByName("Stars"));
   StartRoutine(PlayGreat());
-  SceneObject* handler = SceneObject::FindByName("WinBaby");
-  if (auto* win = handler ? handler->Get<WinBaby>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("BabySystem: the handler 'WinBaby' is missing; this match is not counted.");
+  CountAt<WinBaby>("WinBaby", "BabySystem", "match");
   SettleTarget();
   ScaleBack();
   SetOrders(5, 4);

@@ -52,8 +52,7 @@ void BoatSystem::OnRelease() {
   PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinBoat>()) win->AddPoints();
+  CountOn<WinBoat>(WinPrefab);
   SettleTarget();
   ScaleBack();
   DisableCollider();

@@ -35,8 +35,7 @@ void ColoredToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  if (SceneObject* o = SceneObject::FindByName("WinColoredToys"))
-    if (auto* win = o->Get<WinColoredToys>()) win->AddPoints();
+  if (auto* win = Piece::HandlerNamed<WinColoredToys>("WinColoredToys")) win->AddPoints();
   Trigger("ColoredToys_Jump");
   SettleTarget();
   ScaleBack();

@@ -1,9 +1,11 @@
 #include "minigames/pieces/draggable.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/wait_system.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace Kinnoli::Piece {
 
@@ -22,6 +24,10 @@ void PlayNamedSound(const char* name) {
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {
   return std::fabs(piece.localPosition.x - target.localPosition.x) <= tolerance &&
          std::fabs(piece.localPosition.y - target.localPosition.y) <= tolerance;
+}
+
+void ReportUncounted(const char* piece, const char* handler, const char* what) {
+  Log::Error(std::string(piece) + ": the handler '" + handler + "' is missing; this " + what + " is not counted.");
 }
 
 void BurstAt(SceneObject* effect, Vec3 world) {

@@ -28,6 +28,16 @@ void PlayNamedSound(const char* name);
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
 
+/// The component `Win` on the object named `name`; none when either is missing.
+template <class Win>
+Win* HandlerNamed(const char* name) {
+  SceneObject* o = SceneObject::FindByName(name);
+  return o ? o->Get<Win>() : nullptr;
+}
+/// Reports a correct drop that no handler counts: "<piece>: the handler '<handler>' is missing; this
+/// <what> is not counted."
+void ReportUncounted(const char* piece, const char* handler, const char* what);
+
 /// Moves `effect` to `world` and plays its particles, if it has any.
 void BurstAt(SceneObject* effect, Vec3 world);
 
@@ -63,6 +73,21 @@ class DraggablePiece : public Component {
   void GlideOntoTarget(float seconds, Ease ease);
   /// Correct drop: the "Pop" sound, and `burst`'s particles (if any) on the target.
   void PopOnTarget(SceneObject* burst);
+  /// Correct drop: a point to `Win` on `handler`, silently nothing without it.
+  template <class Win>
+  static void CountOn(const Ref<SceneObject>& handler) {
+    if (handler)
+      if (auto* win = handler->Get<Win>()) win->AddPoints();
+  }
+  /// Correct drop: a point to `Win` on the object named `handler`; a missing one is reported in the
+  /// words of `piece` (its class) and `what` (the thing it is: "fruit", "toy").
+  template <class Win>
+  void CountAt(const char* handler, const char* piece, const char* what) {
+    if (Win* win = Piece::HandlerNamed<Win>(handler))
+      win->AddPoints();
+    else
+      Piece::ReportUncounted(piece, handler, what);
+  }
   /// Correct drop: the target settles to local z 0 over 1 s, smooth.
   void SettleTarget();
   /// After any release: back to (1, 1, z) over 0.2 s, smooth.

@@ -44,8 +44,7 @@ void FeedingSystem::CorrectDrop() {
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
   StartRoutine(PlayGreat());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinFeeding>()) win->AddPoints();
+  CountOn<WinFeeding>(WinPrefab);
   SettleTarget();
   ScaleBack();
   SetRestingOrders();

@@ -4,7 +4,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_fruit.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "voice/localized_audio_changer.h"
 
@@ -36,11 +35,7 @@ void FruitSystem::OnRelease() {
   // Let go on its bubble picture or in its hole: either way it flies into the hole.
   GlideOntoTarget(1, Ease::Smooth);
   PopOnTarget(PoofExplosionStars.Get());
-  SceneObject* handler = SceneObject::FindByName("WinFruit");
-  if (auto* win = handler ? handler->Get<WinFruit>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("FruitSystem: the handler 'WinFruit' is missing; this fruit is not counted.");
+  CountAt<WinFruit>("WinFruit", "FruitSystem", "fruit");
   Trigger("FruitJump");
   SettleTarget();
   ScaleBack();

@@ -38,8 +38,7 @@ void MoveSystem::OnRelease() {
   PlaySource(PopSFX);
   Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinScript>()) win->AddPoints();
+  CountOn<WinScript>(WinPrefab);
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(4);

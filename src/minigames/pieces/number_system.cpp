@@ -52,8 +52,7 @@ void NumberSystem::OnRelease() {
   GlideOntoTarget(1, Ease::Smooth);
   PopOnTarget(PoofExplosionStars.Get());
   if (auto* sound = Get<NumberSound>()) sound->PlayNumberName();
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinNumber>()) win->AddPoints();
+  CountOn<WinNumber>(WinPrefab);
   SettleTarget();
   ScaleBack();
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });

@@ -58,8 +58,7 @@ void ShapeSystem::OnRelease() {
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinBoatShape>()) win->AddPoints();
+  CountOn<WinBoatShape>(WinPrefab);
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(5);

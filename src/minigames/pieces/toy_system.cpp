@@ -2,7 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_toy.h"
-#include "platform/log.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
@@ -33,11 +32,7 @@ void ToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  SceneObject* handler = SceneObject::FindByName("WinToy");
-  if (auto* win = handler ? handler->Get<WinToy>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("ToySystem: the handler 'WinToy' is missing; this toy is not counted.");
+  CountAt<WinToy>("WinToy", "ToySystem", "toy");
   SettleTarget();
   ScaleBack();
   DisableCollider();

@@ -2,7 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_tractor.h"
-#include "platform/log.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
@@ -31,11 +30,7 @@ void TractorSystem::OnRelease() {
   }
   GlideOntoTarget(1, Ease::Smooth);
   PopOnTarget(PoofExplosionStars.Get());
-  SceneObject* handler = SceneObject::FindByName("WinTractor");
-  if (auto* win = handler ? handler->Get<WinTractor>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("TractorSystem: the handler 'WinTractor' is missing; this vegetable is not counted.");
+  CountAt<WinTractor>("WinTractor", "TractorSystem", "vegetable");
   Trigger("HarvestJump");
   SettleTarget();
   ScaleBack();
