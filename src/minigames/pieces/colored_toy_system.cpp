@@ -10,12 +10,6 @@ void ColoredToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-// Named after the duck boat's routine; its argument is unused and it only lifts the trail.
-Routine ColoredToySystem::BoatHonk(float) {
-  co_await Wait(3);
-  SetTrailOrder(7);
-}
-
 void ColoredToySystem::SetOrders(int spriteOrder, int trailOrder) const {
   SetSpriteOrder(spriteOrder);
   SetTrailOrder(trailOrder);

@@ -21,7 +21,8 @@ class ColoredToySystem : public DraggablePiece {
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy
 
  private:
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
   void SetOrders(int spriteOrder, int trailOrder) const;
 };
 

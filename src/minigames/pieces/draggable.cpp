@@ -99,6 +99,11 @@ void DraggablePiece::BackToPosition() {
   BounceHome();
 }
 
+Routine DraggablePiece::RaiseTrailAfter(double seconds, int order) {
+  co_await Wait(seconds);
+  SetTrailOrder(order);
+}
+
 void DraggablePiece::SetSpriteColor(Color colour) const {
   if (auto* s = sprite()) s->color = colour;
 }

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/routine.h"
 #include "platform/tween.h"
 
 namespace Kinnoli::Piece {
@@ -101,6 +102,8 @@ class DraggablePiece : public Component {
   /// The return's move: bounce home in 0.5 s.
   void BounceHome();
   void SetSpriteColor(Color colour) const;
+  /// Sets the trail's sorting order to `order` once `seconds` of game time have passed.
+  Routine RaiseTrailAfter(double seconds, int order);
 
   Sprite* sprite() const { return Piece::SpriteOf(owner()); }
   void SetSpriteOrder(int order) const;

@@ -14,11 +14,6 @@ void FruitSystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-Routine FruitSystem::BoatHonk(float) {
-  co_await Wait(4);
-  SetTrailOrder(7);
-}
-
 void FruitSystem::OnPress() {
   if (!Lift(kLiftScale)) return;
   SetSpriteOrder(16);

@@ -24,7 +24,8 @@ class FruitSystem : public DraggablePiece {
 
  private:
   bool OnBubble() const;
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
   /// A short praise that nothing in the game starts; a scene may.
   Routine PlayGreat();
 };

@@ -11,11 +11,6 @@ void ToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-Routine ToySystem::BoatHonk(float) {
-  co_await Wait(3);
-  SetTrailOrder(7);
-}
-
 void ToySystem::OnPress() {
   if (!Lift(kLiftScale)) return;
   SetSpriteOrder(16);

@@ -22,7 +22,8 @@ class ToySystem : public DraggablePiece {
   void SortOrder();
 
  private:
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
   /// A short praise that nothing in the game starts; a scene may.
   Routine PlayGreat();
 };

@@ -11,11 +11,6 @@ void TractorSystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-Routine TractorSystem::BoatHonk(float) {
-  co_await Wait(4);
-  SetTrailOrder(7);
-}
-
 void TractorSystem::OnPress() {
   if (!Lift(kLiftScale)) return;
   SetSpriteOrder(8);
