@@ -54,11 +54,6 @@ void BabySystem::MissedDrop() {
   SetTrailOrder(6);
 }
 
-void BabySystem::SetOrders(int spriteOrder, int trailOrder) const {
-  SetSpriteOrder(spriteOrder);
-  SetTrailOrder(trailOrder);
-}
-
 void BabySystem::Jump() {
   Trigger("JumpDown");
   if (auto* s = sprite()) s->color = Color::White();

@@ -33,7 +33,6 @@ class BabySystem : public DraggablePiece {
  private:
   void CorrectDrop();
   void MissedDrop();
-  void SetOrders(int sprite, int trail) const;
   Routine PlayGreat();
 };
 

@@ -10,11 +10,6 @@ void ColoredToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void ColoredToySystem::SetOrders(int spriteOrder, int trailOrder) const {
-  SetSpriteOrder(spriteOrder);
-  SetTrailOrder(trailOrder);
-}
-
 void ColoredToySystem::OnPress() {
   if (Lift(kLiftScale)) SetOrders(36, 35);
 }

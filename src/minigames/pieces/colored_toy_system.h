@@ -23,7 +23,6 @@ class ColoredToySystem : public DraggablePiece {
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
-  void SetOrders(int spriteOrder, int trailOrder) const;
 };
 
 }  // namespace Kinnoli

@@ -112,6 +112,11 @@ void DraggablePiece::SetSpriteOrder(int order) const {
   if (auto* s = sprite()) s->sortingOrder = order;
 }
 
+void DraggablePiece::SetOrders(int spriteOrder, int trailOrder) const {
+  SetSpriteOrder(spriteOrder);
+  SetTrailOrder(trailOrder);
+}
+
 void DraggablePiece::SetTrailOrder(int order) const {
   if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = order;
 }

@@ -108,6 +108,8 @@ class DraggablePiece : public Component {
   Sprite* sprite() const { return Piece::SpriteOf(owner()); }
   void SetSpriteOrder(int order) const;
   void SetTrailOrder(int order) const;
+  /// The sprite's and the trail's sorting orders together.
+  void SetOrders(int spriteOrder, int trailOrder) const;
   void Trigger(const char* name) const;
 };
 

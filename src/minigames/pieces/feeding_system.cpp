@@ -52,8 +52,7 @@ void FeedingSystem::CorrectDrop() {
 }
 
 void FeedingSystem::SetRestingOrders() {
-  SetSpriteOrder(kRestingOrder);
-  SetTrailOrder(kRestingTrailOrder);
+  SetOrders(kRestingOrder, kRestingTrailOrder);
 }
 
 Routine FeedingSystem::PlayGreat() {

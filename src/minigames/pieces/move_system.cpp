@@ -41,8 +41,7 @@ void MoveSystem::OnRelease() {
   CountOn<WinScript>(WinPrefab);
   SettleTarget();
   ScaleBack();
-  SetSpriteOrder(4);
-  SetTrailOrder(3);
+  SetOrders(4, 3);
   DisableCollider();
   StartRoutine(BeforeJump(2));
 }

@@ -13,8 +13,7 @@ void ToySystem::OnBegin() {
 
 void ToySystem::OnPress() {
   if (!Lift(kLiftScale)) return;
-  SetSpriteOrder(16);
-  SetTrailOrder(15);
+  SetOrders(16, 15);
 }
 
 void ToySystem::OnRelease() {
@@ -31,8 +30,7 @@ void ToySystem::OnRelease() {
   SettleTarget();
   ScaleBack();
   DisableCollider();
-  SetSpriteOrder(9);
-  SetTrailOrder(8);
+  SetOrders(9, 8);
 }
 
 void ToySystem::MoveToCorrectForm() {
@@ -40,8 +38,7 @@ void ToySystem::MoveToCorrectForm() {
 }
 
 void ToySystem::SortOrder() {
-  SetSpriteOrder(7);
-  SetTrailOrder(6);
+  SetOrders(7, 6);
 }
 
 Routine ToySystem::PlayGreat() {
