@@ -32,10 +32,6 @@ void ColoredToySystem::OnRelease() {
   WaitSystem::Wait(this, 0.5f, [this] { SortOrderTrue(); });
 }
 
-void ColoredToySystem::MoveToCorrectForm() {
-  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
-}
-
 void ColoredToySystem::SortOrderTrue() { SetOrders(29, 28); }
 void ColoredToySystem::SortOrder() { SetOrders(37, 36); }
 

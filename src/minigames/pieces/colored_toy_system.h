@@ -16,7 +16,6 @@ class ColoredToySystem : public DraggablePiece {
   void OnPress() override;
   void OnRelease() override;
 
-  void MoveToCorrectForm();
   void SortOrderTrue();  ///< placed: 29 / 28
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy
 

@@ -73,6 +73,10 @@ void DraggablePiece::PopOnTarget(SceneObject* burst) {
   Piece::BurstAt(burst, correctForm->transform.position());
 }
 
+void DraggablePiece::MoveToCorrectForm() {
+  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
+}
+
 void DraggablePiece::SettleTarget() { Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth); }
 
 void DraggablePiece::ScaleBack(float z) { Tween::Scale(&owner(), {1, 1, z}, 0.2f, Ease::Smooth); }

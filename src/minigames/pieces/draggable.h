@@ -58,6 +58,8 @@ class DraggablePiece : public Component {
   /// The return after a wrong drop: white again, bounce home in 0.5 s. Games with their own colour or
   /// an order reset override it.
   virtual void BackToPosition();
+  /// The snap a frame after a correct release: glide onto the target in 1 s, smooth (nothing without one).
+  void MoveToCorrectForm();
 
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }

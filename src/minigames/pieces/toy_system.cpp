@@ -33,10 +33,6 @@ void ToySystem::OnRelease() {
   SetOrders(9, 8);
 }
 
-void ToySystem::MoveToCorrectForm() {
-  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
-}
-
 void ToySystem::SortOrder() {
   SetOrders(7, 6);
 }

@@ -18,7 +18,6 @@ class ToySystem : public DraggablePiece {
   void OnPress() override;
   void OnRelease() override;
 
-  void MoveToCorrectForm();
   void SortOrder();
 
  private:
