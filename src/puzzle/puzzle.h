@@ -14,7 +14,6 @@ namespace Kinnoli {
 class PuzzleSystem : public DraggablePiece {
  public:
   Ref<SceneObject> PuzzleWinSection;
-  Ref<SceneObject> PoofExplosionStars;
   Ref<SceneObject> ShufflePos;
   Ref<SceneObject> Hand;  ///< may be empty
 

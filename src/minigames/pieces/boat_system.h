@@ -7,7 +7,6 @@ namespace Kinnoli {
 
 class BoatSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
   Ref<AudioSource> Great;
   Ref<SceneObject> WinPrefab;
   Ref<SceneObject> Splash;

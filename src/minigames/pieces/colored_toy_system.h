@@ -7,7 +7,6 @@ namespace Kinnoli {
 
 class ColoredToySystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 2.0f;

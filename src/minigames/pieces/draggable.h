@@ -54,6 +54,7 @@ class DraggablePiece : public Component {
   bool finish = false;           ///< placed; never cleared
   float startPosX = 0, startPosY = 0;
   Vec3 resetPosition{};          ///< local position at scene start: where a wrong drop returns to
+  Ref<SceneObject> PoofExplosionStars;  ///< the burst of a correct drop, where the game names it so
 
   /// The return after a wrong drop: white again, bounce home in 0.5 s. Games with their own colour or
   /// an order reset override it.

@@ -10,7 +10,6 @@ namespace Kinnoli {
 class FruitSystem : public DraggablePiece {
  public:
   Ref<SceneObject> FruitBubble;  ///< its picture in the basket's bubble: a second drop area
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 3.0f;

@@ -14,7 +14,6 @@ class NumberSound : public Component {
 
 class NumberSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
   Ref<SceneObject> WinPrefab;  ///< "WinNumber", taken at start
   Color originalColor = Color::White();
 

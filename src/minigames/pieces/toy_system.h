@@ -9,7 +9,6 @@ namespace Kinnoli {
 /// `correctForm` is its place by the child who wants it.
 class ToySystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 4.0f;

@@ -9,7 +9,6 @@ namespace Kinnoli {
 /// `correctForm` is its place on the cart.
 class TractorSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 1.2f;
