@@ -8,10 +8,10 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -93,10 +93,7 @@ void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
   move->AnimalNameClipNumber = IndexOf(Animals(), animal.key);
   move->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &shadow;
-  hint->done = [placed = Ref<MoveSystem>(move)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, shadow, *move);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include "minigames/pieces/boat_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -68,10 +68,7 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
   boat->PoofExplosionStars = &poof;
   boat->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &silhouette;
-  hint->done = [placed = Ref<BoatSystem>(boat)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, silhouette, *boat);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include "minigames/pieces/feeding_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -107,10 +107,7 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   feeding->Plate = &plate;
   feeding->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &thought;
-  hint->done = [fed = Ref<FeedingSystem>(feeding)] { return !fed || fed->finish; };
+  AddPlacingHint(piece, thought, *feeding);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/hint.h"
 #include "platform/log.h"
 #include "platform/picture_cut.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 #include "voice/localized_audio_changer.h"
 
@@ -162,10 +162,7 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
   auto* jigsaw = piece.Add<JigsawSystem>();
   jigsaw->animalSound = AudioClips::Get(subject.sound);
   jigsaw->animalNameClipNumber = subject.clipNumber;
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &slot;
-  hint->done = [placed = Ref<JigsawSystem>(jigsaw)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, slot, *jigsaw);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include "minigames/pieces/shape_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -93,10 +93,7 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
   shape->correctForm = &outline;
   shape->Animal = &animal;
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &outline;
-  hint->done = [placed = Ref<ShapeSystem>(shape)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, outline, *shape);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "scenes/piece_parts.h"
+
+#include "minigames/pieces/draggable.h"
+
+namespace Kinnoli::Scenes {
+
+PlayHint& AddPlacingHint(SceneObject& piece, SceneObject& target, DraggablePiece& placed) {
+  auto* hint = piece.Add<PlayHint>();
+  hint->kind = PlayHint::Kind::Drag;
+  hint->target = &target;
+  hint->done = [p = Ref<DraggablePiece>(&placed)] { return !p || p->finish; };
+  return *hint;
+}
+
+}  // namespace Kinnoli::Scenes

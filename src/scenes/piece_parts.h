@@ -1,0 +1,16 @@
+// What the scene builders give every draggable piece alike: the autoplayer's hint and the trail.
+#pragma once
+#include "platform/hint.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace Kinnoli {
+class DraggablePiece;
+}
+
+namespace Kinnoli::Scenes {
+
+/// The autoplayer's drag hint from `piece` onto `target`, done once `placed` is placed (or gone).
+PlayHint& AddPlacingHint(SceneObject& piece, SceneObject& target, DraggablePiece& placed);
+
+}  // namespace Kinnoli::Scenes
