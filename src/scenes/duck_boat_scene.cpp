@@ -54,9 +54,7 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
   auto* anim = piece.Add<AnimationController>();
   anim->motions["JumpTrue"] = {Motion::Kind::Hop, 0.6f, 0.8f};
   anim->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 3;
-  trail->color = {1, 1, 1, 0.6f};
+  AddPieceTrail(piece, 3, {1, 1, 1, 0.6f});
 
   SceneObject& poof = MakeChild(piece, "Poof");
   auto* stars = poof.Add<ParticleEffect>();

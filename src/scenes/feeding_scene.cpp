@@ -97,9 +97,7 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   AddSprite(piece, food.emoji, kFoodSize, 8);
   piece.Add<BoxCollider>()->size = {1.9f, 1.9f};
   piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 7;
-  trail->color = {1, 1, 1, 0.6f};
+  AddPieceTrail(piece, 7, {1, 1, 1, 0.6f});
   piece.Add<AudioSource>();  // the animal's sound plays here on the handler's request
 
   auto* feeding = piece.Add<FeedingSystem>();

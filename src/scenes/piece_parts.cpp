@@ -12,4 +12,11 @@ PlayHint& AddPlacingHint(SceneObject& piece, SceneObject& target, DraggablePiece
   return *hint;
 }
 
+Trail& AddPieceTrail(SceneObject& piece, int order, Color color) {
+  auto* trail = piece.Add<Trail>();
+  trail->sortingOrder = order;
+  trail->color = color;
+  return *trail;
+}
+
 }  // namespace Kinnoli::Scenes

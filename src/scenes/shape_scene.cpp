@@ -85,9 +85,7 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
   AddSprite(piece, std::string("shape:") + p.shape, kShapeSize, 4, p.color);
   piece.Add<BoxCollider>()->size = {1.6f, 1.6f};
   piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 3;
-  trail->color = {p.color.r, p.color.g, p.color.b, 0.5f};
+  AddPieceTrail(piece, 3, {p.color.r, p.color.g, p.color.b, 0.5f});
 
   auto* shape = piece.Add<ShapeSystem>();
   shape->correctForm = &outline;
