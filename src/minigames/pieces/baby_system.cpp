@@ -85,9 +85,7 @@ Routine BabySystem::PlayGreat() {
   if (!Great) co_return;
   PlayAnimalName();
   co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli

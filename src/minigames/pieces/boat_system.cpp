@@ -81,9 +81,7 @@ Routine BoatSystem::PlayGreat() {
   SceneObject* bgm = SceneObject::FindByName("BGM");
   Backsound* music = bgm ? bgm->Get<Backsound>() : nullptr;
   if (!music || music->MusicActive) co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli

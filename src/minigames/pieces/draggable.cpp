@@ -21,6 +21,12 @@ void PlayNamedSound(const char* name) {
     if (auto* src = o->Get<AudioSource>()) src->Play();
 }
 
+void PlayClipOn(AudioSource* source, const ClipRef& clip) {
+  if (!source) return;
+  source->clip = clip;
+  source->PlayOneShot(clip);
+}
+
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {
   return std::fabs(piece.localPosition.x - target.localPosition.x) <= tolerance &&
          std::fabs(piece.localPosition.y - target.localPosition.y) <= tolerance;

@@ -26,6 +26,9 @@ Trail* TrailOf(SceneObject& piece);  ///< on the piece object itself only
 /// Plays the one-shot source of the object named `name` ("Pop", "Oo"), if it exists.
 void PlayNamedSound(const char* name);
 
+/// Gives `source` the clip `clip` and plays it once over it; nothing without a source.
+void PlayClipOn(AudioSource* source, const ClipRef& clip);
+
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
 

@@ -81,8 +81,7 @@ void FeedingSystem::PlayAnimalNameAndSound() { StartRoutine(AnimalNameAndSound()
 Routine FeedingSystem::AnimalNameAndSound() {
   SoundName = Get<AudioSource>();
   if (!SoundName || !AnimalSound) co_return;
-  SoundName->clip = AnimalSound;
-  SoundName->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(SoundName.Get(), AnimalSound);
   co_await Wait(AnimalSound->length);
 }
 

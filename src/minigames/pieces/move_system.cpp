@@ -66,9 +66,7 @@ Routine MoveSystem::PlayGreat() {
   if (GreatObj) Great = GreatObj->Get<AudioSource>();
   PlayAnimalName();
   co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli
