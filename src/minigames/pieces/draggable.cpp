@@ -6,6 +6,7 @@
 #include "app/wait_system.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli::Piece {
 
@@ -25,6 +26,12 @@ void PlayClipOn(AudioSource* source, const ClipRef& clip) {
   if (!source) return;
   source->clip = clip;
   source->PlayOneShot(clip);
+}
+
+Routine SayGreat() {
+  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
+    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
+  co_await Wait(0.5);
 }
 
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {

@@ -29,6 +29,9 @@ void PlayNamedSound(const char* name);
 /// Gives `source` the clip `clip` and plays it once over it; nothing without a source.
 void PlayClipOn(AudioSource* source, const ClipRef& clip);
 
+/// A short praise: "Great(Clone)" says one of its praise clips, then half a second of game time.
+Routine SayGreat();
+
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
 

@@ -2,7 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_toy.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -35,12 +34,6 @@ void ToySystem::OnRelease() {
 
 void ToySystem::SortOrder() {
   SetOrders(7, 6);
-}
-
-Routine ToySystem::PlayGreat() {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
-    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
-  co_await Wait(0.5);
 }
 
 }  // namespace Kinnoli

@@ -23,7 +23,7 @@ class ToySystem : public DraggablePiece {
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
   /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
+  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

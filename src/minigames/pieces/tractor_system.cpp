@@ -2,7 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_tractor.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -37,11 +36,5 @@ void TractorSystem::OnRelease() {
 // The order of the batch being loaded when it runs, so the handler has already counted this drop.
 void TractorSystem::OrderBack() { SetSpriteOrder(WinTractor::WinOrder); }
 void TractorSystem::HideTrailRenderer() { SetTrailOrder(0); }
-
-Routine TractorSystem::PlayGreat() {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
-    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
-  co_await Wait(0.5);
-}
 
 }  // namespace Kinnoli

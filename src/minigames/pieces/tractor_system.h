@@ -24,7 +24,7 @@ class TractorSystem : public DraggablePiece {
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
   /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
+  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli
