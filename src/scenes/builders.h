@@ -1,5 +1,6 @@
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,14 @@ Sprite* AddSprite(SceneObject& o, const std::string& picture, Vec2 size, int ord
 Image* AddImage(SceneObject& o, const std::string& picture, Vec2 size, int order, Color color = Color::White());
 /// Gives `o` a text label; `fontSize` is the line height in world units.
 Text* AddText(SceneObject& o, const std::string& text, float fontSize, int order, Color color = Color::Black());
+
+/// The level of a game's table `levels` built at `buildIndex`; none when no level has it.
+template <class Level, std::size_t N>
+const Level* LevelAt(const Level (&levels)[N], int buildIndex) {
+  for (const Level& l : levels)
+    if (l.buildIndex == buildIndex) return &l;
+  return nullptr;
+}
 
 /// "Main Camera", tagged "MainCamera", orthographic size 5 at the origin.
 SceneObject& AddMainCamera(Color background);

@@ -73,9 +73,7 @@ void AddToy(const std::string& name, const char* picture, Vec2 spot, SceneObject
 }  // namespace
 
 void BuildColoredToys(int buildIndex) {
-  const ToyLevel* level = nullptr;
-  for (const ToyLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
+  const ToyLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildColoredToys: no coloured-toys level at build index " + std::to_string(buildIndex) + ".");
     return;

@@ -121,9 +121,7 @@ SceneObject& AddHand() {
 }  // namespace
 
 void BuildCooking(int buildIndex) {
-  const CookingLevel* level = nullptr;
-  for (const CookingLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
+  const CookingLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildCooking: no cooking level at build index " + std::to_string(buildIndex) + ".");
     return;

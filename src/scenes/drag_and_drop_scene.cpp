@@ -73,12 +73,6 @@ constexpr float kShadowY = 0.9f;
 constexpr float kStartX[3] = {-5.6f, -0.4f, 4.8f};
 constexpr float kStartY = -3.1f;
 
-const DragLevel* FindLevel(int buildIndex) {
-  for (const DragLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
   SceneObject& piece = MakeRoot(animal.name, spot);
   AddSprite(piece, animal.emoji, kAnimalSize, 4);
@@ -99,7 +93,7 @@ void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
 }  // namespace
 
 void BuildDragAndDrop(int buildIndex) {
-  const DragLevel* level = FindLevel(buildIndex);
+  const DragLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildDragAndDrop: no drag-and-drop level at build index " + std::to_string(buildIndex) + ".");
     return;

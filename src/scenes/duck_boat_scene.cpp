@@ -41,12 +41,6 @@ constexpr float kDeckY = 1.5f;
 constexpr float kWaterX[3] = {-3.2f, 0, 3.2f};
 constexpr float kWaterY = -3.0f;
 
-const BoatLevel* FindLevel(int buildIndex) {
-  for (const BoatLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette, Vec3 spot) {
   SceneObject& piece = MakeChild(group, animal.name, spot);
   AddSprite(piece, animal.emoji, kAnimalSize, 4);
@@ -72,7 +66,7 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
 }  // namespace
 
 void BuildDuckBoat(int buildIndex) {
-  const BoatLevel* level = FindLevel(buildIndex);
+  const BoatLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildDuckBoat: no duck-boat level at build index " + std::to_string(buildIndex) + ".");
     return;

@@ -66,12 +66,6 @@ constexpr Vec3 kPlateAt{-0.6f, -3.3f, 0};
 constexpr Vec3 kFoodAt{5.0f, -1.2f, 0};
 constexpr Vec2 kFoodSize{1.7f, 1.7f};
 
-const FeedingLevel* FindLevel(int buildIndex) {
-  for (const FeedingLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddBackdrop(Habitat habitat) {
   Look look = LookOf(habitat);
   AddMainCamera(look.sky);
@@ -111,7 +105,7 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
 }  // namespace
 
 void BuildFeeding(int buildIndex) {
-  const FeedingLevel* level = FindLevel(buildIndex);
+  const FeedingLevel* level = LevelAt(kLevels, buildIndex);
   const Animal* animal = level ? FindAnimal(level->animal) : nullptr;
   const Thing* food = level ? FindThing(Foods(), level->food) : nullptr;
   if (!level || !animal || !food) {

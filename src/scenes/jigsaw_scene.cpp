@@ -119,12 +119,6 @@ constexpr std::array<Vec3, 6> kWaiting = {
     {{-6.0f, 3.4f, 0}, {-6.0f, 0.3f, 0}, {-6.0f, -2.8f, 0}, {6.0f, 3.4f, 0}, {6.0f, 0.3f, 0}, {6.0f, -2.8f, 0}}};
 constexpr Color kGhost{1, 1, 1, 0.35f};
 
-const JigsawLevel* FindLevel(int buildIndex) {
-  for (const JigsawLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 struct Subject {
   const char* emoji;
   int clipNumber;  ///< its name's phrase number on the voice object
@@ -168,7 +162,7 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
 }  // namespace
 
 void BuildJigsaw(int buildIndex) {
-  const JigsawLevel* level = FindLevel(buildIndex);
+  const JigsawLevel* level = LevelAt(kLevels, buildIndex);
   std::optional<Subject> subject = level ? SubjectOf(*level) : std::nullopt;
   if (!subject) {
     Log::Error("BuildJigsaw: no jigsaw picture at build index " + std::to_string(buildIndex) + ".");

@@ -122,9 +122,7 @@ void AddNumberVoice() {
 }  // namespace
 
 void BuildNumbers(int buildIndex) {
-  const NumberLevel* level = nullptr;
-  for (const NumberLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
+  const NumberLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildNumbers: no numbers level at build index " + std::to_string(buildIndex) + ".");
     return;

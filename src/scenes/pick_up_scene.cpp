@@ -106,9 +106,7 @@ SceneObject& AddTruck(int n, Color colour) {
 }  // namespace
 
 void BuildPickUp(int buildIndex) {
-  const PickUpLevel* level = nullptr;
-  for (const PickUpLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
+  const PickUpLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildPickUp: no pick-up level at build index " + std::to_string(buildIndex) + ".");
     return;

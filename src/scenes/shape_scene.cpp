@@ -68,12 +68,6 @@ constexpr float kWaterY = -3.0f;
 constexpr Vec3 kAnimalSeat{2.5f, 1.55f, 0};
 constexpr Vec3 kFountainAt{6.6f, -1.2f, 0};
 
-const ShapeLevel* FindLevel(int buildIndex) {
-  for (const ShapeLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 std::string Capitalised(const char* word) {
   std::string s = word;
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -97,7 +91,7 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
 }  // namespace
 
 void BuildShape(int buildIndex) {
-  const ShapeLevel* level = FindLevel(buildIndex);
+  const ShapeLevel* level = LevelAt(kLevels, buildIndex);
   if (!level) {
     Log::Error("BuildShape: no shapes level at build index " + std::to_string(buildIndex) + ".");
     return;
