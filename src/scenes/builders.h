@@ -45,6 +45,16 @@ const Level* LevelAt(const Level (&levels)[N], int buildIndex) {
   return nullptr;
 }
 
+/// Logs "<builder>: no <game> level at build index <buildIndex>.": a build index the game has no level for.
+void ReportNoLevel(const char* builder, const char* game, int buildIndex);
+/// LevelAt, reporting a missing level in the words of `builder` ("BuildShape") and `game` ("shapes").
+template <class Level, std::size_t N>
+const Level* LevelAt(const Level (&levels)[N], int buildIndex, const char* builder, const char* game) {
+  const Level* level = LevelAt(levels, buildIndex);
+  if (!level) ReportNoLevel(builder, game, buildIndex);
+  return level;
+}
+
 /// "Main Camera", tagged "MainCamera", orthographic size 5 at the origin.
 SceneObject& AddMainCamera(Color background);
 /// A full-view backdrop picture behind everything.

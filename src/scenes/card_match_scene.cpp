@@ -162,11 +162,8 @@ SceneObject& AddCard(const Picture& p, SceneObject& silhouette, int k) {
 }
 
 void BuildCardMatch(int buildIndex) {
-  const CardLevel* level = LevelAt(kLevels, buildIndex);
-  if (!level) {
-    Log::Error("BuildCardMatch: no card-match level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const CardLevel* level = LevelAt(kLevels, buildIndex, "BuildCardMatch", "card-match");
+  if (!level) return;
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
   AddBackdrop("Board", "shape:card", level->board, {-2.3f, 0, 0}, {10.6f, 8.9f}, Layer::Ground);

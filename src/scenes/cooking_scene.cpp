@@ -121,11 +121,8 @@ SceneObject& AddHand() {
 }  // namespace
 
 void BuildCooking(int buildIndex) {
-  const CookingLevel* level = LevelAt(kLevels, buildIndex);
-  if (!level) {
-    Log::Error("BuildCooking: no cooking level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const CookingLevel* level = LevelAt(kLevels, buildIndex, "BuildCooking", "cooking");
+  if (!level) return;
   AddMainCamera(level->wall);
   AddBackdrop("Kitchen", "shape:sky", level->wall);
   SceneObject& poof = AddPoof();

@@ -93,11 +93,8 @@ void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
 }  // namespace
 
 void BuildDragAndDrop(int buildIndex) {
-  const DragLevel* level = LevelAt(kLevels, buildIndex);
-  if (!level) {
-    Log::Error("BuildDragAndDrop: no drag-and-drop level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const DragLevel* level = LevelAt(kLevels, buildIndex, "BuildDragAndDrop", "drag-and-drop");
+  if (!level) return;
   const HabitatLook& look = kLooks[static_cast<int>(level->habitat)];
   AddMainCamera(look.camera);
   AddBackdrop("Background", look.backdrop, level->ground);

@@ -66,11 +66,8 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
 }  // namespace
 
 void BuildDuckBoat(int buildIndex) {
-  const BoatLevel* level = LevelAt(kLevels, buildIndex);
-  if (!level) {
-    Log::Error("BuildDuckBoat: no duck-boat level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const BoatLevel* level = LevelAt(kLevels, buildIndex, "BuildDuckBoat", "duck-boat");
+  if (!level) return;
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
   AddBackdrop("Water", "shape:water", level->water, {0, -3, 0}, {20, 4.6f}, Layer::Ground);

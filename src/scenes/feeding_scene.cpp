@@ -109,7 +109,7 @@ void BuildFeeding(int buildIndex) {
   const Animal* animal = level ? FindAnimal(level->animal) : nullptr;
   const Thing* food = level ? FindThing(Foods(), level->food) : nullptr;
   if (!level || !animal || !food) {
-    Log::Error("BuildFeeding: no feeding level at build index " + std::to_string(buildIndex) + ".");
+    ReportNoLevel("BuildFeeding", "feeding", buildIndex);
     return;
   }
   AddBackdrop(level->habitat);

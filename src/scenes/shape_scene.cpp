@@ -91,11 +91,8 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
 }  // namespace
 
 void BuildShape(int buildIndex) {
-  const ShapeLevel* level = LevelAt(kLevels, buildIndex);
-  if (!level) {
-    Log::Error("BuildShape: no shapes level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const ShapeLevel* level = LevelAt(kLevels, buildIndex, "BuildShape", "shapes");
+  if (!level) return;
   const Animal* rider = FindAnimal(level->animal);
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
