@@ -90,7 +90,7 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   SceneObject& piece = MakeRoot(kFoodObject, kFoodAt);
   AddSprite(piece, food.emoji, kFoodSize, 8);
   piece.Add<BoxCollider>()->size = {1.9f, 1.9f};
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
+  AddPieceMotions(piece, nullptr);
   AddPieceTrail(piece, 7, {1, 1, 1, 0.6f});
   piece.Add<AudioSource>();  // the animal's sound plays here on the handler's request
 

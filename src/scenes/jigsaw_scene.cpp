@@ -151,7 +151,7 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
   SceneObject& piece = MakeChild(origin, name, waiting);
   AddSprite(piece, CutPictureName(cut, picture), CutPieceSize(cut, kBoard), 5);
   piece.Add<BoxCollider>()->size = CutCellSize(cut, kBoard);
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
+  AddPieceMotions(piece, nullptr);
   piece.Add<AudioSource>();
   auto* jigsaw = piece.Add<JigsawSystem>();
   jigsaw->animalSound = AudioClips::Get(subject.sound);

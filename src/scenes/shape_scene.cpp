@@ -78,7 +78,7 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
   SceneObject& piece = MakeChild(group, Capitalised(p.shape), spot);
   AddSprite(piece, std::string("shape:") + p.shape, kShapeSize, 4, p.color);
   piece.Add<BoxCollider>()->size = {1.6f, 1.6f};
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
+  AddPieceMotions(piece, nullptr);
   AddPieceTrail(piece, 3, {p.color.r, p.color.g, p.color.b, 0.5f});
 
   auto* shape = piece.Add<ShapeSystem>();
