@@ -27,8 +27,7 @@ Routine BoatSystem::BoatHonk(float seconds) {
   Piece::PlayNamedSound("Boat");
   co_await Wait(2);
   SetSpriteOrder(2);
-  if (PoofExplosionStars)
-    if (auto* ps = PoofExplosionStars->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayParticles(PoofExplosionStars.Get());
   co_await Wait(1);
   SetTrailOrder(5);
 }

@@ -43,6 +43,11 @@ void ReportUncounted(const char* piece, const char* handler, const char* what) {
   Log::Error(std::string(piece) + ": the handler '" + handler + "' is missing; this " + what + " is not counted.");
 }
 
+void PlayParticles(SceneObject* effect) {
+  if (effect)
+    if (auto* ps = effect->Get<ParticleEffect>()) ps->Play();
+}
+
 void BurstAt(SceneObject* effect, Vec3 world) {
   if (!effect) return;
   if (auto* ps = effect->Get<ParticleEffect>()) {

@@ -45,6 +45,9 @@ Win* HandlerNamed(const char* name) {
 /// <what> is not counted."
 void ReportUncounted(const char* piece, const char* handler, const char* what);
 
+/// Plays `effect`'s particles where it stands, if it has any.
+void PlayParticles(SceneObject* effect);
+
 /// Moves `effect` to `world` and plays its particles, if it has any.
 void BurstAt(SceneObject* effect, Vec3 world);
 

@@ -64,8 +64,7 @@ void FeedingSystem::ThinkBubbleHide() {
   for (const std::string& name : {std::string("ThinkBubble"), ShadowOfFood})
     if (SceneObject* o = SceneObject::FindByName(name))
       if (auto* s = o->Get<Sprite>()) s->enabled = false;
-  if (SceneObject* poof = SceneObject::FindByName("PoofExplosionStars"))
-    if (auto* ps = poof->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayParticles(SceneObject::FindByName("PoofExplosionStars"));
   Piece::PlayNamedSound("Pop");
   if (auto* trail = Piece::TrailOf(owner())) trail->enabled = false;
   WaitSystem::Wait(this, 0.5f, [this] { MoveToPlate(); });
