@@ -76,11 +76,8 @@ void BabySystem::PlayAnimalName() {
 }
 
 Routine BabySystem::PlayGreat() {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
-  if (!great) {
-    Log::Warning("BabySystem: Great(Clone) not found in scene.");
-    co_return;
-  }
+  SceneObject* great = Piece::FindPraiseVoice("BabySystem");
+  if (!great) co_return;
   Great = great->Get<AudioSource>();
   if (!Great) co_return;
   PlayAnimalName();

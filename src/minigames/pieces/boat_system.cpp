@@ -70,11 +70,8 @@ void BoatSystem::SortingDuckOrder() { SetSpriteOrder(3); }
 void BoatSystem::Jump() { Trigger("JumpTrue"); }
 
 Routine BoatSystem::PlayGreat() {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
-  if (!great) {
-    Log::Warning("BoatSystem: Great(Clone) not found in scene.");
-    co_return;
-  }
+  SceneObject* great = Piece::FindPraiseVoice("BoatSystem");
+  if (!great) co_return;
   Great = great->Get<AudioSource>();
   if (!Great) co_return;
   SceneObject* bgm = SceneObject::FindByName("BGM");

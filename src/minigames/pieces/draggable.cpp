@@ -28,6 +28,12 @@ void PlayClipOn(AudioSource* source, const ClipRef& clip) {
   source->PlayOneShot(clip);
 }
 
+SceneObject* FindPraiseVoice(const char* piece) {
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  if (!great) Log::Warning(std::string(piece) + ": Great(Clone) not found in scene.");
+  return great;
+}
+
 Routine SayGreat() {
   if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
     if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();

@@ -29,6 +29,9 @@ void PlayNamedSound(const char* name);
 /// Gives `source` the clip `clip` and plays it once over it; nothing without a source.
 void PlayClipOn(AudioSource* source, const ClipRef& clip);
 
+/// The praise voice "Great(Clone)"; without it, warns "<piece>: Great(Clone) not found in scene." and
+/// gives none.
+SceneObject* FindPraiseVoice(const char* piece);
 /// A short praise: "Great(Clone)" says one of its praise clips, then half a second of game time.
 Routine SayGreat();
 
