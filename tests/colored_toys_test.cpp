@@ -16,7 +16,7 @@ class ColoredToysTest : public Testing::StagedGameTest {
   static WinColoredToys* Handler() { return Named("WinColoredToys").Get<WinColoredToys>(); }
   /// Drops `toy` `offset` away from its own place.
   void Drop(ColoredToySystem* toy, Vec3 offset = {}) {
-    DropAt(toy->transform().position(), toy->correctForm->transform.position() + offset);
+    w.DragOntoTarget(*toy, offset);
   }
   void PlaceAll() {
     for (const char* colour : {"Red", "Blue", "Yellow"})

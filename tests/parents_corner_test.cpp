@@ -367,7 +367,7 @@ TEST_F(PlayTimeTest, TheGameBeingPlayedRunsOnToItsEggBeforeGoodNight) {
   for (int scene = 0; scene < 4; ++scene) {
     w.Run(3.5);
     for (BoatSystem* p : OpenPieces()) {
-      w.Drag(p->transform().position(), p->correctForm->transform.position(), 20);
+      w.DragOntoTarget(*p, {}, 20);
       w.Run(0.5);
     }
     if (scene < 3) w.Run(3);

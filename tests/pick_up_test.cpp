@@ -17,8 +17,7 @@ class PickUpTest : public Testing::StagedGameTest {
   static PickUpSystem* Paket(int n) { return Handler()->Paket[static_cast<size_t>(n - 1)]->Get<PickUpSystem>(); }
   static SceneObject& Truck(int n) { return *Handler()->PickUp[static_cast<size_t>(n - 1)].Get(); }
   void Load(int n, Vec3 offset = {}) {
-    PickUpSystem* p = Paket(n);
-    w.Drag(p->transform().position(), p->correctForm->transform.position() + offset);
+    w.DragOntoTarget(*Paket(n), offset);
   }
 };
 

@@ -79,7 +79,7 @@ TEST_P(PieceModelTest, WrongDropShakesFlushesRedAndBouncesHomeToBeTriedAgain) {
   EXPECT_TRUE(Piece::ColliderOf(p->owner())->enabled);
   EXPECT_EQ(points(), 0);
 
-  w.Drag(p->transform().position(), p->correctForm->transform.position());
+  w.DragOntoTarget(*p);
   EXPECT_TRUE(p->finish);
   EXPECT_EQ(points(), 1);
   w.Press(p->transform().position());  // a placed piece stays put

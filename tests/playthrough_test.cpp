@@ -53,7 +53,7 @@ TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
     auto pieces = OpenPieces();
     ASSERT_EQ(pieces.size(), 3u) << "scene " << scene;
     for (BoatSystem* p : pieces) {
-      w.Drag(p->transform().position(), p->correctForm->transform.position(), 20);
+      w.DragOntoTarget(*p, {}, 20);
       ASSERT_TRUE(p->finish);
       ++drops;
       w.Run(0.5);

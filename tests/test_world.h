@@ -88,6 +88,11 @@ class World {
   void Press(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Press, ToScreen(world)}); }
   void Move(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Move, ToScreen(world)}); }
   void Release(Vec3 world) { engine.QueuePointer({PointerEvent::Phase::Release, ToScreen(world)}); }
+  /// Drags `piece` (anything with a `correctForm`) from where it is onto its target, `offset` off it.
+  template <class Piece>
+  void DragOntoTarget(const Piece& piece, Vec3 offset = {}, int frames = 6) {
+    Drag(piece.transform().position(), piece.correctForm->transform.position() + offset, frames);
+  }
   /// Press on `from`, glide over a few frames, release at `to` (world points).
   void Drag(Vec3 from, Vec3 to, int frames = 6) {
     Press(from);

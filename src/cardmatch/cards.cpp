@@ -26,8 +26,6 @@ void CardMatchSystem::OnPress() {
   if (Lift(kLiftScale)) SetFaceOrders(kLiftedOrder);
 }
 
-void CardMatchSystem::OnFrame() { Follow(); }
-
 void CardMatchSystem::OnRelease() {
   moving = false;
   Log::Info(std::string(kTag) + "Kartu dilepas; target " + (correctForm ? correctForm->name : "(kosong)") +

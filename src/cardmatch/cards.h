@@ -25,7 +25,6 @@ class CardMatchSystem : public DraggablePiece {
   static constexpr Color kCardColour{1, 0.969f, 0.843f, 1};
 
   void OnBegin() override;
-  void OnFrame() override;
   void OnPress() override;
   void OnRelease() override;
 

@@ -24,8 +24,6 @@ void PuzzleSystem::OnPress() {
   DisableHandGuide();
 }
 
-void PuzzleSystem::OnFrame() { Follow(); }
-
 void PuzzleSystem::OnRelease() {
   moving = false;
   if (OnTarget(kTolerance))

@@ -14,7 +14,6 @@ namespace Kinnoli {
 class PuzzleSystem : public DraggablePiece {
  public:
   Ref<SceneObject> PuzzleWinSection;
-  Ref<SceneObject> PoofExplosionStars;
   Ref<SceneObject> ShufflePos;
   Ref<SceneObject> Hand;  ///< may be empty
 
@@ -24,7 +23,6 @@ class PuzzleSystem : public DraggablePiece {
   static constexpr int kPictureBelowBorder = 2;
 
   void OnBegin() override;
-  void OnFrame() override;
   void OnPress() override;
   void OnRelease() override;
 

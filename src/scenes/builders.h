@@ -1,5 +1,6 @@
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,24 @@ Sprite* AddSprite(SceneObject& o, const std::string& picture, Vec2 size, int ord
 Image* AddImage(SceneObject& o, const std::string& picture, Vec2 size, int order, Color color = Color::White());
 /// Gives `o` a text label; `fontSize` is the line height in world units.
 Text* AddText(SceneObject& o, const std::string& text, float fontSize, int order, Color color = Color::Black());
+
+/// The level of a game's table `levels` built at `buildIndex`; none when no level has it.
+template <class Level, std::size_t N>
+const Level* LevelAt(const Level (&levels)[N], int buildIndex) {
+  for (const Level& l : levels)
+    if (l.buildIndex == buildIndex) return &l;
+  return nullptr;
+}
+
+/// Logs "<builder>: no <game> level at build index <buildIndex>.": a build index the game has no level for.
+void ReportNoLevel(const char* builder, const char* game, int buildIndex);
+/// LevelAt, reporting a missing level in the words of `builder` ("BuildShape") and `game` ("shapes").
+template <class Level, std::size_t N>
+const Level* LevelAt(const Level (&levels)[N], int buildIndex, const char* builder, const char* game) {
+  const Level* level = LevelAt(levels, buildIndex);
+  if (!level) ReportNoLevel(builder, game, buildIndex);
+  return level;
+}
 
 /// "Main Camera", tagged "MainCamera", orthographic size 5 at the origin.
 SceneObject& AddMainCamera(Color background);

@@ -91,12 +91,6 @@ struct Picture {
   int clip;
 };
 
-const CardLevel* FindLevel(int buildIndex) {
-  for (const CardLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 bool Lookup(Family family, const char* key, Picture& out) {
   if (family == Family::Animals) {
     int i = IndexOf(Animals(), key);
@@ -168,11 +162,8 @@ SceneObject& AddCard(const Picture& p, SceneObject& silhouette, int k) {
 }
 
 void BuildCardMatch(int buildIndex) {
-  const CardLevel* level = FindLevel(buildIndex);
-  if (!level) {
-    Log::Error("BuildCardMatch: no card-match level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const CardLevel* level = LevelAt(kLevels, buildIndex, "BuildCardMatch", "card-match");
+  if (!level) return;
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
   AddBackdrop("Board", "shape:card", level->board, {-2.3f, 0, 0}, {10.6f, 8.9f}, Layer::Ground);

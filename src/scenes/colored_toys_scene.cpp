@@ -73,13 +73,8 @@ void AddToy(const std::string& name, const char* picture, Vec2 spot, SceneObject
 }  // namespace
 
 void BuildColoredToys(int buildIndex) {
-  const ToyLevel* level = nullptr;
-  for (const ToyLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
-  if (!level) {
-    Log::Error("BuildColoredToys: no coloured-toys level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const ToyLevel* level = LevelAt(kLevels, buildIndex, "BuildColoredToys", "coloured-toys");
+  if (!level) return;
   AddMainCamera(level->backdrop);
   AddBackdrop("Room", "shape:sky", level->backdrop);
   AddBackdrop("Floor", "shape:rounded_rect", {0.86f, 0.72f, 0.55f, 1}, {0, -4.2f, 0}, {22, 3.2f}, Layer::Ground);

@@ -1,6 +1,9 @@
+#include <string>
+
 #include "app/closing_script.h"
 #include "platform/engine.h"
 #include "platform/hint.h"
+#include "platform/log.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {
@@ -83,6 +86,10 @@ void HintUntilTapped(SceneObject& object, Button& button) {
   auto* hint = object.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
   hint->done = [tapped] { return *tapped; };
+}
+
+void ReportNoLevel(const char* builder, const char* game, int buildIndex) {
+  Log::Error(std::string(builder) + ": no " + game + " level at build index " + std::to_string(buildIndex) + ".");
 }
 
 }  // namespace Kinnoli::Scenes

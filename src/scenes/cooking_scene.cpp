@@ -121,13 +121,8 @@ SceneObject& AddHand() {
 }  // namespace
 
 void BuildCooking(int buildIndex) {
-  const CookingLevel* level = nullptr;
-  for (const CookingLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
-  if (!level) {
-    Log::Error("BuildCooking: no cooking level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const CookingLevel* level = LevelAt(kLevels, buildIndex, "BuildCooking", "cooking");
+  if (!level) return;
   AddMainCamera(level->wall);
   AddBackdrop("Kitchen", "shape:sky", level->wall);
   SceneObject& poof = AddPoof();

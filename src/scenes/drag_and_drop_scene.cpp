@@ -8,10 +8,10 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -73,12 +73,6 @@ constexpr float kShadowY = 0.9f;
 constexpr float kStartX[3] = {-5.6f, -0.4f, 4.8f};
 constexpr float kStartY = -3.1f;
 
-const DragLevel* FindLevel(int buildIndex) {
-  for (const DragLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
   SceneObject& piece = MakeRoot(animal.name, spot);
   AddSprite(piece, animal.emoji, kAnimalSize, 4);
@@ -93,20 +87,14 @@ void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
   move->AnimalNameClipNumber = IndexOf(Animals(), animal.key);
   move->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &shadow;
-  hint->done = [placed = Ref<MoveSystem>(move)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, shadow, *move);
 }
 
 }  // namespace
 
 void BuildDragAndDrop(int buildIndex) {
-  const DragLevel* level = FindLevel(buildIndex);
-  if (!level) {
-    Log::Error("BuildDragAndDrop: no drag-and-drop level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const DragLevel* level = LevelAt(kLevels, buildIndex, "BuildDragAndDrop", "drag-and-drop");
+  if (!level) return;
   const HabitatLook& look = kLooks[static_cast<int>(level->habitat)];
   AddMainCamera(look.camera);
   AddBackdrop("Background", look.backdrop, level->ground);

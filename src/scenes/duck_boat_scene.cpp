@@ -4,10 +4,10 @@
 #include "minigames/pieces/boat_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -41,12 +41,6 @@ constexpr float kDeckY = 1.5f;
 constexpr float kWaterX[3] = {-3.2f, 0, 3.2f};
 constexpr float kWaterY = -3.0f;
 
-const BoatLevel* FindLevel(int buildIndex) {
-  for (const BoatLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette, Vec3 spot) {
   SceneObject& piece = MakeChild(group, animal.name, spot);
   AddSprite(piece, animal.emoji, kAnimalSize, 4);
@@ -54,9 +48,7 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
   auto* anim = piece.Add<AnimationController>();
   anim->motions["JumpTrue"] = {Motion::Kind::Hop, 0.6f, 0.8f};
   anim->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 3;
-  trail->color = {1, 1, 1, 0.6f};
+  AddPieceTrail(piece, 3, {1, 1, 1, 0.6f});
 
   SceneObject& poof = MakeChild(piece, "Poof");
   auto* stars = poof.Add<ParticleEffect>();
@@ -68,20 +60,14 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
   boat->PoofExplosionStars = &poof;
   boat->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &silhouette;
-  hint->done = [placed = Ref<BoatSystem>(boat)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, silhouette, *boat);
 }
 
 }  // namespace
 
 void BuildDuckBoat(int buildIndex) {
-  const BoatLevel* level = FindLevel(buildIndex);
-  if (!level) {
-    Log::Error("BuildDuckBoat: no duck-boat level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const BoatLevel* level = LevelAt(kLevels, buildIndex, "BuildDuckBoat", "duck-boat");
+  if (!level) return;
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
   AddBackdrop("Water", "shape:water", level->water, {0, -3, 0}, {20, 4.6f}, Layer::Ground);

@@ -2,10 +2,10 @@
 #include "minigames/pieces/feeding_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -66,12 +66,6 @@ constexpr Vec3 kPlateAt{-0.6f, -3.3f, 0};
 constexpr Vec3 kFoodAt{5.0f, -1.2f, 0};
 constexpr Vec2 kFoodSize{1.7f, 1.7f};
 
-const FeedingLevel* FindLevel(int buildIndex) {
-  for (const FeedingLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 void AddBackdrop(Habitat habitat) {
   Look look = LookOf(habitat);
   AddMainCamera(look.sky);
@@ -96,10 +90,8 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   SceneObject& piece = MakeRoot(kFoodObject, kFoodAt);
   AddSprite(piece, food.emoji, kFoodSize, 8);
   piece.Add<BoxCollider>()->size = {1.9f, 1.9f};
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 7;
-  trail->color = {1, 1, 1, 0.6f};
+  AddPieceMotions(piece, nullptr);
+  AddPieceTrail(piece, 7, {1, 1, 1, 0.6f});
   piece.Add<AudioSource>();  // the animal's sound plays here on the handler's request
 
   auto* feeding = piece.Add<FeedingSystem>();
@@ -107,20 +99,17 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   feeding->Plate = &plate;
   feeding->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &thought;
-  hint->done = [fed = Ref<FeedingSystem>(feeding)] { return !fed || fed->finish; };
+  AddPlacingHint(piece, thought, *feeding);
 }
 
 }  // namespace
 
 void BuildFeeding(int buildIndex) {
-  const FeedingLevel* level = FindLevel(buildIndex);
+  const FeedingLevel* level = LevelAt(kLevels, buildIndex);
   const Animal* animal = level ? FindAnimal(level->animal) : nullptr;
   const Thing* food = level ? FindThing(Foods(), level->food) : nullptr;
   if (!level || !animal || !food) {
-    Log::Error("BuildFeeding: no feeding level at build index " + std::to_string(buildIndex) + ".");
+    ReportNoLevel("BuildFeeding", "feeding", buildIndex);
     return;
   }
   AddBackdrop(level->habitat);

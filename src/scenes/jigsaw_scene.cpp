@@ -8,10 +8,10 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/hint.h"
 #include "platform/log.h"
 #include "platform/picture_cut.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 #include "voice/localized_audio_changer.h"
 
@@ -119,12 +119,6 @@ constexpr std::array<Vec3, 6> kWaiting = {
     {{-6.0f, 3.4f, 0}, {-6.0f, 0.3f, 0}, {-6.0f, -2.8f, 0}, {6.0f, 3.4f, 0}, {6.0f, 0.3f, 0}, {6.0f, -2.8f, 0}}};
 constexpr Color kGhost{1, 1, 1, 0.35f};
 
-const JigsawLevel* FindLevel(int buildIndex) {
-  for (const JigsawLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 struct Subject {
   const char* emoji;
   int clipNumber;  ///< its name's phrase number on the voice object
@@ -157,21 +151,18 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
   SceneObject& piece = MakeChild(origin, name, waiting);
   AddSprite(piece, CutPictureName(cut, picture), CutPieceSize(cut, kBoard), 5);
   piece.Add<BoxCollider>()->size = CutCellSize(cut, kBoard);
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
+  AddPieceMotions(piece, nullptr);
   piece.Add<AudioSource>();
   auto* jigsaw = piece.Add<JigsawSystem>();
   jigsaw->animalSound = AudioClips::Get(subject.sound);
   jigsaw->animalNameClipNumber = subject.clipNumber;
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &slot;
-  hint->done = [placed = Ref<JigsawSystem>(jigsaw)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, slot, *jigsaw);
 }
 
 }  // namespace
 
 void BuildJigsaw(int buildIndex) {
-  const JigsawLevel* level = FindLevel(buildIndex);
+  const JigsawLevel* level = LevelAt(kLevels, buildIndex);
   std::optional<Subject> subject = level ? SubjectOf(*level) : std::nullopt;
   if (!subject) {
     Log::Error("BuildJigsaw: no jigsaw picture at build index " + std::to_string(buildIndex) + ".");

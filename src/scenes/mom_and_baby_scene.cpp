@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 #include "scenes/staged_scene.h"
 
@@ -84,9 +85,7 @@ SceneObject& AddBaby(const Animal& a, int k, SceneObject& mom, SceneObject& rest
   col->size = {1.7f, 1.7f};
   col->enabled = false;
   AddMotions(*baby.Add<AnimationController>());
-  auto* trail = baby.Add<Trail>();
-  trail->sortingOrder = 3;
-  trail->color = {1, 1, 1, 0.5f};
+  AddPieceTrail(baby, 3, {1, 1, 1, 0.5f});
   auto* clips = baby.Add<StageClips>();
   clips->On("BabyJumpIn", StageClips::Move::Scale({1, 1, 1}, 0.5f, Ease::Bounce, Vec3{0, 0, 1}));
   clips->On("JumpOut", StageClips::Move::By({kExit, 0, 0}, 1.2f, Ease::Accelerate));

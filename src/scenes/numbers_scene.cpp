@@ -122,13 +122,8 @@ void AddNumberVoice() {
 }  // namespace
 
 void BuildNumbers(int buildIndex) {
-  const NumberLevel* level = nullptr;
-  for (const NumberLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
-  if (!level) {
-    Log::Error("BuildNumbers: no numbers level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const NumberLevel* level = LevelAt(kLevels, buildIndex, "BuildNumbers", "numbers");
+  if (!level) return;
   AddMainCamera(level->backdrop);
   AddBackdrop("Sky", "shape:sky", level->backdrop);
   SceneObject& owl = MakeRoot("Baby Owl", {6.9f, -9, 0});

@@ -106,13 +106,8 @@ SceneObject& AddTruck(int n, Color colour) {
 }  // namespace
 
 void BuildPickUp(int buildIndex) {
-  const PickUpLevel* level = nullptr;
-  for (const PickUpLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) level = &l;
-  if (!level) {
-    Log::Error("BuildPickUp: no pick-up level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const PickUpLevel* level = LevelAt(kLevels, buildIndex, "BuildPickUp", "pick-up");
+  if (!level) return;
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);
   for (int r = 0; r < 3; ++r)

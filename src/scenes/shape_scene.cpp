@@ -6,10 +6,10 @@
 #include "minigames/pieces/shape_system.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/hint.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
@@ -68,12 +68,6 @@ constexpr float kWaterY = -3.0f;
 constexpr Vec3 kAnimalSeat{2.5f, 1.55f, 0};
 constexpr Vec3 kFountainAt{6.6f, -1.2f, 0};
 
-const ShapeLevel* FindLevel(int buildIndex) {
-  for (const ShapeLevel& l : kLevels)
-    if (l.buildIndex == buildIndex) return &l;
-  return nullptr;
-}
-
 std::string Capitalised(const char* word) {
   std::string s = word;
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -84,29 +78,21 @@ void AddShape(SceneObject& group, const ShapePiece& p, SceneObject& outline, Sce
   SceneObject& piece = MakeChild(group, Capitalised(p.shape), spot);
   AddSprite(piece, std::string("shape:") + p.shape, kShapeSize, 4, p.color);
   piece.Add<BoxCollider>()->size = {1.6f, 1.6f};
-  piece.Add<AnimationController>()->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-  auto* trail = piece.Add<Trail>();
-  trail->sortingOrder = 3;
-  trail->color = {p.color.r, p.color.g, p.color.b, 0.5f};
+  AddPieceMotions(piece, nullptr);
+  AddPieceTrail(piece, 3, {p.color.r, p.color.g, p.color.b, 0.5f});
 
   auto* shape = piece.Add<ShapeSystem>();
   shape->correctForm = &outline;
   shape->Animal = &animal;
 
-  auto* hint = piece.Add<PlayHint>();
-  hint->kind = PlayHint::Kind::Drag;
-  hint->target = &outline;
-  hint->done = [placed = Ref<ShapeSystem>(shape)] { return !placed || placed->finish; };
+  AddPlacingHint(piece, outline, *shape);
 }
 
 }  // namespace
 
 void BuildShape(int buildIndex) {
-  const ShapeLevel* level = FindLevel(buildIndex);
-  if (!level) {
-    Log::Error("BuildShape: no shapes level at build index " + std::to_string(buildIndex) + ".");
-    return;
-  }
+  const ShapeLevel* level = LevelAt(kLevels, buildIndex, "BuildShape", "shapes");
+  if (!level) return;
   const Animal* rider = FindAnimal(level->animal);
   AddMainCamera(level->sky);
   AddBackdrop("Sky", "shape:sky", level->sky);

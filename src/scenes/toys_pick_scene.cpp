@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/piece_parts.h"
 #include "scenes/content.h"
 #include "scenes/staged_scene.h"
 
@@ -123,9 +124,7 @@ void BuildPlayroom(const Playroom& p) {
     piece.Add<BoxCollider>()->size = {1.5f, 1.5f};
     auto* anim = piece.Add<AnimationController>();
     anim->motions["FalseShake"] = {Motion::Kind::Shake, 0.5f, 0.25f};
-    auto* trail = piece.Add<Trail>();
-    trail->sortingOrder = 4;
-    trail->color = {1, 1, 1, 0.5f};
+    AddPieceTrail(piece, 4, {1, 1, 1, 0.5f});
     piece.Add<StageClips>()->On("ToysMoveOut", StageClips::Move::By({kLeave, 0, 0}, 1.2f, Ease::Accelerate));
     auto* toyPiece = piece.Add<ToySystem>();
     toyPiece->correctForm = &place;

@@ -54,4 +54,19 @@ class PersistentWinHandler : public Component {
   const char* name_;
 };
 
+/// A persistent handler whose scenes end with their boat sailing off to the left.
+class SailingWinHandler : public PersistentWinHandler {
+ public:
+  float FloatTime = 2;  ///< seconds the boat takes to sail off
+
+ protected:
+  SailingWinHandler(const char* handlerName, const char* boatGroup)
+      : PersistentWinHandler(handlerName), boatGroup_(boatGroup) {}
+  /// The scene's boat group sails off over FloatTime.
+  void BoatMoveAway() const { SailOff(boatGroup_, FloatTime); }
+
+ private:
+  const char* boatGroup_;
+};
+
 }  // namespace Kinnoli

@@ -114,6 +114,11 @@ bool StagedHandler::SetSpriteOrder(const Ref<SceneObject>& o, int order, const c
   return true;
 }
 
+bool StagedHandler::BringIntoPlay(const Ref<SceneObject>& o, const std::string& trigger, int order,
+                                  const char* what) {
+  return Fire(o, trigger, what) && SetSpriteOrder(o, order, what) && EnableCollider(o, what);
+}
+
 bool StagedHandler::ShiftY(const Ref<SceneObject>& o, float dy, const char* what) {
   if (!o) return Missing(what);
   o->transform.localPosition.y += dy;

@@ -92,6 +92,9 @@ class StagedHandler : public Component {
   bool EnableCollider(const Ref<SceneObject>& o, const char* what);
   /// Sets the sorting order of the first sprite of `o` or its children; false when none.
   bool SetSpriteOrder(const Ref<SceneObject>& o, int order, const char* what);
+  /// A piece coming into play: `trigger` on it, its sprite at `order`, its collider on; stops at the
+  /// first missing part (logged), false then.
+  bool BringIntoPlay(const Ref<SceneObject>& o, const std::string& trigger, int order, const char* what);
   /// Adds `dy` to the local y of `o` at once (holes rising into view); false when unset.
   bool ShiftY(const Ref<SceneObject>& o, float dy, const char* what);
 

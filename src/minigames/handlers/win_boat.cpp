@@ -14,6 +14,4 @@ void WinBoat::UpadatePoint() {
   }
 }
 
-void WinBoat::BoatMoveAway() { SailOff("Boat Group", FloatTime); }
-
 }  // namespace Kinnoli

@@ -4,17 +4,15 @@
 
 namespace Kinnoli {
 
-class WinBoat : public PersistentWinHandler {
+class WinBoat : public SailingWinHandler {
  public:
-  WinBoat() : PersistentWinHandler("WinBoat") {}
-  float FloatTime = 2;  ///< seconds the boat takes to sail off
+  WinBoat() : SailingWinHandler("WinBoat", "Boat Group") {}
 
   static constexpr int kPerScene = 3, kLastCount = 12;
 
  private:
   void UpdatePoint() override { UpadatePoint(); }
   void UpadatePoint();
-  void BoatMoveAway();
 };
 
 }  // namespace Kinnoli

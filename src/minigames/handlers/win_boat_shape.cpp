@@ -40,6 +40,4 @@ bool WinBoatShape::AnimalJump() {
   return true;
 }
 
-void WinBoatShape::BoatMoveAway() { SailOff("Sail Group", FloatTime); }
-
 }  // namespace Kinnoli

@@ -5,10 +5,9 @@
 
 namespace Kinnoli {
 
-class WinBoatShape : public PersistentWinHandler {
+class WinBoatShape : public SailingWinHandler {
  public:
-  WinBoatShape() : PersistentWinHandler("WinBoatShape") {}
-  float FloatTime = 2;  ///< seconds the boat takes to sail off
+  WinBoatShape() : SailingWinHandler("WinBoatShape", "Sail Group") {}
 
   static constexpr int kPerScene = 3, kLastCount = 12;
   static constexpr int kNextFirst = 81, kNextLast = 90;
@@ -17,7 +16,6 @@ class WinBoatShape : public PersistentWinHandler {
 
  private:
   void UpdatePoint() override;
-  void BoatMoveAway();
   /// Tweens "Fountain" to its height for this count; false (reported) when there is none.
   bool MoveFountain();
   /// Trigger "Jump" on the animal on board; false (reported) when there is none.

@@ -39,11 +39,7 @@ void WinFruit::MoveInHole(const Ref<SceneObject>& hole) { ShiftY(hole, kHoleRise
 void WinFruit::MoveOutHole(const Ref<SceneObject>& hole) { ShiftY(hole, -kHoleRise, "a hole"); }
 void WinFruit::FruitMoveOut(const Ref<SceneObject>& fruit) { Fire(fruit, "GoneFruit", "a fruit"); }
 
-void WinFruit::Growing(const Ref<SceneObject>& fruit) {
-  if (!Fire(fruit, "FruitGrow", "a fruit")) return;
-  if (!SetSpriteOrder(fruit, 2, "a fruit")) return;
-  EnableCollider(fruit, "a fruit");
-}
+void WinFruit::Growing(const Ref<SceneObject>& fruit) { BringIntoPlay(fruit, "FruitGrow", 2, "a fruit"); }
 
 void WinFruit::FruitGrow(int w) {
   // Wave 1 grows fruits 1, 4, 7, 10, 13; wave 2 fruits 2, 5, 8, 11, 14; wave 3 fruits 3, 6, 9, 12, 15.

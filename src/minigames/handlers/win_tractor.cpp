@@ -48,11 +48,7 @@ void WinTractor::TractorHonk() {
     Log::Error("WinTractor: no honk on the handler's object.");
 }
 
-void WinTractor::Growing(const Ref<SceneObject>& vege) {
-  if (!Fire(vege, "HarvestGrowing", "a vegetable")) return;
-  if (!SetSpriteOrder(vege, 5, "a vegetable")) return;
-  EnableCollider(vege, "a vegetable");
-}
+void WinTractor::Growing(const Ref<SceneObject>& vege) { BringIntoPlay(vege, "HarvestGrowing", 5, "a vegetable"); }
 
 void WinTractor::BatchGrow(int b) {
   for (int i = 0; i < kBatch; ++i) Growing(Vege[static_cast<size_t>((b - 1) * kBatch + i)]);

@@ -34,14 +34,9 @@ void BabySystem::CorrectDrop() {
   finish = true;
   Jump();
   JumpTrue();
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(SceneObject::FindByName("Stars"), correctForm->transform.position());
+  PopOnTarget(SceneObject::FindByName("Stars"));
   StartRoutine(PlayGreat());
-  SceneObject* handler = SceneObject::FindByName("WinBaby");
-  if (auto* win = handler ? handler->Get<WinBaby>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("BabySystem: the handler 'WinBaby' is missing; this match is not counted.");
+  CountAt<WinBaby>("WinBaby", "BabySystem", "match");
   SettleTarget();
   ScaleBack();
   SetOrders(5, 4);
@@ -57,11 +52,6 @@ void BabySystem::MissedDrop() {
   SetSpriteOrder(7);
   if (auto* s = sprite()) s->color = Piece::kWrongTint;
   SetTrailOrder(6);
-}
-
-void BabySystem::SetOrders(int spriteOrder, int trailOrder) const {
-  SetSpriteOrder(spriteOrder);
-  SetTrailOrder(trailOrder);
 }
 
 void BabySystem::Jump() {
@@ -86,18 +76,13 @@ void BabySystem::PlayAnimalName() {
 }
 
 Routine BabySystem::PlayGreat() {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
-  if (!great) {
-    Log::Warning("BabySystem: Great(Clone) not found in scene.");
-    co_return;
-  }
+  SceneObject* great = Piece::FindPraiseVoice("BabySystem");
+  if (!great) co_return;
   Great = great->Get<AudioSource>();
   if (!Great) co_return;
   PlayAnimalName();
   co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli

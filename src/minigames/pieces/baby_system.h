@@ -19,7 +19,6 @@ class BabySystem : public DraggablePiece {
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
@@ -34,7 +33,6 @@ class BabySystem : public DraggablePiece {
  private:
   void CorrectDrop();
   void MissedDrop();
-  void SetOrders(int sprite, int trail) const;
   Routine PlayGreat();
 };
 

@@ -27,8 +27,7 @@ Routine BoatSystem::BoatHonk(float seconds) {
   Piece::PlayNamedSound("Boat");
   co_await Wait(2);
   SetSpriteOrder(2);
-  if (PoofExplosionStars)
-    if (auto* ps = PoofExplosionStars->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayParticles(PoofExplosionStars.Get());
   co_await Wait(1);
   SetTrailOrder(5);
 }
@@ -49,12 +48,10 @@ void BoatSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Splash.Get(), correctForm->transform.position());
+  PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinBoat>()) win->AddPoints();
+  CountOn<WinBoat>(WinPrefab);
   SettleTarget();
   ScaleBack();
   DisableCollider();
@@ -73,19 +70,14 @@ void BoatSystem::SortingDuckOrder() { SetSpriteOrder(3); }
 void BoatSystem::Jump() { Trigger("JumpTrue"); }
 
 Routine BoatSystem::PlayGreat() {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
-  if (!great) {
-    Log::Warning("BoatSystem: Great(Clone) not found in scene.");
-    co_return;
-  }
+  SceneObject* great = Piece::FindPraiseVoice("BoatSystem");
+  if (!great) co_return;
   Great = great->Get<AudioSource>();
   if (!Great) co_return;
   SceneObject* bgm = SceneObject::FindByName("BGM");
   Backsound* music = bgm ? bgm->Get<Backsound>() : nullptr;
   if (!music || music->MusicActive) co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli

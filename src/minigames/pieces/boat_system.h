@@ -7,7 +7,6 @@ namespace Kinnoli {
 
 class BoatSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
   Ref<AudioSource> Great;
   Ref<SceneObject> WinPrefab;
   Ref<SceneObject> Splash;
@@ -17,7 +16,6 @@ class BoatSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.5f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -45,8 +45,7 @@ void BubblePiece::MissBackToBubble() {
 
 void BubblePiece::LandStart() {
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
 }
 
 void BubblePiece::LandFinish() {

@@ -9,7 +9,6 @@ namespace Kinnoli {
 class BubblePiece : public DraggablePiece {
  public:
   Ref<SceneObject> Bubble;  ///< shrunk while the piece is held, back after a miss
-  Ref<SceneObject> PoofExplosionStars;
   Ref<SceneObject> Water;  ///< optional: raised after a correct drop
   Ref<SceneObject> Hand;   ///< optional: the guiding hand
   float maxIdleTime = 5;   ///< seconds without a press before the guide runs

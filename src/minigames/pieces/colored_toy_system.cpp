@@ -10,17 +10,6 @@ void ColoredToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-// Named after the duck boat's routine; its argument is unused and it only lifts the trail.
-Routine ColoredToySystem::BoatHonk(float) {
-  co_await Wait(3);
-  SetTrailOrder(7);
-}
-
-void ColoredToySystem::SetOrders(int spriteOrder, int trailOrder) const {
-  SetSpriteOrder(spriteOrder);
-  SetTrailOrder(trailOrder);
-}
-
 void ColoredToySystem::OnPress() {
   if (Lift(kLiftScale)) SetOrders(36, 35);
 }
@@ -34,19 +23,13 @@ void ColoredToySystem::OnRelease() {
     return;
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
-  if (SceneObject* o = SceneObject::FindByName("WinColoredToys"))
-    if (auto* win = o->Get<WinColoredToys>()) win->AddPoints();
+  PopOnTarget(PoofExplosionStars.Get());
+  if (auto* win = Piece::HandlerNamed<WinColoredToys>("WinColoredToys")) win->AddPoints();
   Trigger("ColoredToys_Jump");
   SettleTarget();
   ScaleBack();
   DisableCollider();
   WaitSystem::Wait(this, 0.5f, [this] { SortOrderTrue(); });
-}
-
-void ColoredToySystem::MoveToCorrectForm() {
-  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
 }
 
 void ColoredToySystem::SortOrderTrue() { SetOrders(29, 28); }

@@ -7,23 +7,20 @@ namespace Kinnoli {
 
 class ColoredToySystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
-  void MoveToCorrectForm();
   void SortOrderTrue();  ///< placed: 29 / 28
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy
 
  private:
-  Routine BoatHonk(float seconds);
-  void SetOrders(int spriteOrder, int trailOrder) const;
+  /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
 };
 
 }  // namespace Kinnoli

@@ -1,9 +1,12 @@
 #include "minigames/pieces/draggable.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/wait_system.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli::Piece {
 
@@ -19,9 +22,36 @@ void PlayNamedSound(const char* name) {
     if (auto* src = o->Get<AudioSource>()) src->Play();
 }
 
+void PlayClipOn(AudioSource* source, const ClipRef& clip) {
+  if (!source) return;
+  source->clip = clip;
+  source->PlayOneShot(clip);
+}
+
+SceneObject* FindPraiseVoice(const char* piece) {
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  if (!great) Log::Warning(std::string(piece) + ": Great(Clone) not found in scene.");
+  return great;
+}
+
+Routine SayGreat() {
+  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
+    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
+  co_await Wait(0.5);
+}
+
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {
   return std::fabs(piece.localPosition.x - target.localPosition.x) <= tolerance &&
          std::fabs(piece.localPosition.y - target.localPosition.y) <= tolerance;
+}
+
+void ReportUncounted(const char* piece, const char* handler, const char* what) {
+  Log::Error(std::string(piece) + ": the handler '" + handler + "' is missing; this " + what + " is not counted.");
+}
+
+void PlayParticles(SceneObject* effect) {
+  if (effect)
+    if (auto* ps = effect->Get<ParticleEffect>()) ps->Play();
 }
 
 void BurstAt(SceneObject* effect, Vec3 world) {
@@ -62,6 +92,15 @@ void DraggablePiece::GlideOntoTarget(float seconds, Ease ease) {
   finish = true;
 }
 
+void DraggablePiece::PopOnTarget(SceneObject* burst) {
+  Piece::PlayNamedSound("Pop");
+  Piece::BurstAt(burst, correctForm->transform.position());
+}
+
+void DraggablePiece::MoveToCorrectForm() {
+  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
+}
+
 void DraggablePiece::SettleTarget() { Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth); }
 
 void DraggablePiece::ScaleBack(float z) { Tween::Scale(&owner(), {1, 1, z}, 0.2f, Ease::Smooth); }
@@ -88,12 +127,22 @@ void DraggablePiece::BackToPosition() {
   BounceHome();
 }
 
+Routine DraggablePiece::RaiseTrailAfter(double seconds, int order) {
+  co_await Wait(seconds);
+  SetTrailOrder(order);
+}
+
 void DraggablePiece::SetSpriteColor(Color colour) const {
   if (auto* s = sprite()) s->color = colour;
 }
 
 void DraggablePiece::SetSpriteOrder(int order) const {
   if (auto* s = sprite()) s->sortingOrder = order;
+}
+
+void DraggablePiece::SetOrders(int spriteOrder, int trailOrder) const {
+  SetSpriteOrder(spriteOrder);
+  SetTrailOrder(trailOrder);
 }
 
 void DraggablePiece::SetTrailOrder(int order) const {

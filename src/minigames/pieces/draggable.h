@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/routine.h"
 #include "platform/tween.h"
 
 namespace Kinnoli::Piece {
@@ -25,8 +26,30 @@ Trail* TrailOf(SceneObject& piece);  ///< on the piece object itself only
 /// Plays the one-shot source of the object named `name` ("Pop", "Oo"), if it exists.
 void PlayNamedSound(const char* name);
 
+/// Gives `source` the clip `clip` and plays it once over it; nothing without a source.
+void PlayClipOn(AudioSource* source, const ClipRef& clip);
+
+/// The praise voice "Great(Clone)"; without it, warns "<piece>: Great(Clone) not found in scene." and
+/// gives none.
+SceneObject* FindPraiseVoice(const char* piece);
+/// A short praise: "Great(Clone)" says one of its praise clips, then half a second of game time.
+Routine SayGreat();
+
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
+
+/// The component `Win` on the object named `name`; none when either is missing.
+template <class Win>
+Win* HandlerNamed(const char* name) {
+  SceneObject* o = SceneObject::FindByName(name);
+  return o ? o->Get<Win>() : nullptr;
+}
+/// Reports a correct drop that no handler counts: "<piece>: the handler '<handler>' is missing; this
+/// <what> is not counted."
+void ReportUncounted(const char* piece, const char* handler, const char* what);
+
+/// Plays `effect`'s particles where it stands, if it has any.
+void PlayParticles(SceneObject* effect);
 
 /// Moves `effect` to `world` and plays its particles, if it has any.
 void BurstAt(SceneObject* effect, Vec3 world);
@@ -43,10 +66,16 @@ class DraggablePiece : public Component {
   bool finish = false;           ///< placed; never cleared
   float startPosX = 0, startPosY = 0;
   Vec3 resetPosition{};          ///< local position at scene start: where a wrong drop returns to
+  Ref<SceneObject> PoofExplosionStars;  ///< the burst of a correct drop, where the game names it so
 
   /// The return after a wrong drop: white again, bounce home in 0.5 s. Games with their own colour or
   /// an order reset override it.
   virtual void BackToPosition();
+  /// The snap a frame after a correct release: glide onto the target in 1 s, smooth (nothing without one).
+  void MoveToCorrectForm();
+
+  /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
+  void OnFrame() override { Follow(); }
 
  protected:
   /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
@@ -58,6 +87,23 @@ class DraggablePiece : public Component {
   bool OnTarget(float tolerance) const;
   /// Correct drop: glide onto the target's world position and count as placed.
   void GlideOntoTarget(float seconds, Ease ease);
+  /// Correct drop: the "Pop" sound, and `burst`'s particles (if any) on the target.
+  void PopOnTarget(SceneObject* burst);
+  /// Correct drop: a point to `Win` on `handler`, silently nothing without it.
+  template <class Win>
+  static void CountOn(const Ref<SceneObject>& handler) {
+    if (handler)
+      if (auto* win = handler->Get<Win>()) win->AddPoints();
+  }
+  /// Correct drop: a point to `Win` on the object named `handler`; a missing one is reported in the
+  /// words of `piece` (its class) and `what` (the thing it is: "fruit", "toy").
+  template <class Win>
+  void CountAt(const char* handler, const char* piece, const char* what) {
+    if (Win* win = Piece::HandlerNamed<Win>(handler))
+      win->AddPoints();
+    else
+      Piece::ReportUncounted(piece, handler, what);
+  }
   /// Correct drop: the target settles to local z 0 over 1 s, smooth.
   void SettleTarget();
   /// After any release: back to (1, 1, z) over 0.2 s, smooth.
@@ -71,10 +117,14 @@ class DraggablePiece : public Component {
   /// The return's move: bounce home in 0.5 s.
   void BounceHome();
   void SetSpriteColor(Color colour) const;
+  /// Sets the trail's sorting order to `order` once `seconds` of game time have passed.
+  Routine RaiseTrailAfter(double seconds, int order);
 
   Sprite* sprite() const { return Piece::SpriteOf(owner()); }
   void SetSpriteOrder(int order) const;
   void SetTrailOrder(int order) const;
+  /// The sprite's and the trail's sorting orders together.
+  void SetOrders(int spriteOrder, int trailOrder) const;
   void Trigger(const char* name) const;
 };
 

@@ -42,11 +42,9 @@ bool FeedingSystem::OnThoughtOrPlate() const {
 // Onto the thought first, whichever area it was let go on; the plate comes after the bubble clears.
 void FeedingSystem::CorrectDrop() {
   GlideOntoTarget(0.5f, Ease::Bounce);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
+  PopOnTarget(Stars.Get());
   StartRoutine(PlayGreat());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinFeeding>()) win->AddPoints();
+  CountOn<WinFeeding>(WinPrefab);
   SettleTarget();
   ScaleBack();
   SetRestingOrders();
@@ -54,8 +52,7 @@ void FeedingSystem::CorrectDrop() {
 }
 
 void FeedingSystem::SetRestingOrders() {
-  SetSpriteOrder(kRestingOrder);
-  SetTrailOrder(kRestingTrailOrder);
+  SetOrders(kRestingOrder, kRestingTrailOrder);
 }
 
 Routine FeedingSystem::PlayGreat() {
@@ -67,8 +64,7 @@ void FeedingSystem::ThinkBubbleHide() {
   for (const std::string& name : {std::string("ThinkBubble"), ShadowOfFood})
     if (SceneObject* o = SceneObject::FindByName(name))
       if (auto* s = o->Get<Sprite>()) s->enabled = false;
-  if (SceneObject* poof = SceneObject::FindByName("PoofExplosionStars"))
-    if (auto* ps = poof->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayParticles(SceneObject::FindByName("PoofExplosionStars"));
   Piece::PlayNamedSound("Pop");
   if (auto* trail = Piece::TrailOf(owner())) trail->enabled = false;
   WaitSystem::Wait(this, 0.5f, [this] { MoveToPlate(); });
@@ -84,8 +80,7 @@ void FeedingSystem::PlayAnimalNameAndSound() { StartRoutine(AnimalNameAndSound()
 Routine FeedingSystem::AnimalNameAndSound() {
   SoundName = Get<AudioSource>();
   if (!SoundName || !AnimalSound) co_return;
-  SoundName->clip = AnimalSound;
-  SoundName->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(SoundName.Get(), AnimalSound);
   co_await Wait(AnimalSound->length);
 }
 

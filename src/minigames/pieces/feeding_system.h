@@ -23,7 +23,6 @@ class FeedingSystem : public DraggablePiece {
   static constexpr int kRestingOrder = 9, kRestingTrailOrder = 8;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -4,7 +4,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_fruit.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "voice/localized_audio_changer.h"
 
@@ -13,11 +12,6 @@ namespace Kinnoli {
 void FruitSystem::OnBegin() {
   resetPosition = transform().localPosition;
   StartRoutine(BoatHonk(1));
-}
-
-Routine FruitSystem::BoatHonk(float) {
-  co_await Wait(4);
-  SetTrailOrder(7);
 }
 
 void FruitSystem::OnPress() {
@@ -35,13 +29,8 @@ void FruitSystem::OnRelease() {
   }
   // Let go on its bubble picture or in its hole: either way it flies into the hole.
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
-  SceneObject* handler = SceneObject::FindByName("WinFruit");
-  if (auto* win = handler ? handler->Get<WinFruit>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("FruitSystem: the handler 'WinFruit' is missing; this fruit is not counted.");
+  PopOnTarget(PoofExplosionStars.Get());
+  CountAt<WinFruit>("WinFruit", "FruitSystem", "fruit");
   Trigger("FruitJump");
   SettleTarget();
   ScaleBack();

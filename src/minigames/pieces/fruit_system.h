@@ -10,13 +10,11 @@ namespace Kinnoli {
 class FruitSystem : public DraggablePiece {
  public:
   Ref<SceneObject> FruitBubble;  ///< its picture in the basket's bubble: a second drop area
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
@@ -25,7 +23,8 @@ class FruitSystem : public DraggablePiece {
 
  private:
   bool OnBubble() const;
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
   /// A short praise that nothing in the game starts; a scene may.
   Routine PlayGreat();
 };

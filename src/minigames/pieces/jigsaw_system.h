@@ -20,6 +20,7 @@ class JigsawSystem : public DraggablePiece {
   static constexpr int kDroppedOrder = 14, kDroppedTrailOrder = 13;
 
   void OnBegin() override;
+  void OnFrame() override {}  ///< no direct follow: it trails the finger in OnLateFrame
   void OnLateFrame() override;
   void OnPress() override;
   void OnRelease() override;

@@ -38,12 +38,10 @@ void MoveSystem::OnRelease() {
   PlaySource(PopSFX);
   Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinScript>()) win->AddPoints();
+  CountOn<WinScript>(WinPrefab);
   SettleTarget();
   ScaleBack();
-  SetSpriteOrder(4);
-  SetTrailOrder(3);
+  SetOrders(4, 3);
   DisableCollider();
   StartRoutine(BeforeJump(2));
 }
@@ -68,9 +66,7 @@ Routine MoveSystem::PlayGreat() {
   if (GreatObj) Great = GreatObj->Get<AudioSource>();
   PlayAnimalName();
   co_await Wait(1.5);
-  if (!Great) co_return;
-  Great->clip = AnimalSound;
-  Great->PlayOneShot(AnimalSound);
+  Piece::PlayClipOn(Great.Get(), AnimalSound);
 }
 
 }  // namespace Kinnoli

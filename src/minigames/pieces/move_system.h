@@ -23,7 +23,6 @@ class MoveSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

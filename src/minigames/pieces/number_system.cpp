@@ -50,11 +50,9 @@ void NumberSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
+  PopOnTarget(PoofExplosionStars.Get());
   if (auto* sound = Get<NumberSound>()) sound->PlayNumberName();
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinNumber>()) win->AddPoints();
+  CountOn<WinNumber>(WinPrefab);
   SettleTarget();
   ScaleBack();
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });

@@ -14,7 +14,6 @@ class NumberSound : public Component {
 
 class NumberSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
   Ref<SceneObject> WinPrefab;  ///< "WinNumber", taken at start
   Color originalColor = Color::White();
 
@@ -22,7 +21,6 @@ class NumberSystem : public DraggablePiece {
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

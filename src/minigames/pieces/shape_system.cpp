@@ -35,8 +35,7 @@ Routine ShapeSystem::BoatHonk(float seconds) {
     Log::Warning("[ShapeSystem] Boat atau AudioSource tidak ada, klakson dilewati.");
   co_await Wait(2);
   SetSpriteOrder(8);
-  if (Stars)
-    if (auto* ps = Stars->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayParticles(Stars.Get());
   co_await Wait(1);
   SetTrailOrder(8);
 }
@@ -57,10 +56,8 @@ void ShapeSystem::OnRelease() {
     return;
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
-  if (WinPrefab)
-    if (auto* win = WinPrefab->Get<WinBoatShape>()) win->AddPoints();
+  PopOnTarget(Stars.Get());
+  CountOn<WinBoatShape>(WinPrefab);
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(5);

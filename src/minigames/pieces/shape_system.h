@@ -19,7 +19,6 @@ class ShapeSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 

@@ -2,8 +2,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_toy.h"
-#include "platform/log.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -12,15 +10,9 @@ void ToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-Routine ToySystem::BoatHonk(float) {
-  co_await Wait(3);
-  SetTrailOrder(7);
-}
-
 void ToySystem::OnPress() {
   if (!Lift(kLiftScale)) return;
-  SetSpriteOrder(16);
-  SetTrailOrder(15);
+  SetOrders(16, 15);
 }
 
 void ToySystem::OnRelease() {
@@ -32,33 +24,16 @@ void ToySystem::OnRelease() {
     return;
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
-  Piece::PlayNamedSound("Pop");
-  Piece::BurstAt(PoofExplosionStars.Get(), correctForm->transform.position());
-  SceneObject* handler = SceneObject::FindByName("WinToy");
-  if (auto* win = handler ? handler->Get<WinToy>() : nullptr)
-    win->AddPoints();
-  else
-    Log::Error("ToySystem: the handler 'WinToy' is missing; this toy is not counted.");
+  PopOnTarget(PoofExplosionStars.Get());
+  CountAt<WinToy>("WinToy", "ToySystem", "toy");
   SettleTarget();
   ScaleBack();
   DisableCollider();
-  SetSpriteOrder(9);
-  SetTrailOrder(8);
-}
-
-void ToySystem::MoveToCorrectForm() {
-  if (correctForm) GlideOntoTarget(1, Ease::Smooth);
+  SetOrders(9, 8);
 }
 
 void ToySystem::SortOrder() {
-  SetSpriteOrder(7);
-  SetTrailOrder(6);
-}
-
-Routine ToySystem::PlayGreat() {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
-    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
-  co_await Wait(0.5);
+  SetOrders(7, 6);
 }
 
 }  // namespace Kinnoli

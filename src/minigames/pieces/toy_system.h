@@ -9,23 +9,21 @@ namespace Kinnoli {
 /// `correctForm` is its place by the child who wants it.
 class ToySystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 4.0f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
-  void MoveToCorrectForm();
   void SortOrder();
 
  private:
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
   /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
+  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

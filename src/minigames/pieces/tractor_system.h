@@ -9,13 +9,11 @@ namespace Kinnoli {
 /// `correctForm` is its place on the cart.
 class TractorSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> PoofExplosionStars;
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
@@ -23,9 +21,10 @@ class TractorSystem : public DraggablePiece {
   void HideTrailRenderer();
 
  private:
-  Routine BoatHonk(float seconds);
+  /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
+  Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
   /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
+  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli
