@@ -20,6 +20,9 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  clang
+  python3
+  libclang-rt-14-dev
 )
 
 missing=()
