@@ -2,8 +2,8 @@
 # Starts the game N times and kills it with SIGKILL at a random moment, then checks what survived.
 # Usage: scripts/killtest.sh N [SEED]
 #
-# Each run is a headless autoplay over the duck-boat game: a whole game takes a few milliseconds of real
-# time, so the sticker list is saved many times a second and many kills land inside a save. After each
+# Each run is a headless autoplay over the duck-boat game that saves its preferences every frame
+# (KINNOLI_SAVE_EVERY_FRAME), so many kills land inside a save; a whole game takes a few milliseconds. After each
 # kill the next start must read a whole preference file (nothing set aside as corrupt), holding every
 # sticker that was collected before the last save that completed, and the analytics file must hold only
 # whole JSON lines. A fresh data folder is taken once the album is full (no more saves would happen).
@@ -31,7 +31,7 @@ RANDOM=$seed
 fresh=0 midsave=0 checked=0
 for ((i = 1; i <= runs; i++)); do
   trace=$work/run.jsonl
-  "$game" --headless --autoplay PlayDuckBoat --seed $((seed * 100000 + i)) --until 1000000 \
+  KINNOLI_SAVE_EVERY_FRAME=1 "$game" --headless --autoplay PlayDuckBoat --seed $((seed * 100000 + i)) --until 1000000 \
     --data-dir "$data" --trace "$trace" >/dev/null 2>&1 &
   pid=$!
   # 5..400 ms of real time: from inside start-up to dozens of games in

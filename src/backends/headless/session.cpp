@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -173,8 +174,14 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   });
 
   st->dumped.assign(options.dumpTimes.size(), false);
-  st->engine->AddFrameEndHook([st] {
+  // The kill test wants saves so frequent that many of its kills land inside one.
+  const bool saveEveryFrame = std::getenv("KINNOLI_SAVE_EVERY_FRAME") != nullptr;
+  st->engine->AddFrameEndHook([st, saveEveryFrame] {
     Engine& e = *st->engine;
+    if (saveEveryFrame) {
+      st->store->MarkDirty();
+      st->store->Save();
+    }
     // Completing the analytics check on game time keeps runs repeatable.
     st->service->AdvanceTo(e.time());
     for (size_t i = 0; i < st->dumped.size(); ++i) {
