@@ -1,6 +1,8 @@
 // Start-up, menu, delayed actions, analytics readiness, close button and scene transition.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/analytics_init.h"
 #include "app/backsound.h"
 #include "app/closing_script.h"
@@ -318,6 +320,34 @@ TEST(MainMenuTest, DuckBoatEntrySendsItsEventLoadsFromItsRangeAndCarriesTheHandl
   }
   EXPECT_TRUE(seen.count(3) && seen.count(11));
 }
+
+// Entries draw uniformly from their inclusive ranges; scene 81 belongs to the shapes game alone.
+struct RangeCase {
+  const char* entry;
+  int first, last;
+};
+class MainMenuRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(MainMenuRangeTest, DrawsEveryIndexOfItsRangeAndNoOther) {
+  const RangeCase c = GetParam();
+  std::set<int> seen;
+  for (int round = 0; round < 80; ++round) {
+    MenuWorld m;
+    Random::Seed(static_cast<std::uint64_t>(round));
+    m.w.engine.Boot(1);
+    m.w.Frames(1);
+    ASSERT_TRUE(m.menu->Invoke(c.entry));
+    m.w.Frames(1);
+    seen.insert(SceneLoader::Active().buildIndex);
+  }
+  std::set<int> range;
+  for (int i = c.first; i <= c.last; ++i) range.insert(i);
+  EXPECT_EQ(seen, range);
+}
+INSTANTIATE_TEST_SUITE_P(Entries, MainMenuRangeTest,
+                         ::testing::Values(RangeCase{"PlayMomAndBaby", 78, 80}, RangeCase{"PlayShape", 83, 91},
+                                           RangeCase{"PlayDragAndDrop", 13, 17}),
+                         [](const ::testing::TestParamInfo<RangeCase>& param) { return std::string(param.param.entry); });
 
 TEST(MainMenuTest, NamedEntriesLoadTheirScenes) {
   struct Case {

@@ -135,8 +135,9 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
-    bool built = (t.index >= 0 && t.index <= 11) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
-                 t.name == "AnimalName";
+    bool built = (t.index >= 0 && t.index <= 11) || (t.index >= 13 && t.index <= 34) ||
+                 (t.index >= 78 && t.index <= 91) || (t.index >= 94 && t.index <= 106) || t.name == "Card Galeri" ||
+                 t.name == "SoundGallery" || t.name == "AnimalName";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -309,7 +310,9 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
     EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName");
+                               entry == "PlayAnimalName" || entry == "PlayDragAndDrop" || entry == "PlayShape" ||
+                               entry == "PlayMomAndBaby" || entry == "PlayTractor" || entry == "PlayFruit" ||
+                               entry == "PlayToysPick");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

@@ -159,6 +159,9 @@ TEST_F(VoiceTables, EnglishNamesEveryPhraseTheGamesSpeak) {
   for (const char* f : {"apple", "banana", "orange", "grapes", "strawberry", "watermelon", "pear", "cherry",
                         "pineapple", "mango", "lemon", "peach", "kiwi", "coconut"})
     needed.push_back(std::string("fruit_") + f);
+  // whatever the content tables add later must be spoken too
+  for (auto table : {Scenes::Vehicles(), Scenes::Fruits(), Scenes::Vegetables(), Scenes::Toys(), Scenes::Foods()})
+    for (const Scenes::Thing& t : table) needed.push_back(t.phrase);
 
   for (const std::string& p : English().problems) ADD_FAILURE() << p;
   for (const std::string& key : needed) EXPECT_EQ(English().rows.count(key), 1u) << key;

@@ -66,7 +66,8 @@ void MainMenu::PlayJigsawTransport() {
   PlayRange("PlayJigsawTransport", 134, 150, &WinJigsawHandler, "WinJigsawHandler");
 }
 void MainMenu::PlayFeeding() { PlayRange("PlayFeeding", 63, 65, &WinFeeding, "WinFeeding"); }
-void MainMenu::PlayMomAndBaby() { PlayRange("PlayMomAndBaby", 78, 81, nullptr, nullptr); }
+// 81 is a shapes scene: it needs the shapes handler, which this entry does not make.
+void MainMenu::PlayMomAndBaby() { PlayRange("PlayMomAndBaby", 78, 80, nullptr, nullptr); }
 void MainMenu::PlayShape() { PlayRange("PlayShape", 83, 91, &WinShape, "WinShape"); }
 void MainMenu::PlayTractor() { PlayRange("PlayTractor", 94, 97, nullptr, nullptr); }
 void MainMenu::PlayFruit() { PlayRange("PlayFruit", 98, 101, nullptr, nullptr); }

@@ -13,6 +13,9 @@ void AnimationController::SetTrigger(const std::string& trigger) {
     current_ = trigger;
     startedAt_ = Engine::Current().time();
   }
+  // A copy: a listener may add another one.
+  auto listeners = listeners_;
+  for (auto& f : listeners) f(trigger);
 }
 
 const Motion* AnimationController::current() const {

@@ -1,5 +1,6 @@
 // Animation controllers driven by named triggers.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,8 +21,12 @@ class AnimationController : public Component {
  public:
   /// The motions this controller knows, by trigger name.
   std::map<std::string, Motion> motions;
-  /// Fires a trigger (traced). A trigger without a motion is still recorded.
+  /// The state its base layer is in ("" when it has none); a scene sets it, a game may read it.
+  std::string state;
+  /// Fires a trigger (traced). A trigger without a motion is still recorded. Listeners run after it.
   void SetTrigger(const std::string& trigger);
+  /// Runs `f` with the name of every trigger fired from now on (clips that move their object listen here).
+  void AddListener(std::function<void(const std::string&)> f) { listeners_.push_back(std::move(f)); }
   /// The motion running now and the game time it started, for drawing.
   const Motion* current() const;
   double currentStartedAt() const { return startedAt_; }
@@ -31,6 +36,7 @@ class AnimationController : public Component {
   std::string current_;
   double startedAt_ = -1;
   std::vector<std::string> fired_;
+  std::vector<std::function<void(const std::string&)>> listeners_;
 };
 
 }  // namespace Kinnoli

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -16,6 +17,9 @@ class PlayHint : public Component {
   bool built = true;           ///< MenuEntry: false while the entry's game is still an empty scene
   Ref<SceneObject> target;      ///< Drag: where the piece belongs
   std::function<bool()> done;  ///< true once there is nothing left to do with it (placed, cracked)
+  std::function<bool()> ready; ///< Drag: false while it is not this piece's turn (unset = always ready)
+  float reach = 0;             ///< Drag: how far from the target on either axis a drop still counts
+  std::vector<Ref<SceneObject>> alsoAccepts;  ///< Drag: other places a drop counts on (same reach)
 };
 
 }  // namespace Kinnoli

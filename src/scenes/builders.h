@@ -6,6 +6,10 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+namespace Kinnoli {
+class Engine;
+}
+
 namespace Kinnoli::Scenes {
 
 /// Sorting orders shared by the scenes (higher draws on top and is hit first).
@@ -44,6 +48,14 @@ void BuildMainMenu();
 /// Duck-boat level at build index 2..11; other indices log an error and build nothing.
 void BuildDuckBoat(int buildIndex);
 void BuildCardGallery();
+/// The games staged inside one scene: mom and baby 78..80, tractor 94..97, fruit basket 98..101,
+/// toys pick 102..106. Other indices log an error and build nothing.
+void BuildMomAndBaby(int buildIndex);
+void BuildTractor(int buildIndex);
+void BuildFruitBasket(int buildIndex);
+void BuildToysPick(int buildIndex);
+/// Registers the scenes above; called before the placeholders, so they take these indices.
+void RegisterStagedGames(Engine& engine);
 /// Every animal in rows: a tap plays its call, its speaker button says its name.
 void BuildSoundGallery();
 /// A grid of animal cards that say their names.
@@ -52,8 +64,37 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// What a persistent win handler's template holds under its root: the confetti "Win" and the egg
+/// "PecahTelur" with its sticker card and the scene transition that, after the sticker, goes on and
+/// destroys `root` with the handler. The caller adds the handler and hands it both objects.
+struct HandlerParts {
+  SceneObject* Win;
+  SceneObject* PecahTelur;
+};
+HandlerParts AddWinHandlerParts(SceneObject& root);
+/// A persistent handler found by the tag: `root` tagged "WinPrefab", carrying `Handler` wired to its parts.
+template <class Handler>
+Handler* AddTaggedWinHandler(SceneObject& root) {
+  root.tag = "WinPrefab";
+  auto* handler = root.Add<Handler>();
+  HandlerParts parts = AddWinHandlerParts(root);
+  handler->Win = parts.Win;
+  handler->PecahTelur = parts.PecahTelur;
+  return handler;
+}
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
+
+/// Shapes level at build index 81..91; other indices log an error and build nothing.
+void BuildShape(int buildIndex);
+/// Drag-and-drop level at build index 13..34; other indices log an error and build nothing.
+void BuildDragAndDrop(int buildIndex);
+/// The shapes and drag-and-drop games' handler templates, "WinShape" and "WinScriptHandler".
+Template WinShapeTemplate();
+Template WinScriptHandlerTemplate();
+/// Registers the shapes (81..91) and drag-and-drop (13..34) scenes over the placeholders.
+void RegisterShapeAndDragAndDrop(Engine& engine);
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 void HintUntilTapped(SceneObject& object, Button& button);

@@ -20,14 +20,8 @@ struct Family {
 };
 
 constexpr Family kFamilies[] = {
-    {13, 34, "DragAndDrop", 0, "Drag and Drop", "👆", {1, 0.93f, 0.82f, 1}},
     {37, 61, "Jigsaw", 0, "Jigsaw", "🧩", {0.9f, 0.97f, 0.85f, 1}},
     {63, 76, "Feeding", 0, "Feeding", "🍼", {1, 0.96f, 0.85f, 1}},
-    {78, 80, "MomAndBaby", 0, "Mom and Baby", "🐣", {1, 0.92f, 0.95f, 1}},
-    {81, 91, "Shape", 0, "Shapes", "🔷", {0.88f, 0.92f, 1, 1}},
-    {94, 97, "Tractor", 0, "Tractor", "🚜", {0.9f, 0.98f, 0.85f, 1}},
-    {98, 101, "FruitBasket", 0, "Fruit Basket", "🧺", {1, 0.92f, 0.85f, 1}},
-    {102, 106, "ToysPick", 0, "Toys", "🧸", {0.95f, 0.9f, 1, 1}},
     {107, 110, "Number", 0, "Numbers", "🔢", {0.86f, 0.97f, 0.97f, 1}},
     {111, 114, "ColoredToys", 0, "Coloured Toys", "🎨", {1, 0.98f, 0.85f, 1}},
     {115, 117, "Card Match", 114, "Animal Cards", "🐶", {0.87f, 0.96f, 0.9f, 1}},
@@ -84,7 +78,11 @@ void RegisterAll(Engine& engine) {
   engine.RegisterScene({1, "MainMenu", BuildMainMenu});
   for (int i = kFirstDuckBoat; i <= kLastDuckBoat; ++i)
     engine.RegisterScene({i, "DuckBoat " + std::to_string(i), [i] { BuildDuckBoat(i); }});
-  for (int i = kLastDuckBoat + 1; i <= kLastBuildIndex; ++i) engine.RegisterScene(PlaceholderScene(i));
+  RegisterShapeAndDragAndDrop(engine);
+  RegisterStagedGames(engine);
+  // Indices no game has claimed yet show a placeholder.
+  for (int i = kLastDuckBoat + 1; i <= kLastBuildIndex; ++i)
+    if (!engine.SceneExists(i)) engine.RegisterScene(PlaceholderScene(i));
 
   engine.RegisterScene({-1, "Card Galeri", BuildCardGallery});
   engine.RegisterScene({-1, "SoundGallery", BuildSoundGallery});

@@ -50,7 +50,9 @@ constexpr MenuEntry kEntries[] = {
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat", "CardCollection", "PlaySoundGallery", "PlayAnimalName"};
+constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",
+                                              "PlayDragAndDrop", "PlayShape",      "PlayMomAndBaby",   "PlayTractor",
+                                              "PlayFruit",       "PlayToysPick"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -336,6 +338,8 @@ void BuildMainMenu() {
   SceneObject& menuObject = MakeRoot("Menu");
   Ref<MainMenu> menu = menuObject.Add<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
+  menu->WinShape = WinShapeTemplate();
+  menu->WinScriptHandler = WinScriptHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
   Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 

@@ -1,4 +1,5 @@
-// The duck-boat win handler template: confetti, the way on, and the surprise egg with its sticker card.
+// The parts every persistent win handler's template carries (confetti, the way on, the surprise egg with
+// its sticker card), and the duck-boat handler's template.
 #include "app/closing_script.h"
 #include "minigames/handlers/win_boat.h"
 #include "platform/animation.h"
@@ -10,20 +11,14 @@
 #include "stickers/egg_button.h"
 
 namespace Kinnoli::Scenes {
-namespace {
 
-void BuildHandler(SceneObject& root) {
-  root.tag = "WinPrefab";
-  auto* win = root.Add<WinBoat>();
-  win->FloatTime = 2;
-
+HandlerParts AddWinHandlerParts(SceneObject& root) {
   SceneObject& confetti = MakeChild(root, "Win", {0, 2, 0});
   auto* burst = confetti.Add<ParticleEffect>();
   burst->style = ParticleEffect::Style::Confetti;
   burst->duration = 3;
   burst->count = 80;
   burst->sortingOrder = Layer::Confetti;
-  win->Win = &confetti;
 
   SceneObject& transitionObject = MakeChild(root, "SceneTransition");
   auto* transition = transitionObject.Add<NextSceneTransition>();
@@ -73,11 +68,11 @@ void BuildHandler(SceneObject& root) {
   button->Sticker = &sticker;
 
   egg.SetActive(false);
-  win->PecahTelur = &egg;
+  return {&confetti, &egg};
 }
 
-}  // namespace
-
-Template WinBoatHandlerTemplate() { return {"WinBoatHandler", BuildHandler}; }
+Template WinBoatHandlerTemplate() {
+  return {"WinBoatHandler", [](SceneObject& root) { AddTaggedWinHandler<WinBoat>(root)->FloatTime = 2; }};
+}
 
 }  // namespace Kinnoli::Scenes

@@ -19,10 +19,12 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr int kTapFrames = 3;            // a tap's release follows its press this many frames later
 constexpr double kSceneSettle = 1.0;     // a child looks at a new scene before touching it
 constexpr double kTargetStill = 0.5;     // a moving target (the boat sailing in) is not aimed at
+constexpr double kPieceStill = 1.2;      // a piece that just moved (coming in, or back from a miss) is let be
 constexpr double kDragSeconds = 0.6;
 constexpr float kThinkMin = 0.7f, kThinkMax = 1.4f;
 constexpr double kWrongFirstTry = 0.25;
 constexpr float kWrongDistance = 3;      // world units a wrong drop lands at least from the target
+constexpr float kReachMargin = 0.5f;     // and this much beyond the reach the hint gives
 constexpr float kViewMargin = 0.5f;      // wrong drops stay this far inside the view
 constexpr float kMoved = 1e-4f;
 constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take the scene's way out
@@ -133,6 +135,7 @@ void Autoplayer::Step() {
     seenLoads_ = loads_->count;
     nextActAt_ = std::max(nextActAt_, loads_->at + kSceneSettle);
     watches_.clear();
+    idleSince_ = -1;  // a new scene has not yet shown what it offers
   }
   TrackTargets(now);
   if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
@@ -189,8 +192,11 @@ bool Autoplayer::TryDrag() {
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
     SceneObject* target = h->target.Get();
-    if (Done(*h) || !target || !target->activeInTree()) continue;
-    if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon) ready.push_back(h);
+    if (Done(*h) || !target || !target->activeInTree() || (h->ready && !h->ready())) continue;
+    // Neither a target nor a piece still coming in is aimed at.
+    if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon &&
+        StillFor(h->owner(), now) >= kPieceStill - kTimeEpsilon)
+      ready.push_back(h);
   }
   if (ready.empty()) return false;
   PlayHint* h = Pick(ready);
@@ -205,7 +211,7 @@ bool Autoplayer::TryDrag() {
 
   Vec3 to = target.transform.position();
   if (firstTry && Random::Value() < kWrongFirstTry) {
-    to = WrongSpot(to);
+    to = WrongSpot(*h);
     Log::Info("autoplay: drag " + piece.name + " to a wrong spot " + PointText(to));
   } else {
     Log::Info("autoplay: drag " + piece.name + " to " + target.name);
@@ -240,7 +246,11 @@ bool Autoplayer::TryMenu() {
   return true;
 }
 
-Vec3 Autoplayer::WrongSpot(Vec3 target) const {
+Vec3 Autoplayer::WrongSpot(const PlayHint& hint) const {
+  const Vec3 target = hint.target->transform.position();
+  std::vector<Vec2> accepting{target.xy()};
+  for (const Ref<SceneObject>& o : hint.alsoAccepts)
+    if (o) accepting.push_back(o->transform.position().xy());
   Vec2 centre{0, 0};
   float halfH = Camera{}.orthographicSize;
   if (Camera* cam = MainCamera()) {
@@ -251,9 +261,16 @@ Vec3 Autoplayer::WrongSpot(Vec3 target) const {
   const Vec2 lo{centre.x - std::max(0.0f, halfW - kViewMargin), centre.y - std::max(0.0f, halfH - kViewMargin)};
   const Vec2 hi{centre.x + std::max(0.0f, halfW - kViewMargin), centre.y + std::max(0.0f, halfH - kViewMargin)};
   auto distance = [&](Vec2 p) { return std::hypot(p.x - target.x, p.y - target.y); };
-  for (int i = 0; i < 16; ++i) {
+  // Past the reach on one axis at least, from every place that would take the piece.
+  auto missesAll = [&](Vec2 p) {
+    for (Vec2 a : accepting)
+      if (std::fabs(p.x - a.x) <= hint.reach + kReachMargin && std::fabs(p.y - a.y) <= hint.reach + kReachMargin)
+        return false;
+    return true;
+  };
+  for (int i = 0; i < 32; ++i) {
     const Vec2 p{Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y)};
-    if (distance(p) >= kWrongDistance) return {p.x, p.y, target.z};
+    if (distance(p) >= kWrongDistance && missesAll(p)) return {p.x, p.y, target.z};
   }
   // A cramped view: the corner farthest from the target is as wrong as it gets.
   Vec2 best = lo;
@@ -264,17 +281,19 @@ Vec3 Autoplayer::WrongSpot(Vec3 target) const {
 
 void Autoplayer::TrackTargets(double now) {
   std::erase_if(watches_, [](const Watch& w) { return !w.object; });
-  for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
-    SceneObject* target = h->target.Get();
-    if (!target) continue;
-    const Vec3 p = target->transform.position();
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == target; });
-    if (it == watches_.end()) {
-      watches_.push_back({Ref<SceneObject>(target), p, now});
-    } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
-      it->last = p;
-      it->stillSince = now;
-    }
+  for (PlayHint* h : Hints(PlayHint::Kind::Drag))
+    for (SceneObject* watched : {h->target.Get(), &h->owner()}) Track(watched, now);
+}
+
+void Autoplayer::Track(SceneObject* watched, double now) {
+  if (!watched) return;
+  const Vec3 p = watched->transform.position();
+  auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.object.Get() == watched; });
+  if (it == watches_.end()) {
+    watches_.push_back({Ref<SceneObject>(watched), p, now});
+  } else if (std::fabs(p.x - it->last.x) > kMoved || std::fabs(p.y - it->last.y) > kMoved) {
+    it->last = p;
+    it->stillSince = now;
   }
 }
 

@@ -9,6 +9,7 @@
 
 namespace Kinnoli {
 class Engine;
+class PlayHint;
 class SceneObject;
 }  // namespace Kinnoli
 
@@ -56,9 +57,9 @@ class Gestures {
 /// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
 ///
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
-/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished Drag hint's piece to its
-/// target once the target has stood still for 0.5 s (the first try of a piece goes to a wrong spot with
-/// probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished, ready Drag hint's piece
+/// to its target once the target has stood still for 0.5 s and the piece for 1.2 s (the first try of a piece goes to a wrong
+/// spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 class Autoplayer {
  public:
@@ -82,8 +83,10 @@ class Autoplayer {
   // Clicks the object's Button or taps the object; returns the verb for the log and starts the pause.
   std::string Press(SceneObject& object);
   void Pause(double actionSeconds);
-  Vec3 WrongSpot(Vec3 target) const;
+  /// A spot in view at least 3 units from the hint's target and beyond its reach from every place it accepts.
+  Vec3 WrongSpot(const PlayHint& hint) const;
   void TrackTargets(double now);
+  void Track(SceneObject* watched, double now);
   double StillFor(const SceneObject& target, double now) const;
 
   Engine& engine_;

@@ -1,33 +1,20 @@
 // The duck-boat game's persistent win handler: twelve points over four scenes, then the celebration and egg.
 #pragma once
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "minigames/handlers/handler_core.h"
 
 namespace Kinnoli {
 
-class WinBoat : public Component {
+class WinBoat : public PersistentWinHandler {
  public:
-  Ref<SceneObject> Win;
-  float FloatTime = 2;
-  Ref<SceneObject> PecahTelur;
+  WinBoat() : PersistentWinHandler("WinBoat") {}
+  float FloatTime = 2;  ///< seconds the boat takes to sail off
 
-  void OnBegin() override;
-  void AddPoints();
-  int points() const { return currentPoints; }
-  Routine BeforeWin(float seconds);
+  static constexpr int kPerScene = 3, kLastCount = 12;
 
  private:
+  void UpdatePoint() override { UpadatePoint(); }
   void UpadatePoint();
   void BoatMoveAway();
-  void LoadRandomScene();
-  void WinConfetti();
-  void ShowEgg();
-
-  int currentPoints = 0;
-  Ref<SceneObject> WinPrefab;
 };
-
-/// The celebration every handler shares: praise voice through "Great(Clone)", confetti, "WIN".
-void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName);
 
 }  // namespace Kinnoli

@@ -3,9 +3,7 @@
 #include "app/backsound.h"
 #include "app/wait_system.h"
 #include "minigames/handlers/win_boat.h"
-#include "minigames/pieces/draggable.h"
 #include "platform/log.h"
-#include "platform/tween.h"
 
 namespace Kinnoli {
 
@@ -26,31 +24,18 @@ void BoatSystem::OnBegin() {
 
 Routine BoatSystem::BoatHonk(float seconds) {
   co_await Wait(seconds);
-  if (SceneObject* boat = SceneObject::FindByName("Boat"))
-    if (auto* src = boat->Get<AudioSource>()) src->Play();
+  Piece::PlayNamedSound("Boat");
   co_await Wait(2);
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 2;
+  SetSpriteOrder(2);
   if (PoofExplosionStars)
     if (auto* ps = PoofExplosionStars->Get<ParticleEffect>()) ps->Play();
   co_await Wait(1);
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 5;
+  SetTrailOrder(5);
 }
 
 void BoatSystem::OnPress() {
-  if (!Input::PointerPressed(0)) return;
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
-  moving = true;
-  Tween::Scale(&owner(), {kLiftScale, kLiftScale, 0}, 0.2f, Ease::Smooth);
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 6;
-}
-
-void BoatSystem::OnFrame() {
-  if (!moving || finish) return;
-  Vec3 p = Piece::PointerWorld();
-  Vec3& local = transform().localPosition;
-  local = {p.x - startPosX, p.y - startPosY, local.z};
+  if (!Lift(kLiftScale)) return;
+  SetSpriteOrder(6);
 }
 
 void BoatSystem::OnRelease() {
@@ -59,55 +44,33 @@ void BoatSystem::OnRelease() {
     Log::Error("BoatSystem: Cannot complete action, correctForm is null.");
     return;
   }
-  if (Piece::WithinTolerance(transform(), correctForm->transform, kTolerance)) {
-    Vec3 target = correctForm->transform.position();
-    Tween::Move(&owner(), target, 1, Ease::Smooth);
-    finish = true;
-    Piece::PlayNamedSound("Pop");
-    if (Splash)
-      if (auto* ps = Splash->Get<ParticleEffect>()) {
-        Splash->transform.SetPosition(target);
-        ps->Play();
-      }
-    StartRoutine(PlayGreat());
-    Jump();
-    if (WinPrefab)
-      if (auto* win = WinPrefab->Get<WinBoat>()) win->AddPoints();
-    Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth);
-    Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
-    if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
-    WaitSystem::Wait(this, 0.3f, [this] { HideTrailRenderer(); });
-    WaitSystem::Wait(this, 0.7f, [this] { SortingDuckOrder(); });
+  if (!OnTarget(kTolerance)) {
+    WrongDrop();
     return;
   }
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("FalseShake");
-  WaitSystem::Wait(this, 0.5f, [this] { BackToPosition(); });
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Piece::kWrongTint;
-  Piece::PlayNamedSound("Oo");
-  Tween::Scale(&owner(), {1, 1, 0}, 0.2f, Ease::Smooth);
+  GlideOntoTarget(1, Ease::Smooth);
+  Piece::PlayNamedSound("Pop");
+  Piece::BurstAt(Splash.Get(), correctForm->transform.position());
+  StartRoutine(PlayGreat());
+  Jump();
+  if (WinPrefab)
+    if (auto* win = WinPrefab->Get<WinBoat>()) win->AddPoints();
+  SettleTarget();
+  ScaleBack();
+  DisableCollider();
+  WaitSystem::Wait(this, 0.3f, [this] { HideTrailRenderer(); });
+  WaitSystem::Wait(this, 0.7f, [this] { SortingDuckOrder(); });
 }
 
 void BoatSystem::BackToPosition() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->color = Color::White();
-  Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce);
+  DraggablePiece::BackToPosition();
   WaitSystem::Wait(this, 0.5f, [this] { OrderBack(); });
 }
 
-void BoatSystem::OrderBack() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 4;
-}
-
-void BoatSystem::HideTrailRenderer() {
-  if (auto* trail = Piece::TrailOf(owner())) trail->sortingOrder = 2;
-}
-
-void BoatSystem::SortingDuckOrder() {
-  if (auto* sprite = Piece::SpriteOf(owner())) sprite->sortingOrder = 3;
-}
-
-void BoatSystem::Jump() {
-  if (auto* anim = Piece::AnimatorOf(owner())) anim->SetTrigger("JumpTrue");
-}
+void BoatSystem::OrderBack() { SetSpriteOrder(4); }
+void BoatSystem::HideTrailRenderer() { SetTrailOrder(2); }
+void BoatSystem::SortingDuckOrder() { SetSpriteOrder(3); }
+void BoatSystem::Jump() { Trigger("JumpTrue"); }
 
 Routine BoatSystem::PlayGreat() {
   SceneObject* great = SceneObject::FindByName("Great(Clone)");

@@ -1,18 +1,13 @@
 // A duck-boat piece: an animal dragged onto its silhouette on the boat; splash, jump, its own sound.
 #pragma once
-#include "platform/audio.h"
+#include "minigames/pieces/draggable.h"
 #include "platform/routine.h"
 
 namespace Kinnoli {
 
-class BoatSystem : public Component {
+class BoatSystem : public DraggablePiece {
  public:
-  Ref<SceneObject> correctForm;
-  bool moving = false;
-  bool finish = false;
   Ref<SceneObject> PoofExplosionStars;
-  float startPosX = 0, startPosY = 0;
-  Vec3 resetPosition{};
   Ref<AudioSource> Great;
   Ref<SceneObject> WinPrefab;
   Ref<SceneObject> Splash;
@@ -22,11 +17,11 @@ class BoatSystem : public Component {
   static constexpr float kTolerance = 1.5f;
 
   void OnBegin() override;
-  void OnFrame() override;
+  void OnFrame() override { Follow(); }
   void OnPress() override;
   void OnRelease() override;
 
-  void BackToPosition();
+  void BackToPosition() override;
   void OrderBack();
   void HideTrailRenderer();
   void SortingDuckOrder();

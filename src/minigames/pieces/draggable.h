@@ -1,14 +1,18 @@
-// What every draggable piece shares: finding its parts, the pointer in world space, the shared values.
+// The shared piece model: finding a piece's parts, the pointer in world space, the shared values, and the
+// steps every draggable piece is made of. A game's piece calls these steps in its own order with its values.
 #pragma once
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/tween.h"
 
 namespace Kinnoli::Piece {
 
 /// Sprite colour of a wrongly dropped piece.
 inline constexpr Color kWrongTint{1, 0.506f, 0.506f, 1};
+/// Seconds of real time from a wrong drop to the return.
+inline constexpr float kReturnDelay = 0.5f;
 
 /// The pointer's world position through the main camera (the origin-centred default view without one).
 Vec3 PointerWorld();
@@ -24,4 +28,54 @@ void PlayNamedSound(const char* name);
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
 
-}  // namespace Kinnoli::Piece
+/// Moves `effect` to `world` and plays its particles, if it has any.
+void BurstAt(SceneObject* effect, Vec3 world);
+
+}  // namespace Kinnoli
+
+namespace Kinnoli {
+
+/// A piece the child presses, drags and lets go: the fields every game's piece has and its common steps.
+class DraggablePiece : public Component {
+ public:
+  Ref<SceneObject> correctForm;  ///< the piece's own target
+  bool moving = false;           ///< from the press until the release
+  bool finish = false;           ///< placed; never cleared
+  float startPosX = 0, startPosY = 0;
+  Vec3 resetPosition{};          ///< local position at scene start: where a wrong drop returns to
+
+  /// The return after a wrong drop: white again, bounce home in 0.5 s. Games with their own colour or
+  /// an order reset override it.
+  virtual void BackToPosition();
+
+ protected:
+  /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
+  /// done) unless the primary button went down this frame.
+  bool Lift(float scale);
+  /// Drag, direct follow: the piece keeps its offset to the pointer, z kept. Nothing once placed.
+  void Follow();
+  /// Release test against `correctForm` (false without one).
+  bool OnTarget(float tolerance) const;
+  /// Correct drop: glide onto the target's world position and count as placed.
+  void GlideOntoTarget(float seconds, Ease ease);
+  /// Correct drop: the target settles to local z 0 over 1 s, smooth.
+  void SettleTarget();
+  /// After any release: back to (1, 1, z) over 0.2 s, smooth.
+  void ScaleBack(float z = 0);
+  /// Correct drop: the piece can never be picked up again.
+  void DisableCollider();
+  /// Wrong drop: shake, BackToPosition in 0.5 s, red tint, the "Oo" sound, scale back. `oo` is the
+  /// object whose audio source says "Oo" (none: silent); without it, the scene's object "Oo".
+  void WrongDrop(SceneObject* oo);
+  void WrongDrop();
+  /// The return's move: bounce home in 0.5 s.
+  void BounceHome();
+  void SetSpriteColor(Color colour) const;
+
+  Sprite* sprite() const { return Piece::SpriteOf(owner()); }
+  void SetSpriteOrder(int order) const;
+  void SetTrailOrder(int order) const;
+  void Trigger(const char* name) const;
+};
+
+}  // namespace Kinnoli

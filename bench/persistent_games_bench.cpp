@@ -1,0 +1,143 @@
+// The shapes and drag-and-drop games: simulation speed of a whole game, the cost of one simulated frame
+// of a scene while a piece is carried, and the cost of drawing that frame with SDL's software renderer
+// at 1280×720 (CPU time of Draw plus SDL flushing its queue).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "app/analytics_init.h"
+#include "backends/headless/autoplay.h"
+#include "backends/sdl/renderer.h"
+#include "minigames/pieces/draggable.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "scenes/catalogue.h"
+#include "stickers/egg_button.h"
+
+using namespace Kinnoli;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWidth = 1280, kHeight = 720;
+// The busiest scenes: four shapes' worth of pictures on the boat (hexagon, star, moon with the rig and
+// the fountain), and the sea scene with the whale, the dolphin and the shark over the underwater backdrop.
+constexpr int kShapeScene = 84, kDragScene = 29;
+const char* const kEntries[] = {"PlayShape", "PlayDragAndDrop"};
+
+// A fresh run: in-memory preferences and analytics, the game's scenes, a seeded draw.
+struct BenchWorld {
+  PreferenceStore prefs;
+  AnalyticsService analytics;
+  std::optional<Engine> engine;
+  explicit BenchWorld(std::uint64_t seed) {
+    Log::SetConsoleEnabled(false);
+    Prefs::Use(&prefs);
+    Analytics::Use(&analytics);
+    AnalyticsInit::ResetClassState();
+    EggButton::spriteCache().clear();
+    Random::Seed(seed);
+    engine.emplace();
+    engine->SetScreenSize(kWidth, kHeight);
+    Scenes::RegisterAll(*engine);
+  }
+  ~BenchWorld() {
+    engine.reset();
+    Prefs::Use(nullptr);
+    Analytics::Use(nullptr);
+  }
+};
+
+// One game from launch: splash, menu, four scenes, the egg, the sticker. Reports game seconds simulated.
+double PlayOneGame(std::uint64_t seed, const char* entry) {
+  BenchWorld w(seed);
+  Engine& engine = *w.engine;
+  Headless::Autoplayer player(engine, entry);
+  engine.AddFrameStartHook([&] { player.Step(); });
+  engine.AddFrameEndHook([&] { w.analytics.AdvanceTo(engine.time()); });
+  engine.Boot(0);
+  while (engine.time() < 300 && Prefs::GetString("UnlockedStickers").empty()) engine.Step(kFrame);
+  return engine.time();
+}
+
+void BM_Playthrough(benchmark::State& state) {
+  const char* entry = kEntries[state.range(0)];
+  state.SetLabel(entry);
+  double gameSeconds = 0;
+  std::uint64_t seed = 1;
+  for (auto _ : state) gameSeconds += PlayOneGame(seed++, entry);
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_game"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Playthrough)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The scene once everything rests (the boat has arrived), with one piece pressed and held.
+SceneObject* HoldAPiece(Engine& engine, int scene) {
+  engine.Boot(scene);
+  engine.RunUntil(5, kFrame);
+  SceneObject* piece = nullptr;
+  for (auto* p : SceneObject::FindAll<DraggablePiece>()) piece = &p->owner();
+  if (!piece) return nullptr;
+  engine.QueuePointer({PointerEvent::Phase::Press, Headless::WorldToScreen(engine, piece->transform.position())});
+  engine.Step(kFrame);
+  return piece;
+}
+
+// The busiest steady frame of the simulation: a piece following the finger, the others resting.
+void BM_SceneFrameWhileDragging(benchmark::State& state) {
+  BenchWorld w(7);
+  Engine& engine = *w.engine;
+  SceneObject* piece = HoldAPiece(engine, static_cast<int>(state.range(0)));
+  if (!piece) {
+    state.SkipWithError("no piece in the scene");
+    return;
+  }
+  Vec2 at = Headless::WorldToScreen(engine, piece->transform.position());
+  float dx = 0;
+  for (auto _ : state) {
+    dx = dx > 40 ? 0 : dx + 1;
+    engine.QueuePointer({PointerEvent::Phase::Move, {at.x + dx, at.y}});
+    engine.Step(kFrame);
+  }
+}
+BENCHMARK(BM_SceneFrameWhileDragging)->ArgName("scene")->Arg(kShapeScene)->Arg(kDragScene)->Unit(benchmark::kMicrosecond);
+
+// Drawing that frame: the held piece carried round in circles with its trail; the clock runs untimed.
+void BM_DrawSceneWhileDragging(benchmark::State& state) {
+  BenchWorld w(7);
+  Engine& engine = *w.engine;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SceneObject* piece = renderer ? HoldAPiece(engine, static_cast<int>(state.range(0))) : nullptr;
+  if (!piece) {
+    state.SkipWithError(renderer ? "no piece in the scene" : SDL_GetError());
+  } else {
+    Sdl::SceneRenderer scene(renderer);
+    int frame = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      engine.Step(kFrame);
+      float a = static_cast<float>(++frame) * 0.08f;
+      piece->transform.SetPosition({3 * std::cos(a), -1.5f + 1.5f * std::sin(a), 0});
+      state.ResumeTiming();
+      scene.Draw(engine);
+      SDL_RenderFlush(renderer);
+    }
+    state.counters["drawn"] = scene.drawnCount();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (surface) SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawSceneWhileDragging)
+    ->ArgName("scene")
+    ->Arg(kShapeScene)
+    ->Arg(kDragScene)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+}  // namespace

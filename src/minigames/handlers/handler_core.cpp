@@ -1,0 +1,83 @@
+#include "minigames/handlers/handler_core.h"
+
+#include <string>
+
+#include "app/wait_system.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "voice/localized_audio_changer.h"
+
+namespace Kinnoli {
+
+void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName) {
+  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  auto* voice = great ? great->Get<LocalizedAudioChanger>() : nullptr;
+  if (!voice) {
+    Log::Error(std::string(handlerName) + ": 'Great(Clone)' with its voice not found; no celebration.");
+    return;
+  }
+  voice->PlaySoundGreat();
+  if (!confetti) {
+    Log::Error(std::string(handlerName) + ": the confetti object Win is not set.");
+    return;
+  }
+  if (auto* ps = confetti->Get<ParticleEffect>()) ps->Play();
+  Log::Info("WIN");
+}
+
+bool EndsScene(int count, int perScene, int last) {
+  return perScene > 0 && count > 0 && count < last && count % perScene == 0;
+}
+
+void PersistentWinHandler::OnBegin() { WinPrefab = SceneObject::FindByTag("WinPrefab"); }
+
+void PersistentWinHandler::AddPoints() {
+  ++currentPoints;
+  UpdatePoint();
+  Log::Info("Poin = " + std::to_string(currentPoints));
+}
+
+void PersistentWinHandler::After(float delay, std::function<void()> step) {
+  WaitSystem::Wait(this, delay, std::move(step));
+}
+
+void PersistentWinHandler::ScheduleFinale(float confettiAt, float eggAt) {
+  After(confettiAt, [this] { WinConfetti(); });
+  After(eggAt, [this] { ShowEgg(); });
+}
+
+void PersistentWinHandler::LoadRandomScene(int first, int last) {
+  SceneLoader::Load(Random::Range(first, last + 1));
+  if (WinPrefab) KeepAcrossScenes(WinPrefab.Get());
+}
+
+void PersistentWinHandler::WinConfetti() { PlayCelebration(Win, name_); }
+
+void PersistentWinHandler::ShowEgg() {
+  if (!PecahTelur) {
+    Log::Error(std::string(name_) + ": the egg PecahTelur is not set.");
+    return;
+  }
+  PecahTelur->SetActive(true);
+}
+
+Routine PersistentWinHandler::BeforeWin(float seconds) {
+  co_await Wait(seconds);
+  WinConfetti();
+}
+
+SceneObject* PersistentWinHandler::FindForStep(const char* name, const char* consequence) const {
+  SceneObject* o = SceneObject::FindByName(name);
+  if (!o) Log::Error(std::string(name_) + ": '" + name + "' not found; " + consequence + ".");
+  return o;
+}
+
+void PersistentWinHandler::SailOff(const char* group, float seconds) const {
+  if (SceneObject* boat = FindForStep(group, "the boat cannot sail off"))
+    Tween::MoveAxis(boat, Axis::X, -20, seconds, Ease::Smooth);
+}
+
+}  // namespace Kinnoli

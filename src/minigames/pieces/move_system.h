@@ -1,0 +1,39 @@
+// A drag-and-drop piece: an animal dragged onto its silhouette in its habitat; it says its name, makes its
+// sound, and jumps while its shadow answers.
+#pragma once
+#include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class MoveSystem : public DraggablePiece {
+ public:
+  Ref<SceneObject> AnimalShadow;  ///< its controller (on it or below) takes the trigger "Shadow"
+  Ref<AudioSource> Great;
+  int AnimalNameClipNumber = 0;   ///< the name's phrase number on "AnimalName(Clone)"
+  ClipRef AnimalSound;
+  Ref<SceneObject> WinPrefab;
+  Ref<SceneObject> Stars;
+  Ref<SceneObject> PopSFX;
+  Ref<SceneObject> OoSFX;
+  Ref<SceneObject> GreatObj;
+  Ref<SceneObject> AnimalNameObj;
+
+  static constexpr float kLiftScale = 1.1f;
+  static constexpr float kTolerance = 1.2f;
+
+  void OnBegin() override;
+  void OnFrame() override { Follow(); }
+  void OnPress() override;
+  void OnRelease() override;
+
+  void PlayAnimalName();
+  void Jump();
+
+ private:
+  Routine PlayGreat();
+  Routine BeforeJump(float seconds);
+  static void PlaySource(const Ref<SceneObject>& o);
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,36 @@
+// A shapes piece: a coloured shape dragged into its outline on the sailing boat; it keeps its own colour,
+// and the animal on board answers two seconds after each fit.
+#pragma once
+#include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class ShapeSystem : public DraggablePiece {
+ public:
+  Ref<SceneObject> Animal;  ///< the animal on the boat; an audio source on it or below holds its sound
+  Ref<SceneObject> Stars;
+  Ref<SceneObject> WinPrefab;
+  Color CurrentColor = Color::White();  ///< the sprite's colour at scene start, restored after a miss
+  Ref<SceneObject> boat;
+  Ref<AudioSource> boatAudio;
+
+  static constexpr float kLiftScale = 1.1f;
+  static constexpr float kTolerance = 1.2f;
+
+  void OnBegin() override;
+  void OnFrame() override { Follow(); }
+  void OnPress() override;
+  void OnRelease() override;
+
+  void BackToPosition() override;
+  void Jump();
+  void HideTrailRenderer();
+  void ColorBack();
+
+ private:
+  Routine BoatHonk(float seconds);
+  Routine BeforeJump(float seconds);
+};
+
+}  // namespace Kinnoli
