@@ -1,10 +1,11 @@
-// The shapes and drag-and-drop games: simulation speed of a whole game, the cost of one simulated frame
+// The shapes, drag-and-drop, feeding and jigsaw games: simulation speed of a whole game, the cost of one simulated frame
 // of a scene while a piece is carried, and the cost of drawing that frame with SDL's software renderer
 // at 1280×720 (CPU time of Draw plus SDL flushing its queue).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,10 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWidth = 1280, kHeight = 720;
 // The busiest scenes: four shapes' worth of pictures on the boat (hexagon, star, moon with the rig and
 // the fountain), and the sea scene with the whale, the dolphin and the shark over the underwater backdrop.
-constexpr int kShapeScene = 84, kDragScene = 29;
-const char* const kEntries[] = {"PlayShape", "PlayDragAndDrop"};
+// Every feeding scene holds the same parts; a vehicle picture holds all of a jigsaw's (six pieces and
+// their slots, the outline, the board) and its own voice object.
+constexpr int kShapeScene = 84, kDragScene = 29, kFeedingScene = 63, kJigsawScene = 140;
+const char* const kEntries[] = {"PlayShape", "PlayDragAndDrop", "PlayFeeding", "PlayJigsaw", "PlayJigsawTransport"};
 
 // A fresh run: in-memory preferences and analytics, the game's scenes, a seeded draw.
 struct BenchWorld {
@@ -53,7 +56,7 @@ struct BenchWorld {
   }
 };
 
-// One game from launch: splash, menu, four scenes, the egg, the sticker. Reports game seconds simulated.
+// One game from launch: splash, menu, the game's scenes, the egg, the sticker. Reports game seconds simulated.
 double PlayOneGame(std::uint64_t seed, const char* entry) {
   BenchWorld w(seed);
   Engine& engine = *w.engine;
@@ -74,7 +77,7 @@ void BM_Playthrough(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s_per_game"] = gameSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Playthrough)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Playthrough)->ArgName("game")->DenseRange(0, std::size(kEntries) - 1)->Unit(benchmark::kMillisecond);
 
 // The scene once everything rests (the boat has arrived), with one piece pressed and held.
 SceneObject* HoldAPiece(Engine& engine, int scene) {
@@ -105,7 +108,13 @@ void BM_SceneFrameWhileDragging(benchmark::State& state) {
     engine.Step(kFrame);
   }
 }
-BENCHMARK(BM_SceneFrameWhileDragging)->ArgName("scene")->Arg(kShapeScene)->Arg(kDragScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameWhileDragging)
+    ->ArgName("scene")
+    ->Arg(kShapeScene)
+    ->Arg(kDragScene)
+    ->Arg(kFeedingScene)
+    ->Arg(kJigsawScene)
+    ->Unit(benchmark::kMicrosecond);
 
 // Drawing that frame: the held piece carried round in circles with its trail; the clock runs untimed.
 void BM_DrawSceneWhileDragging(benchmark::State& state) {
@@ -137,6 +146,42 @@ BENCHMARK(BM_DrawSceneWhileDragging)
     ->ArgName("scene")
     ->Arg(kShapeScene)
     ->Arg(kDragScene)
+    ->Arg(kFeedingScene)
+    ->Arg(kJigsawScene)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// A scene's first picture: every sprite drawn into its texture at first sight (the jigsaw's six pieces
+// and six slots are each cut from the board drawn at their size), the emoji font opened included. What a
+// child waits on at a scene start.
+void BM_DrawSceneFirstFrame(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) state.SkipWithError(SDL_GetError());
+  std::optional<BenchWorld> w;
+  std::optional<Sdl::SceneRenderer> scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.reset();
+    w.reset();
+    w.emplace(7);
+    w->engine->Boot(static_cast<int>(state.range(0)));
+    w->engine->Step(kFrame);
+    scene.emplace(renderer);
+    state.ResumeTiming();
+    scene->Draw(*w->engine);
+    SDL_RenderFlush(renderer);
+  }
+  scene.reset();
+  w.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (surface) SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawSceneFirstFrame)
+    ->ArgName("scene")
+    ->Arg(kDragScene)
+    ->Arg(kFeedingScene)
+    ->Arg(kJigsawScene)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

@@ -148,4 +148,36 @@ void BM_DrawDuckBoatDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawDuckBoatDragging)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The coloured-toys (111), numbers (107), cooking (124, with the pot's steam) and pick-up (127) scenes
+// once their first pieces are in view; the pick-up scene draws the most pictures.
+void BM_DrawScene(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  Target target;
+  if (!target.renderer) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  engine.SetScreenSize(kWidth, kHeight);
+  Scenes::RegisterAll(engine);
+  engine.Boot(index);
+  engine.RunUntil(3);
+  if (index == 124) {
+    // Boiling: the steam of the pot is the most the cooking scene ever draws.
+    if (SceneObject* steam = SceneObject::FindByName("SteamSmoke")) steam->Get<ParticleEffect>()->Play();
+    engine.RunUntil(4);
+  }
+  Sdl::SceneRenderer scene(target.renderer);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.Step(1.0 / 60);
+    state.ResumeTiming();
+    scene.Draw(engine);
+    SDL_RenderFlush(target.renderer);
+  }
+  state.counters["drawn"] = scene.drawnCount();
+}
+BENCHMARK(BM_DrawScene)->ArgName("scene")->Arg(107)->Arg(111)->Arg(124)->Arg(127)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 }  // namespace

@@ -23,6 +23,7 @@ KINNOLI_PACKAGES=(
   clang
   python3
   libclang-rt-14-dev
+  sox  # checking the length and level of the generated voice clips
 )
 
 missing=()

@@ -1,9 +1,9 @@
-// The shapes and drag-and-drop games played by the autoplayer from launch, for several seeds: twelve
-// placements over four scenes from the right ranges, wrong drops on the way, the egg, a sticker.
+// The games with a persistent handler played by the autoplayer from launch, for several seeds: every
+// placement over their scenes from the right ranges, wrong drops on the way, the egg, a sticker.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <utility>
+#include <vector>
 
 #include "backends/headless/autoplay.h"
 #include "scenes/catalogue.h"
@@ -16,13 +16,18 @@ namespace {
 
 struct GameCase {
   const char* entry;
-  std::pair<int, int> first;                 ///< the menu's range
-  std::array<std::pair<int, int>, 3> next;   ///< the ranges after the third, sixth and ninth point
+  std::pair<int, int> first;               ///< the menu's range
+  std::vector<std::pair<int, int>> next;   ///< the range each scene change draws from, in order
+  int lastPoint;
+  const char* win;                         ///< the celebration's log line
 };
 
 const GameCase kGames[] = {
-    {"PlayShape", {83, 91}, {{{81, 90}, {81, 90}, {81, 90}}}},
-    {"PlayDragAndDrop", {13, 17}, {{{29, 34}, {23, 28}, {17, 22}}}},
+    {"PlayShape", {83, 91}, {{81, 90}, {81, 90}, {81, 90}}, 12, "WIN"},
+    {"PlayDragAndDrop", {13, 17}, {{29, 34}, {23, 28}, {17, 22}}, 12, "WIN"},
+    {"PlayFeeding", {63, 65}, {{65, 67}, {68, 70}, {71, 73}, {74, 76}}, 5, "WIN"},
+    {"PlayJigsaw", {37, 55}, {{39, 45}, {46, 53}, {54, 61}}, 24, "🏆 WIN"},
+    {"PlayJigsawTransport", {134, 150}, {{134, 138}, {139, 144}, {145, 150}}, 24, "🏆 WIN"},
 };
 
 struct PlayCase {
@@ -46,16 +51,16 @@ TEST_P(AutoplayGameTest, PlaysTheWholeGameToTheSticker) {
 
   std::vector<int> played;
   for (auto& e : w.Events("scene")) played.push_back(std::stoi(e.Text("index")));
-  ASSERT_EQ(played.size(), 6u);  // splash, menu, four game scenes
+  ASSERT_EQ(played.size(), 3 + c.game.next.size());  // splash, menu, the game's scenes
   EXPECT_GE(played[2], c.game.first.first);
   EXPECT_LE(played[2], c.game.first.second);
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < c.game.next.size(); ++i) {
     EXPECT_GE(played[3 + i], c.game.next[i].first) << i;
     EXPECT_LE(played[3 + i], c.game.next[i].second) << i;
   }
-  EXPECT_TRUE(w.Logged("Poin = 12"));
-  EXPECT_FALSE(w.Logged("Poin = 13"));
-  EXPECT_TRUE(w.Logged("WIN"));
+  EXPECT_TRUE(w.Logged("Poin = " + std::to_string(c.game.lastPoint)));
+  EXPECT_FALSE(w.Logged("Poin = " + std::to_string(c.game.lastPoint + 1)));
+  EXPECT_TRUE(w.Logged(c.game.win));
   // The test world has no voice files, so a pack the autoplayer picks in the language panel can fail to
   // load; that is the voice packs' business, not the game's.
   for (auto& e : w.Events("log"))

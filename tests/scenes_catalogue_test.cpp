@@ -136,8 +136,10 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
     bool built = (t.index >= 0 && t.index <= 11) || (t.index >= 13 && t.index <= 34) ||
-                 (t.index >= 78 && t.index <= 91) || (t.index >= 94 && t.index <= 106) || t.name == "Card Galeri" ||
-                 t.name == "SoundGallery" || t.name == "AnimalName";
+                 (t.index >= 37 && t.index <= 61) || (t.index >= 63 && t.index <= 76) ||
+                 (t.index >= 78 && t.index <= 91) || (t.index >= 94 && t.index <= 114) ||
+                 (t.index >= 124 && t.index <= 129) || (t.index >= 134 && t.index <= 150) ||
+                 t.name == "Card Galeri" || t.name == "SoundGallery" || t.name == "AnimalName";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -309,10 +311,13 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->kind, PlayHint::Kind::MenuEntry);
     EXPECT_EQ(hint->entry, entry);
-    EXPECT_EQ(hint->built, entry == "PlayDuckBoat" || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName" || entry == "PlayDragAndDrop" || entry == "PlayShape" ||
-                               entry == "PlayMomAndBaby" || entry == "PlayTractor" || entry == "PlayFruit" ||
-                               entry == "PlayToysPick");
+    const bool staged = entry == "PlayMomAndBaby" || entry == "PlayTractor" || entry == "PlayFruit" ||
+                        entry == "PlayToysPick" || entry == "PlayColoredToys" || entry == "PlayCooking" ||
+                        entry == "PlayPickUp" || entry == "PlayNumber";
+    const bool persistent = entry == "PlayDuckBoat" || entry == "PlayDragAndDrop" || entry == "PlayShape" ||
+                            entry == "PlayFeeding" || entry == "PlayJigsaw" || entry == "PlayJigsawTransport";
+    EXPECT_EQ(hint->built, staged || persistent || entry == "CardCollection" || entry == "PlaySoundGallery" ||
+                               entry == "PlayAnimalName");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

@@ -463,7 +463,8 @@ TEST_P(StagedAutoplayTest, PlaysFromTheMenuToTheStickerAndEveryWrongTryMisses) {
     }
     // The games' own complaints (the voice-pack download may fail on its own, and is not theirs).
     static const char* const kGameParts[] = {"Win",       "BabySystem", "TractorSystem", "FruitSystem",
-                                             "ToySystem", "StageClips", "Build",         "autoplay"};
+                                             "ToySystem", "StageClips", "Build",         "autoplay",
+                                             "LocalizedAudioChanger"};
     if (e.kind == "log" && e.Text("level") == "error")
       for (const char* part : kGameParts)
         if (e.Text("text").rfind(part, 0) == 0) ADD_FAILURE() << e.Text("text");
@@ -475,7 +476,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, StagedAutoplayTest,
                          ::testing::Values(AutoplayCase{"PlayMomAndBaby", 9, 1}, AutoplayCase{"PlayMomAndBaby", 9, 7},
                                            AutoplayCase{"PlayTractor", 15, 2}, AutoplayCase{"PlayTractor", 15, 8},
                                            AutoplayCase{"PlayFruit", 15, 3}, AutoplayCase{"PlayFruit", 15, 9},
-                                           AutoplayCase{"PlayToysPick", 6, 4}, AutoplayCase{"PlayToysPick", 6, 10}),
+                                           AutoplayCase{"PlayToysPick", 6, 4}, AutoplayCase{"PlayToysPick", 6, 10},
+                                           AutoplayCase{"PlayColoredToys", 9, 1}, AutoplayCase{"PlayColoredToys", 9, 5},
+                                           AutoplayCase{"PlayCooking", 15, 2}, AutoplayCase{"PlayCooking", 15, 6},
+                                           AutoplayCase{"PlayPickUp", 9, 3}, AutoplayCase{"PlayPickUp", 9, 7},
+                                           AutoplayCase{"PlayNumber", 5, 4}, AutoplayCase{"PlayNumber", 5, 8}),
                          [](const auto& param) {
                            return std::string(param.param.entry) + "Seed" + std::to_string(param.param.seed);
                          });

@@ -11,7 +11,9 @@ namespace Kinnoli {
 class PlayHint : public Component {
  public:
   /// Leave: the way out of a scene (its close button), for when nothing else is left to do there.
-  enum class Kind { MenuEntry, Drag, Tap, Leave };
+  /// Watch: something worth waiting for (a guide that shows itself when nobody touches the screen);
+  /// until it is done the autoplayer keeps its hands off this scene.
+  enum class Kind { MenuEntry, Drag, Tap, Leave, Watch };
   Kind kind = Kind::Tap;
   std::string entry;           ///< MenuEntry: the entry's operation ("PlayDuckBoat")
   bool built = true;           ///< MenuEntry: false while the entry's game is still an empty scene

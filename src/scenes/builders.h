@@ -1,5 +1,6 @@
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/object.h"
@@ -8,6 +9,7 @@
 
 namespace Kinnoli {
 class Engine;
+class AnimationController;
 }
 
 namespace Kinnoli::Scenes {
@@ -83,9 +85,30 @@ Handler* AddTaggedWinHandler(SceneObject& root) {
   return handler;
 }
 
+// --- coloured toys, numbers, cooking and pick-up
+/// "PoofExplosionStars": the burst of a correct drop, shared by the scene's pieces.
+SceneObject& AddPoof();
+/// A piece's animation controller with "FalseShake" and its jump (none when `jump` is null).
+AnimationController& AddPieceMotions(SceneObject& piece, const char* jump);
+/// Coloured toys 111..114, numbers 107..110, cooking 124..126, pick-up 127..129.
+void BuildColoredToys(int buildIndex);
+void BuildNumbers(int buildIndex);
+void BuildCooking(int buildIndex);
+void BuildPickUp(int buildIndex);
+/// Registers the scenes of those four games.
+void RegisterSortingCookingGames(Engine& engine);
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 
+/// Feeding scenes 63..76 and the jigsaw pictures: animals 37..61, vehicles 134..150 (named "JigT ...").
+void RegisterFeedingAndJigsaw(Engine& engine);
+/// Feeding scene at 63..76 / jigsaw picture at 37..61 or 134..150; other indices log an error.
+void BuildFeeding(int buildIndex);
+void BuildJigsaw(int buildIndex);
+/// The feeding handler template "WinFeeding" (tagged "WinPrefab") and the jigsaw's "WinJigsawHandler".
+Template WinFeedingTemplate();
+Template WinJigsawHandlerTemplate();
 /// Shapes level at build index 81..91; other indices log an error and build nothing.
 void BuildShape(int buildIndex);
 /// Drag-and-drop level at build index 13..34; other indices log an error and build nothing.

@@ -20,16 +20,9 @@ struct Family {
 };
 
 constexpr Family kFamilies[] = {
-    {37, 61, "Jigsaw", 0, "Jigsaw", "🧩", {0.9f, 0.97f, 0.85f, 1}},
-    {63, 76, "Feeding", 0, "Feeding", "🍼", {1, 0.96f, 0.85f, 1}},
-    {107, 110, "Number", 0, "Numbers", "🔢", {0.86f, 0.97f, 0.97f, 1}},
-    {111, 114, "ColoredToys", 0, "Coloured Toys", "🎨", {1, 0.98f, 0.85f, 1}},
     {115, 117, "Card Match", 114, "Animal Cards", "🐶", {0.87f, 0.96f, 0.9f, 1}},
     {118, 120, "Card Match", 114, "Vehicle Cards", "🚗", {0.9f, 0.9f, 1, 1}},
     {121, 123, "Card Match", 114, "Fruit Cards", "🍎", {1, 0.92f, 0.92f, 1}},
-    {124, 126, "Cooking", 0, "Cooking", "🍳", {1, 0.95f, 0.88f, 1}},
-    {127, 129, "PickUp", 0, "Pick Up", "🎒", {0.9f, 0.95f, 1, 1}},
-    {134, 150, "JigT", 0, "Vehicle Jigsaw", "🚂", {1, 0.92f, 0.94f, 1}},
 };
 
 struct NamedGame {
@@ -80,6 +73,8 @@ void RegisterAll(Engine& engine) {
     engine.RegisterScene({i, "DuckBoat " + std::to_string(i), [i] { BuildDuckBoat(i); }});
   RegisterShapeAndDragAndDrop(engine);
   RegisterStagedGames(engine);
+  RegisterSortingCookingGames(engine);
+  RegisterFeedingAndJigsaw(engine);
   // Indices no game has claimed yet show a placeholder.
   for (int i = kLastDuckBoat + 1; i <= kLastBuildIndex; ++i)
     if (!engine.SceneExists(i)) engine.RegisterScene(PlaceholderScene(i));

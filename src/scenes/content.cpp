@@ -159,6 +159,7 @@ void RegisterContent() {
   RegisterClip(Clip::Splash, 0.7f);
   RegisterClip(Clip::Crack, 0.8f);
   RegisterClip(Clip::Click, 0.12f);
+  RegisterClip(Clip::Suction, 0.45f);
 
   constexpr float kSyllable[kJingleSyllables] = {0.4f, 0.35f, 0.45f};
   for (int i = 0; i < kJingleSyllables; ++i) RegisterClip("voice/en/jingle_" + std::to_string(i), kSyllable[i]);
@@ -171,6 +172,8 @@ void RegisterContent() {
     RegisterClip(AnimalSoundClip(a), a.soundSeconds);
     RegisterClip("voice/en/" + AnimalNamePhrase(a), 0.8f);
   }
+  for (int i = 0; i < kNumberPhrases; ++i) RegisterClip("voice/en/number_" + std::to_string(i), 0.7f);
+  for (const char* word : {"word_plus", "word_equals"}) RegisterClip(std::string("voice/en/") + word, 0.7f);
   for (auto table : {Vehicles(), Fruits(), Vegetables(), Toys(), Foods()})
     for (const Thing& t : table) RegisterClip(std::string("voice/en/") + t.phrase, 0.9f);
 }

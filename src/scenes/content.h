@@ -57,10 +57,12 @@ inline constexpr const char* Honk = "sfx/honk";
 inline constexpr const char* Splash = "sfx/splash";
 inline constexpr const char* Crack = "sfx/crack";
 inline constexpr const char* Click = "sfx/click";
+inline constexpr const char* Suction = "sfx/suction";
 }  // namespace Clip
 inline constexpr int kJingleSyllables = 3;  ///< "voice/en/jingle_0..2": Kin-no-li
 inline constexpr int kPraisePhrases = 4;    ///< "praise_0..3"
 inline constexpr int kMusicTracks = 3;      ///< "music/track_0..2"
+inline constexpr int kNumberPhrases = 21;   ///< "number_0..20", then "word_plus" and "word_equals"
 
 /// Registers the sticker sprites and every clip above with placeholder lengths. Entries already present
 /// (a backend that registered real files first) are kept. Safe to call more than once.

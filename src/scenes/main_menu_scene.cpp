@@ -44,15 +44,16 @@ constexpr MenuEntry kEntries[] = {
     {"PlayWatermelon", "🍉", {0.7f, 0.95f, 0.7f, 1}},
     {"CardCollection", "🎁", {1, 0.85f, 0.5f, 1}},
     {"PlayCooking", "🍳", {0.95f, 0.85f, 0.7f, 1}},
-    {"PlayPickUp", "🎒", {0.8f, 0.9f, 1, 1}},
+    {"PlayPickUp", "🛻", {0.8f, 0.9f, 1, 1}},
     {"PlayPuzzle", "🌅", {0.9f, 0.75f, 0.9f, 1}},
     {"PlaySoundGallery", "🎵", {0.7f, 0.85f, 1, 1}},
     {"PlayAnimalName", "🐾", {1, 0.9f, 0.75f, 1}},
 };
 
-constexpr std::string_view kBuiltEntries[] = {"PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",
-                                              "PlayDragAndDrop", "PlayShape",      "PlayMomAndBaby",   "PlayTractor",
-                                              "PlayFruit",       "PlayToysPick"};
+constexpr std::string_view kBuiltEntries[] = {
+    "PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",  "PlayDragAndDrop", "PlayShape",
+    "PlayMomAndBaby", "PlayTractor",    "PlayFruit",        "PlayToysPick",    "PlayColoredToys", "PlayCooking",
+    "PlayPickUp",     "PlayNumber",     "PlayFeeding",      "PlayJigsaw",      "PlayJigsawTransport"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -338,6 +339,8 @@ void BuildMainMenu() {
   SceneObject& menuObject = MakeRoot("Menu");
   Ref<MainMenu> menu = menuObject.Add<MainMenu>();
   menu->WinBoatHandler = WinBoatHandlerTemplate();
+  menu->WinFeeding = WinFeedingTemplate();
+  menu->WinJigsawHandler = WinJigsawHandlerTemplate();
   menu->WinShape = WinShapeTemplate();
   menu->WinScriptHandler = WinScriptHandlerTemplate();
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.

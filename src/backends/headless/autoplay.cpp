@@ -31,6 +31,12 @@ constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take t
 
 bool Done(const PlayHint& h) { return h.done && h.done(); }
 
+// A piece still growing into view, or with its collider off, cannot be picked up yet.
+bool Pressable(const SceneObject& piece) {
+  if (auto* col = piece.FindInChildren<BoxCollider>(); col && !col->enabled) return false;
+  return piece.transform.worldScale().x >= 0.5f;
+}
+
 std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
   std::vector<PlayHint*> out;
   for (PlayHint* h : SceneObject::FindAll<PlayHint>())
@@ -139,12 +145,24 @@ void Autoplayer::Step() {
   }
   TrackTargets(now);
   if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
+  if (Watching()) return;
   if (TryTap() || TryDrag() || TryMenu()) {
     idleSince_ = -1;
     return;
   }
   if (idleSince_ < 0) idleSince_ = now;
   if (now - idleSince_ >= kLeaveAfter - kTimeEpsilon && TryLeave()) idleSince_ = -1;
+}
+
+bool Autoplayer::Watching() {
+  for (PlayHint* h : Hints(PlayHint::Kind::Watch)) {
+    if (Done(*h)) continue;
+    if (!watching_) Log::Info("autoplay: watch " + h->owner().name);
+    watching_ = true;
+    return true;
+  }
+  watching_ = false;
+  return false;
 }
 
 bool Autoplayer::TryLeave() {
@@ -193,6 +211,7 @@ bool Autoplayer::TryDrag() {
   for (PlayHint* h : Hints(PlayHint::Kind::Drag)) {
     SceneObject* target = h->target.Get();
     if (Done(*h) || !target || !target->activeInTree() || (h->ready && !h->ready())) continue;
+    if (!Pressable(h->owner()) || !InView(target->transform.position()) || !InView(PressPoint(h->owner()))) continue;
     // Neither a target nor a piece still coming in is aimed at.
     if (StillFor(*target, now) >= kTargetStill - kTimeEpsilon &&
         StillFor(h->owner(), now) >= kPieceStill - kTimeEpsilon)
@@ -244,6 +263,12 @@ bool Autoplayer::TryMenu() {
   const std::string verb = Press(pick->owner());
   Log::Info("autoplay: menu " + pick->entry + " (" + verb + " " + pick->owner().name + ")");
   return true;
+}
+
+bool Autoplayer::InView(Vec3 world) const {
+  const Vec2 p = WorldToScreen(engine_, world);
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(engine_.screenWidth()) &&
+         p.y <= static_cast<float>(engine_.screenHeight());
 }
 
 Vec3 Autoplayer::WrongSpot(const PlayHint& hint) const {

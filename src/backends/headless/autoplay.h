@@ -56,10 +56,12 @@ class Gestures {
 /// Plays like a child, reading only PlayHint components. Call Step() at the start of every frame, after the
 /// clock advanced. Every choice it makes draws from Random, so a seeded run repeats exactly.
 ///
+/// While a Watch hint is not done, it does nothing in the scene (it looks).
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
 /// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished, ready Drag hint's piece
-/// to its target once the target has stood still for 0.5 s and the piece for 1.2 s (the first try of a piece goes to a wrong
-/// spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// to its target once the target has stood still for 0.5 s and the piece for 1.2 s, with both on the screen
+/// and the piece grown in (the first try of a piece goes to a wrong spot with probability 1/4); in a menu,
+/// press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 class Autoplayer {
  public:
@@ -76,6 +78,7 @@ class Autoplayer {
     Vec3 last;
     double stillSince = 0;
   };
+  bool Watching();  // an unfinished Watch hint holds every action back
   bool TryTap();
   bool TryDrag();
   bool TryMenu();
@@ -85,6 +88,7 @@ class Autoplayer {
   void Pause(double actionSeconds);
   /// A spot in view at least 3 units from the hint's target and beyond its reach from every place it accepts.
   Vec3 WrongSpot(const PlayHint& hint) const;
+  bool InView(Vec3 world) const;  // a finger only reaches what is on the screen
   void TrackTargets(double now);
   void Track(SceneObject* watched, double now);
   double StillFor(const SceneObject& target, double now) const;
@@ -101,6 +105,7 @@ class Autoplayer {
   double nextActAt_ = 0;
   bool stopped_ = false;
   int menuTurn_ = 0;
+  bool watching_ = false;
   double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;
   std::vector<Ref<SceneObject>> tried_;  // pieces that had their first try

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "platform/log.h"
+#include "platform/picture_cut.h"
 
 namespace Kinnoli::Sdl {
 namespace {
@@ -753,6 +754,93 @@ void DrawUnderwater(Canvas& c, Color tint) {
   }
 }
 
+// A soap bubble a waiting piece floats in: a clear disc with a bright rim and a window of light.
+void DrawBubble(Canvas& c, Color tint) {
+  float u = c.unit(), r = 0.92f * u;
+  auto disc = [&](Vec2 p) { return SdCircle(p, {0, 0}, r); };
+  c.Fill(disc, [&](Vec2 p) { return WithAlpha(Lighter(tint, 0.5f), 0.12f + 0.22f * Clamp01(Len(p) / r)); });
+  c.Fill([&](Vec2 p) { return std::fabs(disc(p) + 0.03f * u) - 0.03f * u; }, WithAlpha(Lighter(tint, 0.6f), 0.85f));
+  std::vector<Vec2> glint = ArcPoints({0, 0}, {0.72f * r, 0.72f * r}, 110, 160, 12);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, glint) - 0.07f * u; }, Color{1, 1, 1, 0.85f});
+  c.Fill([&](Vec2 p) { return SdCircle(p, {0.45f * r, -0.5f * r}, 0.07f * u); }, Color{1, 1, 1, 0.6f});
+}
+
+// The cooking pot seen from the front: a round body with a rolled rim and two handles.
+void DrawPot(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 half{0.8f * c.hw, 0.62f * c.hh};
+  auto body = [&](Vec2 p) {
+    float top = 0.5f * c.hh;
+    float d = SdBox(p, {0, -0.12f * c.hh}, half, 0.35f * half.y);
+    return std::max(d, p.y - top);
+  };
+  auto handles = [&](Vec2 p) {
+    float d = 1e9f;
+    for (float side : {-1.0f, 1.0f})
+      d = std::min(d, SdBox(p, {side * 0.88f * c.hw, 0.22f * c.hh}, {0.1f * c.hw, 0.07f * c.hh}, 0.06f * c.hh));
+    return d;
+  };
+  c.Shadow(body, 0.05f * u, 0.1f * u);
+  c.Fill([&](Vec2 p) { return handles(p) - 0.02f * u; }, Darker(tint, 0.45f));
+  c.Fill(handles, Darker(tint, 0.25f));
+  c.Fill([&](Vec2 p) { return body(p) - 0.03f * u; }, Darker(tint, 0.4f));
+  c.Fill(body, Vertical(Darker(tint, 0.2f), Lighter(tint, 0.25f), c.hh));
+  auto rim = [&](Vec2 p) { return SdBox(p, {0, 0.5f * c.hh}, {0.86f * c.hw, 0.09f * c.hh}, 0.09f * c.hh); };
+  c.Fill([&](Vec2 p) { return rim(p) - 0.02f * u; }, Darker(tint, 0.45f));
+  c.Fill(rim, Vertical(Darker(tint, 0.1f), Lighter(tint, 0.4f), 0.1f * c.hh));
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(body(p) + 0.08f * u, SdEllipse(p, {-0.45f * c.hw, 0.0f}, {0.1f * c.hw, 0.3f * c.hh}));
+      },
+      Color{1, 1, 1, 0.3f}, 0.06f * u);
+}
+
+// The dark inside of the pot behind its water, an open ellipse.
+void DrawPotInside(Canvas& c, Color tint) {
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0}, {0.95f * c.hw, 0.85f * c.hh}); },
+         Vertical(Darker(tint, 0.55f), Darker(tint, 0.25f), c.hh));
+}
+
+// Water seen from above and in front: a lighter surface with a few ripples.
+void DrawPotWater(Canvas& c, Color tint) {
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0}, {0.96f * c.hw, 0.9f * c.hh}); },
+         Vertical(Darker(tint, 0.15f), Lighter(tint, 0.35f), c.hh));
+  for (float k : {0.35f, 0.65f})
+    c.Fill([&](Vec2 p) { return std::fabs(SdEllipse(p, {0.1f * c.hw, 0}, {k * c.hw, k * 0.55f * c.hh})) - 0.03f * c.hh - 0.5f; },
+           Color{1, 1, 1, 0.35f});
+}
+
+// An open toy box from the front: the back wall shows above the front panel, a painted band on it.
+void DrawToyBox(Canvas& c, Color tint) {
+  float u = c.unit();
+  auto back = [&](Vec2 p) { return SdBox(p, {0, 0.1f * c.hh}, {0.9f * c.hw, 0.82f * c.hh}, 0.08f * c.hh); };
+  auto front = [&](Vec2 p) { return SdBox(p, {0, -0.38f * c.hh}, {0.96f * c.hw, 0.55f * c.hh}, 0.14f * c.hh); };
+  c.Shadow(front, 0.05f * u, 0.1f * u);
+  c.Fill(back, Darker(tint, 0.45f));
+  c.Fill([&](Vec2 p) { return back(p) + 0.05f * u; }, Darker(tint, 0.3f));
+  c.Fill([&](Vec2 p) { return front(p) - 0.03f * u; }, Darker(tint, 0.4f));
+  c.Fill(front, Vertical(Darker(tint, 0.1f), Lighter(tint, 0.25f), c.hh));
+  c.Fill([&](Vec2 p) { return std::max(front(p) + 0.06f * u, std::fabs(p.y + 0.38f * c.hh) - 0.08f * c.hh); },
+         WithAlpha(Lighter(tint, 0.55f), 0.8f));
+}
+
+// An empty slot for an answer: a soft tile with a dashed outline.
+void DrawHole(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 half{0.86f * c.hw, 0.86f * c.hh};
+  auto tile = [&](Vec2 p) { return SdBox(p, {0, 0}, half, 0.25f * std::min(half.x, half.y)); };
+  c.Fill(tile, WithAlpha(Lighter(tint, 0.7f), 0.55f));
+  float dash = 0.2f * u;
+  c.Fill(
+      [&](Vec2 p) {
+        float ring = std::fabs(tile(p) + 0.05f * u) - 0.035f * u;
+        float a = std::atan2(p.y, p.x) * u;  // arc length along a circle of radius u, near enough
+        float gap = std::fabs(std::fmod(std::fabs(a), 2 * dash) - dash) - 0.45f * dash;
+        return std::max(ring, gap);
+      },
+      Darker(tint, 0.2f));
+}
+
 // Untinted helpers the renderer modulates itself: particle dots and droplets.
 void DrawDot(Canvas& c, Color) {
   float r = std::max(0.5f, c.unit() - 0.5f);
@@ -770,6 +858,82 @@ void DrawDrop(Canvas& c, Color) {
         return SdEllipse(p, {-0.18f * c.hw, -0.35f * c.hh}, {0.12f * c.hw, 0.18f * c.hh});
       },
       Color{1, 1, 1, 1}, 0.1f * u + 1);
+}
+
+// A thought: a cloud with two small puffs trailing down to the lower left, towards the thinker.
+void DrawThinkBubble(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 o{0.12f * c.hw, 0.14f * c.hh};
+  Vec2 r{0.8f * c.hw, 0.74f * c.hh};
+  auto cloud = [&](Vec2 p) {
+    float d = SdEllipse(p, o, {r.x * 0.86f, r.y * 0.72f});
+    for (int i = 0; i < 9; ++i) {
+      float a = 2 * kPi * static_cast<float>(i) / 9 + 0.3f;
+      Vec2 k{o.x + 0.8f * r.x * std::cos(a), o.y + 0.72f * r.y * std::sin(a)};
+      d = std::min(d, SdCircle(p, k, 0.26f * std::min(r.x, r.y) * (1 + 0.12f * std::sin(3.0f * a))));
+    }
+    d = std::min(d, SdCircle(p, {-0.72f * c.hw, -0.7f * c.hh}, 0.1f * u));
+    d = std::min(d, SdCircle(p, {-0.5f * c.hw, -0.5f * c.hh}, 0.14f * u));
+    return d;
+  };
+  auto body = c.Baked(cloud);
+  c.Shadow(body, 0.03f * u, 0.06f * u, 0.16f);
+  c.Fill([&](Vec2 p) { return body(p) - 0.025f * u; }, Darker(tint, 0.25f));
+  c.Fill(body, Vertical(Darker(tint, 0.04f), Lighter(tint, 0.5f), c.hh));
+}
+
+// A round plate seen from a little above: rim, well and a shine.
+void DrawPlate(Canvas& c, Color tint) {
+  Vec2 r{0.94f * c.hw, 0.86f * c.hh};
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, -0.06f * c.hh}, r); }, Color{0.1f, 0.12f, 0.25f, 0.2f}, 0.08f * c.hh);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0}, r); }, Darker(tint, 0.2f));
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0.02f * c.hh}, r * 0.96f); }, Lighter(tint, 0.35f));
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0.04f * c.hh}, r * 0.62f); }, Darker(tint, 0.06f));
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0.1f * c.hh}, r * 0.5f); }, tint);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {-0.45f * c.hw, 0.35f * c.hh}, {0.18f * c.hw, 0.1f * c.hh}); },
+         Color{1, 1, 1, 0.5f}, 0.05f * c.hh + 1);
+}
+
+// Rolling ground: two bands of soft hills across the picture, a few tufts on the front one.
+void DrawHills(Canvas& c, Color tint) {
+  float H = static_cast<float>(c.img.h);
+  auto ridge = [&](float x, float base, float amp, float phase) {
+    return base + amp * std::sin(x / c.hw * 2.2f + phase) + 0.4f * amp * std::sin(x / c.hw * 5.1f + 2 * phase);
+  };
+  c.Fill([&](Vec2 p) { return p.y - ridge(p.x, 0.55f * c.hh, 0.12f * H, 0.6f); },
+         Vertical(Darker(tint, 0.05f), Lighter(tint, 0.25f), c.hh));
+  c.Fill([&](Vec2 p) { return p.y - ridge(p.x, 0.15f * c.hh, 0.08f * H, 2.1f); },
+         Vertical(Darker(tint, 0.2f), Lighter(tint, 0.05f), c.hh));
+  for (int i = 0; i < 10; ++i) {
+    std::uint32_t h = Hash("tuft" + std::to_string(i));
+    float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 1.9f * c.hw;
+    float y = ridge(x, 0.15f * c.hh, 0.08f * H, 2.1f) - (0.1f + static_cast<float>((h >> 10) % 100) / 160) * H;
+    float s = 0.025f * H + 1;
+    for (float dx : {-0.8f, 0.0f, 0.8f})
+      c.Fill([&](Vec2 p) { return SdSegment(p, {x + dx * s * 0.6f, y}, {x + dx * s, y + 1.6f * s}) - 0.18f * s; },
+             WithAlpha(Darker(tint, 0.35f), 0.7f), 1.2f, {x - 2 * s, y - s}, {x + 2 * s, y + 2 * s});
+  }
+}
+
+// The board a jigsaw is laid on: a raised rounded tray with a lighter well.
+void DrawFrame(Canvas& c, Color tint) {
+  float u = c.unit();
+  Vec2 half{c.hw - 0.02f * u, c.hh - 0.02f * u};
+  float r = 0.08f * std::min(half.x, half.y);
+  c.Shadow([&](Vec2 p) { return SdBox(p, {0, 0}, half, r); }, 0.02f * u, 0.03f * u);
+  c.Fill([&](Vec2 p) { return SdBox(p, {0, 0}, half, r); }, Darker(tint, 0.3f));
+  c.Fill([&](Vec2 p) { return SdBox(p, {0, 0}, half - Vec2{0.012f * u, 0.012f * u}, r); },
+         Vertical(tint, Lighter(tint, 0.25f), c.hh));
+  float rim = 0.055f * u;
+  c.Fill([&](Vec2 p) { return SdBox(p, {0, 0}, half - Vec2{rim, rim}, r * 0.5f); }, Darker(tint, 0.18f));
+  c.Fill([&](Vec2 p) { return SdBox(p, {0, -0.004f * u}, half - Vec2{rim + 0.008f * u, rim + 0.008f * u}, r * 0.5f); },
+         Lighter(tint, 0.72f));
+}
+
+// A soft shadow on the ground, filling its box.
+void DrawGroundShadow(Canvas& c, Color tint) {
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, 0}, {0.8f * c.hw, 0.7f * c.hh}); }, WithAlpha(tint, 0.9f),
+         0.5f * c.hh + 1);
 }
 
 using ShapeFn = void (*)(Canvas&, Color);
@@ -790,11 +954,17 @@ constexpr ShapeInfo kShapes[] = {
     {"square", DrawSquare, true},    {"triangle", DrawTriangle, true},
     {"heart", DrawHeart, true},      {"rounded_rect", DrawRoundedRect, true},
     {"dot", DrawDot, false},         {"drop", DrawDrop, false},
+    {"think_bubble", DrawThinkBubble, true}, {"plate", DrawPlate, true},
+    {"hills", DrawHills, true},      {"frame", DrawFrame, true},
+    {"ground_shadow", DrawGroundShadow, true},
     {"diamond", DrawDiamond, true},  {"oval", DrawOval, true},
     {"pentagon", DrawPentagon, true}, {"hexagon", DrawHexagon, true},
     {"moon", DrawMoon, true},        {"sail", DrawSail, true},
     {"fountain", DrawFountain, true}, {"meadow", DrawMeadow, true},
     {"savanna", DrawSavanna, true},  {"underwater", DrawUnderwater, true},
+    {"bubble", DrawBubble, true},    {"pot", DrawPot, true},
+    {"pot_inside", DrawPotInside, true}, {"pot_water", DrawPotWater, true},
+    {"toy_box", DrawToyBox, true},   {"hole", DrawHole, true},
 };
 
 const ShapeInfo* FindShape(std::string_view name) {
@@ -1041,6 +1211,131 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img, bool& opaque, Core
   return t;
 }
 
+// ------------------------------------------------------------------ jigsaw boards and their pieces
+
+constexpr float kKnobOffset = 0.1f;  // a tab's circle centre past its edge, share of the cell's shorter side
+constexpr float kKnobRadius = 0.17f;
+static_assert(kKnobOffset + kKnobRadius < kCutMargin, "a tab stays inside the piece's picture");
+
+// `top` (premultiplied) laid over `under` with its top-left corner at (x0, y0).
+void Over(Image& under, const Image& top, int x0, int y0) {
+  for (int y = 0; y < top.h; ++y) {
+    int uy = y + y0;
+    if (uy < 0 || uy >= under.h) continue;
+    for (int x = 0; x < top.w; ++x) {
+      int ux = x + x0;
+      if (ux < 0 || ux >= under.w) continue;
+      const float* s = top.at(x, y);
+      float* d = under.at(ux, uy);
+      for (int ch = 0; ch < 4; ++ch) d[ch] = s[ch] + d[ch] * (1 - s[3]);
+    }
+  }
+}
+
+// A board: a backdrop fading from top to bottom, a pale sun and a band of ground, the emoji big in front.
+Image BoardImage(const BoardPicture& b, const Image* emoji, int w, int h) {
+  Canvas c(w, h);
+  float u = c.unit();
+  auto box = [&](Vec2 p) { return SdBox(p, {0, 0}, {c.hw, c.hh}, 0.02f * u); };
+  c.Fill(box, Vertical(b.bottom, b.top, c.hh));
+  c.Fill([&](Vec2 p) { return SdCircle(p, {-0.7f * c.hw, 0.62f * c.hh}, 0.2f * u); }, Color{1, 0.97f, 0.75f, 0.75f},
+         0.04f * u + 1);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0.62f * c.hw, 0.7f * c.hh}, {0.22f * c.hw, 0.09f * c.hh}); },
+         Color{1, 1, 1, 0.55f}, 0.03f * u + 1);
+  c.Fill(
+      [&](Vec2 p) {
+        return std::max(box(p), p.y - (-0.5f * c.hh + 0.05f * c.hh * std::sin(p.x / c.hw * 3 + 0.7f)));
+      },
+      WithAlpha(Darker(b.bottom, 0.18f), 0.9f));
+  if (emoji) {
+    int side = std::max(1, static_cast<int>(std::min(0.94f * static_cast<float>(w), 0.9f * static_cast<float>(h))));
+    Image big = FitInto(*emoji, side, side);
+    Over(c.img, big, (w - side) / 2, (h - side) / 2);
+  }
+  return std::move(c.img);
+}
+
+// Signed distance to a piece's outline, in pixels about its cell's centre (y up): the cell, with a round
+// tab added or a notch taken out at the middle of each bent edge. A tab and its neighbour's notch share
+// one circle, so the two fit exactly.
+float SdPiece(Vec2 p, Vec2 half, float u, const PictureCut& cut) {
+  float d = SdBox(p, {0, 0}, half, 0.02f * u);
+  struct Side {
+    CutEdge edge;
+    Vec2 mid, out;
+  };
+  const Side sides[] = {{cut.top, {0, half.y}, {0, 1}},
+                        {cut.right, {half.x, 0}, {1, 0}},
+                        {cut.bottom, {0, -half.y}, {0, -1}},
+                        {cut.left, {-half.x, 0}, {-1, 0}}};
+  for (const Side& s : sides) {
+    if (s.edge == CutEdge::Straight) continue;
+    float k = s.edge == CutEdge::Tab ? 1.0f : -1.0f;
+    float knob = SdCircle(p, s.mid + s.out * (kKnobOffset * u * k), kKnobRadius * u);
+    d = s.edge == CutEdge::Tab ? std::min(d, knob) : std::max(d, -knob);
+  }
+  return d;
+}
+
+// Bilinear sample at pixel coordinates (x right, y down); transparent outside the image.
+void Sample(const Image& img, float fx, float fy, float out[4]) {
+  fx -= 0.5f, fy -= 0.5f;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+  auto at = [&](int x, int y, int ch) {
+    x = std::clamp(x, 0, img.w - 1), y = std::clamp(y, 0, img.h - 1);
+    return img.at(x, y)[ch];
+  };
+  for (int ch = 0; ch < 4; ++ch)
+    out[ch] = (at(x0, y0, ch) * (1 - tx) + at(x0 + 1, y0, ch) * tx) * (1 - ty) +
+              (at(x0, y0 + 1, ch) * (1 - tx) + at(x0 + 1, y0 + 1, ch) * tx) * ty;
+}
+
+// The cell of a piece w×h pixels (its cell and the margin round it), in output pixels.
+Vec2 CellPixels(int w, int h) {
+  float cw = static_cast<float>(w) / (1 + 2 * kCutMargin);
+  float ch = static_cast<float>(h) - 2 * kCutMargin * cw;
+  if (ch < cw) {
+    ch = static_cast<float>(h) / (1 + 2 * kCutMargin);
+    cw = static_cast<float>(w) - 2 * kCutMargin * ch;
+  }
+  return {std::max(1.0f, cw), std::max(1.0f, ch)};
+}
+
+// One piece: its part of `whole` inside its outline, with a darker rim just inside the cut so that pieces
+// read apart; or, for a slot, only the outline over a faint fill.
+Image CutImage(const PictureCut& cut, const Image& whole, int w, int h) {
+  Vec2 cell = CellPixels(w, h);
+  float u = std::min(cell.x, cell.y);
+  float sx = static_cast<float>(whole.w) / (static_cast<float>(cut.columns) * cell.x);
+  float sy = static_cast<float>(whole.h) / (static_cast<float>(cut.rows) * cell.y);
+  float cx = (static_cast<float>(cut.column) + 0.5f) * cell.x, cy = (static_cast<float>(cut.row) + 0.5f) * cell.y;
+  float rimWidth = 0.02f * u + 1.2f;
+  constexpr Color kFill{1, 1, 1, 0.28f}, kLine{0.22f, 0.27f, 0.45f, 0.9f};
+  Image out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2,
+             static_cast<float>(h) / 2 - (static_cast<float>(y) + 0.5f)};
+      float d = SdPiece(p, cell * 0.5f, u, cut);
+      float cover = Clamp01(0.5f - d);
+      if (cover <= 0) continue;
+      float rim = Clamp01(1 + d / rimWidth);  // 1 at the cut, 0 a rim's width inside
+      float* o = out.at(x, y);
+      if (cut.outline) {
+        Color c = Mix(kFill, kLine, rim);
+        float a = c.a * cover;
+        o[0] = c.r * a, o[1] = c.g * a, o[2] = c.b * a, o[3] = a;
+        continue;
+      }
+      float s[4];
+      Sample(whole, (cx + p.x) * sx, (cy - p.y) * sy, s);
+      float shade = 1 - 0.4f * rim;
+      o[0] = s[0] * shade * cover, o[1] = s[1] * shade * cover, o[2] = s[2] * shade * cover, o[3] = s[3] * cover;
+    }
+  return out;
+}
+
 std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
@@ -1077,14 +1372,21 @@ struct Pictures::Variant {
   }
 };
 
+struct Pictures::Pixels {
+  Image img;
+};
+
 struct Pictures::Entry {
-  enum class Kind { Emoji, Shape, Label, Fallback } kind = Kind::Fallback;
-  std::string source;  // the emoji or label text
+  enum class Kind { Emoji, Shape, Label, Board, Cut, Fallback } kind = Kind::Fallback;
+  std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
   std::unique_ptr<Image> master;  // emoji: the trimmed glyph
   int face = 0;                   // labels: which font draws it
   bool rightToLeft = false;       // labels: Arabic or Hebrew
   Color fallback;
+  BoardPicture board;                         // boards
+  PictureCut cut;                             // cuts
+  std::vector<std::unique_ptr<Pixels>> wholes;  // drawn for the cuts taken from it, newest last
   std::vector<Variant> variants;
   // Particle dots and drops stay white: the renderer colours each one as it goes.
   bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
@@ -1139,7 +1441,14 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   e->source = picture;
   e->fallback = FallbackColor(picture);
   constexpr std::string_view kPrefix = "shape:";
-  if (picture.starts_with(kPrefix)) {
+  if (auto cut = ParseCutPicture(picture)) {
+    e->kind = Entry::Kind::Cut;
+    e->cut = cut->first;
+    e->source = std::move(cut->second);
+  } else if (auto board = ParseBoardPicture(picture)) {
+    e->kind = Entry::Kind::Board;
+    e->board = std::move(*board);
+  } else if (picture.starts_with(kPrefix)) {
     e->shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
     if (e->shape)
       e->kind = Entry::Kind::Shape;
@@ -1272,22 +1581,55 @@ void Pictures::Make(Entry& e, Variant& v) {
     v.opaque = false;
     return;
   }
-  Image img;
-  if (e.kind == Entry::Kind::Emoji) {
-    img = FitInto(*e.master, v.w, v.h);
-    TintImage(img, tint, alpha);
-  } else {
-    Canvas canvas(v.w, v.h);
-    if (e.kind == Entry::Kind::Shape)
-      e.shape->draw(canvas, tint);
-    else
-      DrawRoundedRect(canvas, Tinted(e.fallback, tint));
-    img = std::move(canvas.img);
-    TintImage(img, Color::White(), alpha);
-  }
+  Image img = std::move(Render(e, v.w, v.h, tint).img);
+  TintImage(img, Color::White(), alpha);
   if (v.look.rotation != 0 || v.look.flip) img = TurnImage(img, v.look.rotation, v.look.flip);
   v.texW = img.w, v.texH = img.h;
   v.texture = Upload(renderer_, img, v.opaque, &v.core);
+}
+
+Pictures::Pixels Pictures::Render(Entry& e, int w, int h, Color tint) {
+  Pixels out;
+  switch (e.kind) {
+    case Entry::Kind::Emoji:
+      out.img = FitInto(*e.master, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    case Entry::Kind::Board: {
+      Entry& emoji = Find(e.board.emoji);
+      out.img = BoardImage(e.board, emoji.kind == Entry::Kind::Emoji ? emoji.master.get() : nullptr, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    }
+    case Entry::Kind::Cut: {
+      Vec2 cell = CellPixels(w, h);
+      int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(e.cut.columns))), 1, kMaxSide);
+      int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(e.cut.rows))), 1, kMaxSide);
+      out.img = CutImage(e.cut, Whole(e.source, wholeW, wholeH).img, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    }
+    default: {
+      Canvas canvas(w, h);
+      if (e.kind == Entry::Kind::Shape)
+        e.shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(e.fallback, tint));
+      out.img = std::move(canvas.img);
+      return out;
+    }
+  }
+}
+
+const Pictures::Pixels& Pictures::Whole(const std::string& picture, int w, int h) {
+  constexpr size_t kKeptSizes = 3;  // resting, lifted, and one passing size
+  Entry& e = Find(picture);
+  for (auto& p : e.wholes)
+    if (p->img.w == w && p->img.h == h) return *p;
+  auto made = std::make_unique<Pixels>(Render(e, w, h, Color::White()));
+  if (e.wholes.size() >= kKeptSizes) e.wholes.erase(e.wholes.begin());
+  e.wholes.push_back(std::move(made));
+  return *e.wholes.back();
 }
 
 // ------------------------------------------------------------------ labels

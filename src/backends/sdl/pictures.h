@@ -66,7 +66,12 @@ class Pictures {
   struct Look;
   struct Variant;
   struct Entry;
+  struct Pixels;
   Entry& Find(const std::string& picture);
+  /// `e` drawn w×h, tinted, fully opaque where it is (no rotation, no fade).
+  Pixels Render(Entry& e, int w, int h, Color tint);
+  /// The picture a cut is taken from, drawn untinted at w×h; the last few sizes are kept.
+  const Pixels& Whole(const std::string& picture, int w, int h);
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   void Make(Entry& e, Variant& v);

@@ -1,0 +1,58 @@
+// The jigsaw game's persistent win handler, one for the animal and the vehicle pictures: six points a
+// picture over four pictures, the variant told by the scene's name, then the celebration and the egg.
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class WinJigsaw : public Component {
+ public:
+  Ref<SceneObject> Win;
+  Ref<SceneObject> PecahTelur;
+
+  struct Group {
+    int first, last;  ///< inclusive build indices
+  };
+  /// Animal pictures: sea, africa, farm; vehicle pictures: three groups of their own.
+  static constexpr std::array<Group, 3> kAnimalGroups{{{39, 45}, {46, 53}, {54, 61}}};
+  static constexpr std::array<Group, 3> kTransportGroups{{{134, 138}, {139, 144}, {145, 150}}};
+  static constexpr int kPointsPerPicture = 6;
+  static constexpr int kLastPoint = 24;
+  /// Scene names of the vehicle pictures begin with this (case-sensitive).
+  static constexpr const char* kTransportPrefix = "JigT";
+
+  /// The live handler, or nullptr.
+  static WinJigsaw* Instance() { return instance_.Get(); }
+  /// True when `sceneName` is one of the vehicle pictures.
+  static bool IsTransportScene(const std::string& sceneName);
+
+  /// Keeps the first live handler: a second copy removes itself.
+  void OnCreate() override;
+  void AddPoints();
+  int points() const { return currentPoints; }
+  const std::string& sceneName() const { return currentScene; }
+
+ private:
+  Routine CheckCurrentScene();
+  void OnSceneLoaded();
+  void UpdatePoint() { ScheduleSteps(kAnimalGroups); }
+  void UpdatePointTransport() { ScheduleSteps(kTransportGroups); }
+  /// The steps both variants share; `groups` are where counts 6, 12 and 18 lead.
+  void ScheduleSteps(const std::array<Group, 3>& groups);
+  void HideShadow();
+  void Jump();
+  /// A scene of `group`. The handler already survives scene loads: nothing to mark.
+  void LoadRandomScene(Group group);
+  void WinConfetti();
+  void ShowEgg();
+
+  static inline Ref<WinJigsaw> instance_;
+  int currentPoints = 0;
+  std::string currentScene;
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,54 @@
+// What the cooking and pick-up pieces share: a piece waiting in its bubble, the idle hand guide that
+// shows the way to the target, and the water that rises after a drop while the piece sinks.
+#pragma once
+#include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class BubblePiece : public DraggablePiece {
+ public:
+  Ref<SceneObject> Bubble;  ///< shrunk while the piece is held, back after a miss
+  Ref<SceneObject> PoofExplosionStars;
+  Ref<SceneObject> Water;  ///< optional: raised after a correct drop
+  Ref<SceneObject> Hand;   ///< optional: the guiding hand
+  float maxIdleTime = 5;   ///< seconds without a press before the guide runs
+  float timeCount = 0;     ///< idle time so far
+  int point = 0;           ///< the handler's count, as the game reads it
+
+  static constexpr float kLiftScale = 1.1f;
+  static constexpr float kTolerance = 2.0f;
+
+  /// Hides the hand at once.
+  void DisableHandGuide();
+  /// The water to its full line (local y 6.7) in 1 s; the piece sinks to its world y minus 15 in 2 s.
+  void WaterFill();
+  void FalsePose();  ///< sprite order 8, a while after a miss
+  void BubbleInflate();
+  void HideTrailRenderer();
+  /// Sprite order a moment after the piece is placed; each game's handler decides it.
+  virtual void OrderBack() = 0;
+
+ protected:
+  /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up).
+  explicit BubblePiece(float scaleZ) : scaleZ_(scaleZ) {}
+
+  /// The idle count of this frame; `armed` false or any press starts it again. Runs the guide when due.
+  void GuideWhenIdle(bool armed);
+  /// Press: lift, `liftedOrder`, bubble away, hand hidden. False when nothing was pressed.
+  bool LiftOutOfBubble(int liftedOrder);
+  /// Wrong drop: shake, return, red, "Oo", scale back; order 8 at 1 s and the bubble back at 0.5 s.
+  void MissBackToBubble();
+  /// Correct drop, first half: glide in, placed, "Pop", the burst. The game counts its point next.
+  void LandStart();
+  /// Correct drop, second half: jump, settle, scale back, order, no more presses, trail, water.
+  void LandFinish();
+
+  float scaleZ_;
+};
+
+/// The guide's run: the hand shrinks, grows again just right of and below `piece` and slides to just
+/// right of and below `target`; 3.1 s in all. Hand, piece and target share one parent.
+Routine HandGuideMove(Ref<SceneObject> hand, Ref<SceneObject> piece, Ref<SceneObject> target, float scaleZ);
+
+}  // namespace Kinnoli

@@ -1,0 +1,92 @@
+#include "minigames/pieces/feeding_system.h"
+
+#include "app/wait_system.h"
+#include "minigames/handlers/win_feeding.h"
+#include "platform/log.h"
+
+namespace Kinnoli {
+
+void FeedingSystem::OnBegin() {
+  resetPosition = transform().localPosition;
+  ShadowOfFood = "s" + owner().name;
+  WinPrefab = SceneObject::FindByTag("WinPrefab");
+  if (!WinPrefab) Log::Warning(owner().name + ": Tidak menemukan object dengan tag 'WinPrefab'.");
+  Stars = SceneObject::FindByName("Stars");
+  if (!Stars) Log::Warning(owner().name + ": Tidak menemukan object bernama 'Stars'.");
+}
+
+void FeedingSystem::OnPress() {
+  if (!Lift(kLiftScale)) return;
+  SetSpriteOrder(kLiftedOrder);
+}
+
+void FeedingSystem::OnRelease() {
+  moving = false;
+  if (!correctForm || !Plate) {
+    Log::Error(owner().name + ": correctForm atau Plate belum di-assign!");
+    return;
+  }
+  if (OnThoughtOrPlate()) {
+    CorrectDrop();
+    return;
+  }
+  WrongDrop();
+  SetRestingOrders();
+}
+
+// The plate is a second drop area: a toddler who feeds the plate has fed the animal.
+bool FeedingSystem::OnThoughtOrPlate() const {
+  return OnTarget(kTolerance) || Piece::WithinTolerance(transform(), Plate->transform, kTolerance);
+}
+
+// Onto the thought first, whichever area it was let go on; the plate comes after the bubble clears.
+void FeedingSystem::CorrectDrop() {
+  GlideOntoTarget(0.5f, Ease::Bounce);
+  Piece::PlayNamedSound("Pop");
+  Piece::BurstAt(Stars.Get(), correctForm->transform.position());
+  StartRoutine(PlayGreat());
+  if (WinPrefab)
+    if (auto* win = WinPrefab->Get<WinFeeding>()) win->AddPoints();
+  SettleTarget();
+  ScaleBack();
+  SetRestingOrders();
+  DisableCollider();
+}
+
+void FeedingSystem::SetRestingOrders() {
+  SetSpriteOrder(kRestingOrder);
+  SetTrailOrder(kRestingTrailOrder);
+}
+
+Routine FeedingSystem::PlayGreat() {
+  co_await Wait(1);
+  ThinkBubbleHide();
+}
+
+void FeedingSystem::ThinkBubbleHide() {
+  for (const std::string& name : {std::string("ThinkBubble"), ShadowOfFood})
+    if (SceneObject* o = SceneObject::FindByName(name))
+      if (auto* s = o->Get<Sprite>()) s->enabled = false;
+  if (SceneObject* poof = SceneObject::FindByName("PoofExplosionStars"))
+    if (auto* ps = poof->Get<ParticleEffect>()) ps->Play();
+  Piece::PlayNamedSound("Pop");
+  if (auto* trail = Piece::TrailOf(owner())) trail->enabled = false;
+  WaitSystem::Wait(this, 0.5f, [this] { MoveToPlate(); });
+}
+
+void FeedingSystem::MoveToPlate() {
+  if (Plate) Tween::Move(&owner(), Plate->transform.position(), 0.5f, Ease::Smooth);
+  finish = true;
+}
+
+void FeedingSystem::PlayAnimalNameAndSound() { StartRoutine(AnimalNameAndSound()); }
+
+Routine FeedingSystem::AnimalNameAndSound() {
+  SoundName = Get<AudioSource>();
+  if (!SoundName || !AnimalSound) co_return;
+  SoundName->clip = AnimalSound;
+  SoundName->PlayOneShot(AnimalSound);
+  co_await Wait(AnimalSound->length);
+}
+
+}  // namespace Kinnoli

@@ -1,0 +1,43 @@
+// A feeding piece: the food the animal thinks of, dragged to its picture in the bubble or onto the plate;
+// the bubble clears and the food settles on the plate.
+#pragma once
+#include <string>
+
+#include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
+
+namespace Kinnoli {
+
+class FeedingSystem : public DraggablePiece {
+ public:
+  Ref<SceneObject> Plate;  ///< a second drop area, and where the food ends up
+  Ref<AudioSource> SoundName;
+  ClipRef AnimalSound;
+  std::string ShadowOfFood;
+  Ref<SceneObject> WinPrefab;
+  Ref<SceneObject> Stars;
+
+  static constexpr float kLiftScale = 1.1f;
+  static constexpr float kTolerance = 1.2f;
+  static constexpr int kLiftedOrder = 10;
+  static constexpr int kRestingOrder = 9, kRestingTrailOrder = 8;
+
+  void OnBegin() override;
+  void OnFrame() override { Follow(); }
+  void OnPress() override;
+  void OnRelease() override;
+
+  /// The handler's request: the animal's sound on the piece's own audio source.
+  void PlayAnimalNameAndSound();
+  void ThinkBubbleHide();
+  void MoveToPlate();
+
+ private:
+  bool OnThoughtOrPlate() const;
+  void CorrectDrop();
+  void SetRestingOrders();
+  Routine PlayGreat();
+  Routine AnimalNameAndSound();
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,38 @@
+// A number piece: an answer card dragged into the hole of a sum; the right one says its number.
+// It is drawn by two children: the digit "C" in front and its badge "Shape" behind.
+#pragma once
+#include "minigames/pieces/draggable.h"
+
+namespace Kinnoli {
+
+/// A sum part that can say its name: a number, "plus" or "equals" on the voice object "NumberName".
+class NumberSound : public Component {
+ public:
+  int NameClipNumber = 0;
+  void PlayNumberName();
+};
+
+class NumberSystem : public DraggablePiece {
+ public:
+  Ref<SceneObject> PoofExplosionStars;
+  Ref<SceneObject> WinPrefab;  ///< "WinNumber", taken at start
+  Color originalColor = Color::White();
+
+  static constexpr float kLiftScale = 1.5f;
+  static constexpr float kTolerance = 3.0f;
+
+  void OnBegin() override;
+  void OnFrame() override { Follow(); }
+  void OnPress() override;
+  void OnRelease() override;
+
+  void BackToPosition() override;
+  void OrderBack();
+
+ private:
+  void SetOrders(int front, int back) const;
+  Drawable* Front() const;  ///< the digit, child "C"
+  Sprite* Back() const;     ///< the badge, child "Shape"
+};
+
+}  // namespace Kinnoli

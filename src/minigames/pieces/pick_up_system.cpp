@@ -1,0 +1,49 @@
+#include "minigames/pieces/pick_up_system.h"
+
+#include "app/wait_system.h"
+#include "minigames/handlers/win_pick_up.h"
+
+namespace Kinnoli {
+
+namespace {
+WinPickUp* Handler() {
+  SceneObject* o = SceneObject::FindByName("WinPickUp");
+  return o ? o->Get<WinPickUp>() : nullptr;
+}
+}  // namespace
+
+void PickUpSystem::OnBegin() {
+  resetPosition = transform().localPosition;
+  if (WinPickUp* win = Handler()) point = win->points();
+}
+
+void PickUpSystem::OnFrame() {
+  Follow();
+  // The count was read once, at start: a parcel that started at 0 keeps guiding for the whole scene.
+  GuideWhenIdle(point == 0);
+  if (point == 1) DisableHandGuide();
+}
+
+void PickUpSystem::OnPress() { LiftOutOfBubble(31); }
+
+void PickUpSystem::OnRelease() {
+  moving = false;
+  if (!OnTarget(kTolerance)) {
+    if (correctForm) MissBackToBubble();
+    return;
+  }
+  LandStart();
+  if (WinPickUp* win = Handler()) win->AddPoints();
+  LandFinish();
+  WaitSystem::Wait(this, 1.5f, [this] { MoveOutPickUp(); });
+}
+
+void PickUpSystem::MoveOutPickUp() {
+  if (!PickUp) return;
+  Tween::LocalMoveAxis(PickUp.Get(), Axis::X, kDriveOffX, 1.5f, Ease::Accelerate);
+  if (auto* anim = PickUp->Get<AnimationController>()) anim->SetTrigger("Drive");
+}
+
+void PickUpSystem::OrderBack() { SetSpriteOrder(AddOrderOfPaket + WinPickUp::WinOrder); }
+
+}  // namespace Kinnoli

@@ -1,0 +1,26 @@
+// A pick-up piece: a parcel in its bubble, loaded onto its place on a little truck, which then drives
+// off. The cooking piece's sibling, with the count read once and the truck's drive.
+#pragma once
+#include "minigames/pieces/bubble_piece.h"
+
+namespace Kinnoli {
+
+class PickUpSystem : public BubblePiece {
+ public:
+  PickUpSystem() : BubblePiece(0) {}
+
+  Ref<SceneObject> PickUp;  ///< the truck that drives off once this parcel is on
+  int AddOrderOfPaket = 0;  ///< added to WinPickUp::WinOrder: the loaded parcel's layer in its truck
+
+  static constexpr float kDriveOffX = 20;
+
+  void OnBegin() override;
+  void OnFrame() override;
+  void OnPress() override;
+  void OnRelease() override;
+
+  void MoveOutPickUp();
+  void OrderBack() override;
+};
+
+}  // namespace Kinnoli
