@@ -11,6 +11,7 @@ KINNOLI_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libcli11-dev
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev

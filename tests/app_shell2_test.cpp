@@ -458,9 +458,56 @@ TEST_F(GateTest, PanelsAndPolicyPages) {
   gate->CallParent->SetActive(true);
   gate->CloseCallParent();
   EXPECT_FALSE(gate->CallParent->active());
+}
+
+// No page opens without a passing birth year, and a pass opens the page that was asked for.
+TEST_F(GateTest, EveryPolicyPageWaitsForAPassingBirthYear) {
+  const std::string adult = std::to_string(kYear - 30), child = std::to_string(kYear - 4);
+  auto pass = [&] {
+    w.Frames(1);
+    Type(adult);
+    gate->ValidateAge();
+  };
+  gate->CloseParentalLock();
+  Type("12");  // keys typed before the ask do not count
+  gate->OpenAdsPolicy();
   gate->OpenPrivacyPolicy();
   gate->OpenAdsPolicy();
-  EXPECT_EQ(Urls(), (std::vector<std::string>{"https://kinnoli.app/privacy", "https://kinnoli.app/ads-policy"}));
+  EXPECT_TRUE(gate->owner().active());
+  EXPECT_EQ(Fields(), std::vector<std::string>(4));
+  EXPECT_EQ(Urls(), std::vector<std::string>{}) << "a link opened a page without the check";
+  EXPECT_EQ(gate->requestedUrl(), gate->adsPolicyUrl);
+
+  w.Frames(1);
+  Type(child);
+  gate->ValidateAge();
+  EXPECT_TRUE(gate->CallParent->active());
+  EXPECT_EQ(Urls(), std::vector<std::string>{});
+  gate->CloseCallParent();
+  pass();  // the failed try kept the ask
+  EXPECT_EQ(Urls(), std::vector<std::string>{gate->adsPolicyUrl});
+  EXPECT_FALSE(gate->owner().active());
+  EXPECT_EQ(gate->requestedUrl(), gate->privacyPolicyUrl) << "the next showing asks for the privacy page";
+
+  // An ask for the ads page ends with the gate: closed and shown again, it opens the privacy page.
+  Trace::Clear();
+  gate->OpenAdsPolicy();
+  gate->CloseParentalLock();
+  gate->ShowParentalLock();
+  pass();
+  EXPECT_EQ(Urls(), std::vector<std::string>{gate->privacyPolicyUrl});
+
+  // The title says which page a pass opens.
+  auto& title = gate->owner().CreateChild("Title");
+  gate->Title = title.Add<Text>();
+  gate->privacyTitle = "privacy?";
+  gate->adsTitle = "ads?";
+  gate->OpenAdsPolicy();
+  EXPECT_EQ(gate->Title->text, "ads?");
+  gate->ClosePrivacyPanel();  // not this panel: the ask stays
+  EXPECT_EQ(gate->Title->text, "ads?");
+  gate->ShowParentalLock();
+  EXPECT_EQ(gate->Title->text, "privacy?");
 }
 
 // ---------------------------------------------------------------- opening web pages

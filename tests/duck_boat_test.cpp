@@ -144,9 +144,10 @@ struct MusicCase {
   bool withMusic, musicOn;
   double delay;
 };
-std::ostream& operator<<(std::ostream& out, const MusicCase& c) {
-  return out << (c.withMusic ? (c.musicOn ? "music on" : "music off") : "no music object");
+std::string NameOf(const MusicCase& c) {
+  return c.withMusic ? (c.musicOn ? "music_on" : "music_off") : "no_music_object";
 }
+std::ostream& operator<<(std::ostream& out, const MusicCase& c) { return out << NameOf(c); }
 class DuckBoatMusicTest : public DuckBoatTest, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(DuckBoatMusicTest, AnimalSoundComesAtOnceOnlyWhenMusicIsOff) {
@@ -162,7 +163,8 @@ TEST_P(DuckBoatMusicTest, AnimalSoundComesAtOnceOnlyWhenMusicIsOff) {
 }
 INSTANTIATE_TEST_SUITE_P(Music, DuckBoatMusicTest,
                          ::testing::Values(MusicCase{true, false, 0}, MusicCase{true, true, 1.5},
-                                           MusicCase{false, true, 1.5}));
+                                           MusicCase{false, true, 1.5}),
+                         [](const auto& i) { return NameOf(i.param); });
 
 TEST_F(DuckBoatTest, ToleranceIsInclusiveOnBothAxes) {
   Start();

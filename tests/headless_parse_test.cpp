@@ -80,6 +80,27 @@ TEST(CommandLine, AcceptsValidArguments) {
          o.autoplay = true;
          o.until = 5.0;
        }},
+      // ...a short flag too, and a flag with an "=" value.
+      {{"--autoplay", "-h"},
+       [](Options& o) {
+         o.autoplay = true;
+         o.help = true;
+       }},
+      {{"--autoplay", "--dump=2", "--seed", "7"},
+       [](Options& o) {
+         o.autoplay = true;
+         o.dumpTimes = {2};
+         o.seed = 7;
+       }},
+      {{"--until", "3", "--autoplay"},
+       [](Options& o) {
+         o.autoplay = true;
+         o.until = 3.0;
+       }},
+      // An "=" value is taken as it stands, even one that looks like a flag; a lone "-" is a value.
+      {{"--trace=--x"}, [](Options& o) { o.tracePath = "--x"; }},
+      {{"--data-dir=a="}, [](Options& o) { o.dataDir = "a="; }},
+      {{"--script", "-"}, [](Options& o) { o.scriptPath = "-"; }},
       {{"--screenshot", "a.png", "--at", "2"},
        [](Options& o) {
          o.screenshotPath = "a.png";
@@ -147,7 +168,28 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
       {{"--headless=1"}, "--headless"},
       {{"--help=yes"}, "--help"},
       {{"--autoplay", "Bad-Name"}, "--autoplay"},
-      {{"--autoplay", "-h"}, "--autoplay"},
+      {{"--autoplay", "-5"}, "--autoplay"},
+      {{"--autoplay", "Boats", "extra"}, "extra"},
+      {{"--autoplay", "--autoplay"}, "--autoplay"},
+      {{"--autoplay=A", "--autoplay", "B"}, "--autoplay"},
+      // Negative numbers are values, refused by the flag that got them.
+      {{"--until=-1"}, "--until"},
+      {{"--seed=-1"}, "--seed"},
+      {{"--at", "-0.5", "--screenshot", "a.png"}, "--at"},
+      {{"--height", "-16"}, "--height"},
+      // Repeats, under either spelling.
+      {{"--headless", "--headless"}, "--headless"},
+      {{"--trace", "a", "--trace=b"}, "--trace"},
+      {{"-h", "--help"}, "--help"},
+      {{"--width", "800", "--width", "800"}, "--width"},
+      // A plain flag takes no value in any form; a value flag takes exactly one.
+      {{"--headless=true"}, "--headless"},
+      {{"--fullscreen=0"}, "--fullscreen"},
+      {{"--seed", "1", "2"}, "\"2\""},
+      {{"--dump", "1", "2"}, "\"2\""},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--bogus", "5"}, "--bogus"},
+      {{"-", "--headless"}, "\"-\""},
       {{"--autoplay="}, "--autoplay"},
       {{"--autoplay=a b"}, "--autoplay"},
       {{"--width", "15"}, "--width"},

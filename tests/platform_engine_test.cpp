@@ -20,16 +20,16 @@ class Probe : public Component {
   std::string id;
   explicit Probe(std::string i = "p") : id(std::move(i)) {}
   void OnCreate() override { Note("OnCreate"); }
-  void OnBegin() override { Note("Start"); }
+  void OnBegin() override { Note("OnBegin"); }
   void OnFrame() override {
-    if (verbose) Note("Update");
+    if (verbose) Note("OnFrame");
   }
   void OnLateFrame() override {
     if (verbose) Note("OnLateFrame");
   }
-  void OnPress() override { Note("Down"); }
-  void OnRelease() override { Note("Up"); }
-  void OnEnd() override { Note("Destroy"); }
+  void OnPress() override { Note("OnPress"); }
+  void OnRelease() override { Note("OnRelease"); }
+  void OnEnd() override { Note("OnEnd"); }
   bool verbose = false;
 
  private:
@@ -64,7 +64,7 @@ class EngineTest : public ::testing::Test {
   World w;
 };
 
-TEST_F(EngineTest, TemplateCopyIsWholeBeforeItWakesAndStartsNextFrame) {
+TEST_F(EngineTest, TemplateCopyIsWholeBeforeItsOnCreateAndBeginsNextFrame) {
   w.AddScene(0, "A", [] {});
   w.engine.Boot(0);
   Probe* child = nullptr;
@@ -78,10 +78,10 @@ TEST_F(EngineTest, TemplateCopyIsWholeBeforeItWakesAndStartsNextFrame) {
   EXPECT_EQ(copy->name, "Thing(Clone)");
   EXPECT_EQ((std::vector<std::string>{"built", "root.OnCreate", "child.OnCreate"}), calls);
   w.Frames(1);
-  EXPECT_EQ(calls.back(), "child.Start");
+  EXPECT_EQ(calls.back(), "child.OnBegin");
 }
 
-TEST_F(EngineTest, InactiveObjectWakesAndStartsOnlyWhenShown) {
+TEST_F(EngineTest, InactiveObjectIsCreatedAndBeginsOnlyWhenShown) {
   w.AddScene(0, "A", [] {
     auto& egg = Engine::Current().CreateObject("Egg");
     egg.Add<Probe>("egg");
@@ -94,7 +94,7 @@ TEST_F(EngineTest, InactiveObjectWakesAndStartsOnlyWhenShown) {
   for (auto& r : w.engine.roots()) r->SetActive(true);
   EXPECT_EQ(calls, (std::vector<std::string>{"egg.OnCreate"}));
   w.Frames(1);
-  EXPECT_EQ(calls.back(), "egg.Start");
+  EXPECT_EQ(calls.back(), "egg.OnBegin");
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
@@ -111,7 +111,7 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
   EXPECT_TRUE(parent);  // still there until the frame ends
   w.Frames(1);
   EXPECT_FALSE(parent);
-  EXPECT_EQ(calls, (std::vector<std::string>{"child.Destroy", "parent.Destroy"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"child.OnEnd", "parent.OnEnd"}));
 }
 
 TEST_F(EngineTest, DelayedDestroyCountsGameSeconds) {
@@ -216,7 +216,7 @@ TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject
   w.Frames(1);
   w.Release({6, 3, 0});  // far away: the pressed object still hears the release
   w.Frames(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"High.Down", "High.Up"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"High.OnPress", "High.OnRelease"}));
 }
 
 TEST_F(EngineTest, ButtonClicksOnPressAndReleaseOverIt) {
@@ -240,7 +240,16 @@ struct EaseCase {
   Ease ease;
   float mid;  // value at t = 0.5
 };
-std::ostream& operator<<(std::ostream& out, const EaseCase& c) { return out << "ease " << static_cast<int>(c.ease); }
+std::string NameOf(const EaseCase& c) {
+  switch (c.ease) {
+    case Ease::Linear: return "linear";
+    case Ease::Smooth: return "smooth";
+    case Ease::Accelerate: return "accelerate";
+    case Ease::Bounce: return "bounce";
+  }
+  return "ease_" + std::to_string(static_cast<int>(c.ease));
+}
+std::ostream& operator<<(std::ostream& out, const EaseCase& c) { return out << NameOf(c); }
 class EaseTest : public ::testing::TestWithParam<EaseCase> {};
 TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
   EXPECT_FLOAT_EQ(Evaluate(GetParam().ease, 0), 0);
@@ -249,7 +258,8 @@ TEST_P(EaseTest, StartsAndEndsOnItsEndpoints) {
 }
 INSTANTIATE_TEST_SUITE_P(All, EaseTest,
                          ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::Smooth, 0.5f},
-                                           EaseCase{Ease::Accelerate, 0.25f}, EaseCase{Ease::Bounce, 0.765625f}));
+                                           EaseCase{Ease::Accelerate, 0.25f}, EaseCase{Ease::Bounce, 0.765625f}),
+                         [](const auto& i) { return NameOf(i.param); });
 
 TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
   w.AddScene(0, "A", [] {
@@ -322,7 +332,7 @@ TEST(EngineDestroyTest, AComponentQueuedTwiceOrByASiblingIsDestroyedOnce) {
   Destroy(second);
   w.Frames(2);
   g_calls = nullptr;
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "second.Destroy"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "second.OnEnd"), 1);
   EXPECT_TRUE(o.components().empty());
 }
 

@@ -300,6 +300,34 @@ TEST_F(BinaryTest, AutoplayFinishesADuckBoatLevelFromTheMenu) {
   EXPECT_TRUE(stickers);
 }
 
+// A child's tap on the ads link opens nothing; a grown-up's birth year opens the page that was asked for,
+// at the moment the gate logs its pass.
+TEST_F(BinaryTest, EveryWebPageWaitsForTheGrownUpsGate) {
+  const fs::path script = Write("s.txt",
+                                "at 5 tap LocaleDone\n"
+                                "at 6 tap PrivacyButton\n"
+                                "at 7 tap AdsPolicy\n"  // a child's tap
+                                "at 8 tap 1\nat 8.5 tap 9\nat 9 tap 8\nat 9.5 tap 0\nat 10 tap Confirm\n"
+                                "at 12 tap PrivacyButton\n"
+                                "at 13 tap 1\nat 13.5 tap 9\nat 14 tap 8\nat 14.5 tap 0\nat 15 tap Confirm\n");
+  const fs::path trace = dir / "t.jsonl";
+  Outcome o = Kinnoli("--headless --seed 2 --until 17 --trace " + Quote(trace) + " --script " + Quote(script));
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::pair<double, std::string>> pages;
+  std::vector<double> passes;
+  for (const Line& l : ReadTrace(trace)) {
+    if (l.kind == "url") pages.emplace_back(l.t, l.Text("url"));
+    if (l.kind == "log" && l.Text("text") == "You are True parent.") passes.push_back(l.t);
+  }
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].second, "https://kinnoli.app/ads-policy");
+  EXPECT_EQ(pages[1].second, "https://kinnoli.app/privacy");
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_EQ(pages[0].first, passes[0]);
+  EXPECT_EQ(pages[1].first, passes[1]);
+  EXPECT_GT(pages[0].first, 10.0) << "the ads link opened its page before the check";
+}
+
 TEST_F(BinaryTest, DumpPrintsTheTreeOnceAndAnUnseededRunNamesItsSeed) {
   Outcome o = Kinnoli("--headless --until 3 --dump 2");
   ASSERT_EQ(o.status, 0) << o.err;
@@ -331,7 +359,7 @@ class Pad : public Component {
   void OnRelease() override { rec->padUps.push_back(Clock::frame()); }
 };
 
-// Moves like the games' pieces: follows the pointer in Update while held, judged on release.
+// Moves like the games' pieces: follows the pointer in OnFrame while held, judged on release.
 class Piece : public Component {
  public:
   Record* rec = nullptr;

@@ -515,11 +515,26 @@ TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) 
   EXPECT_EQ(keypad->AgeInputFieldA->text + keypad->AgeInputFieldB->text + keypad->AgeInputFieldC->text +
                 keypad->AgeInputFieldD->text,
             "1980");
-  TapObject(engine, "AdsPolicy");
-  EXPECT_TRUE(Traced("url", "url", AppSettings::Current().adsPolicyUrl));
   TapObject(engine, "Confirm");
   EXPECT_FALSE(gate->active());
   EXPECT_TRUE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
+
+  // The ads link asks for the birth year too, and a pass opens the ads page.
+  Trace::Clear();
+  TapObject(engine, "PrivacyButton");
+  type("19");
+  TapObject(engine, "AdsPolicy");
+  EXPECT_TRUE(Lines("url", "url").empty()) << "the ads link went past the gate";
+  EXPECT_EQ(keypad->AgeInputFieldA->text, "") << "the ads page asks afresh";
+  EXPECT_EQ(gate->FindChild("Title")->Get<Text>()->text, "Ads policy: type your birth year");
+  type("1980");
+  TapObject(engine, "Confirm");
+  EXPECT_FALSE(gate->active());
+  EXPECT_TRUE(Traced("url", "url", AppSettings::Current().adsPolicyUrl));
+  EXPECT_FALSE(Traced("url", "url", AppSettings::Current().privacyPolicyUrl));
+  TapObject(engine, "PrivacyButton");
+  EXPECT_EQ(gate->FindChild("Title")->Get<Text>()->text, "Grown-ups only: type your birth year");
+  TapObject(engine, "PrivacyClose");
 
   Trace::Clear();
   TapObject(engine, "PrivacyButton");

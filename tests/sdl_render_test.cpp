@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/pictures.h"
 #include "backends/sdl/renderer.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -136,7 +137,8 @@ TEST_P(DrawOrderTest, HigherSortingOrderDrawsOnTopWhicheverCameFirst) {
   EXPECT_TRUE(Near(At(2.5f, 0), kGreenRgb)) << "high only";
   EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb)) << "background";
 }
-INSTANTIATE_TEST_SUITE_P(BothCreationOrders, DrawOrderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothCreationOrders, DrawOrderTest, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "high_first" : "low_first"); });
 
 TEST_F(SdlRenderTest, EqualOrdersDrawInTreeOrder) {
   Square("First", {0, 0, 0}, 4, kRed, 3);
@@ -211,6 +213,7 @@ struct CameraCase {
   float ortho;
   Vec2 object;
 };
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 class CameraMappingTest : public SdlRenderTest, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraMappingTest, WorldPointLandsOnItsPixel) {
@@ -412,6 +415,54 @@ TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
   for (int x = 100; x < 220; ++x)
     if (Near(Pixel(x, 90), kRedRgb, 30)) ++red;
   EXPECT_GT(red, 8);
+}
+
+}  // namespace
+namespace Kinnoli::Sdl {
+void PrintTo(const TextScript& s, std::ostream* os) { *os << s.tag << (s.rightToLeft ? " rtl" : " ltr"); }
+}  // namespace Kinnoli::Sdl
+namespace {
+
+TEST(TextScriptTest, EachLabelIsShapedAsTheScriptOfMostOfItsLetters) {
+  struct Case {
+    const char* text;
+    const char* tag;
+    bool rightToLeft;
+  };
+  const Case cases[] = {
+      {"English", "Latn", false},  {"Türkçe", "Latn", false}, {"Tiếng Việt", "Latn", false},
+      {"Русский", "Cyrl", false},  {"Ελληνικά", "Grek", false}, {"العربية", "Arab", true},
+      {"עברית", "Hebr", true},     {"हिंदी", "Deva", false},    {"中文", "Hani", false},
+      {"日本語", "Hani", false},   {"ひらがな", "Hira", false}, {"カタカナ", "Kana", false},
+      {"한국어", "Hang", false},   {"", "Latn", false},       {"12 + 3!", "Latn", false},
+      {"Hi: हिंदी", "Deva", false}, {"ab вг", "Latn", false},  {"\xFF\xFE", "Latn", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sdl::ScriptOf(c.text), (Sdl::TextScript{c.tag, c.rightToLeft})) << c.text;
+  }
+}
+
+// Shaped, a vowel sign joins its consonant and Arabic letters join each other: the word comes out much
+// narrower than its letters drawn one by one. Unshaped, it is about as wide as they are.
+TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
+  Sdl::PictureFonts fonts;
+  for (const std::string& path : {fonts.label, fonts.labelFallbacks.back()})
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no font " << path;
+  Sdl::Pictures pictures(sdl_, fonts);
+  auto width = [&](const char* text) { return pictures.Label(text, 60, {0, 0, 0, 1}).width; };
+  struct Case {
+    const char* word;
+    std::vector<const char*> letters;
+  };
+  const Case cases[] = {
+      {"हि", {"ह", "ि"}},  // ha, then the i sign drawn before it
+      {"العربية", {"ا", "ل", "ع", "ر", "ب", "ي", "ة"}},
+  };
+  for (const Case& c : cases) {
+    int apart = 0;
+    for (const char* letter : c.letters) apart += width(letter);
+    EXPECT_LT(width(c.word), apart * 4 / 5) << c.word;
+  }
 }
 
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {

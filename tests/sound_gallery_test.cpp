@@ -24,7 +24,7 @@ namespace {
 
 class SoundGalleryTest : public ::testing::Test {
  protected:
-  /// Builds scene 0 with `build`, boots it and runs its first frame (Start).
+  /// Builds scene 0 with `build`, boots it and runs its first frame (OnBegin).
   void Boot(std::function<void()> build) {
     w.AddScene(0, "Gallery", std::move(build));
     w.engine.Boot(0);
@@ -52,7 +52,7 @@ struct RowCase {
   /// Each child's sprite width; 0 = no sprite at all. A negative width puts an Image of that size (made
   /// positive) on a grandchild instead of a sprite on the child.
   std::vector<float> widths;
-  std::vector<std::optional<float>> centres;  ///< world x after Start; nullopt = left where it was
+  std::vector<std::optional<float>> centres;  ///< world x after OnBegin; nullopt = left where it was
 };
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }

@@ -139,13 +139,14 @@ TEST_F(EggTest, MissingPictureAndSpritesStillCrackAndStore) {
 }
 
 struct StoreCase {
+  const char* name;
   const char* stored;
   std::vector<int> read;
   int collect;
   const char* written;
 };
 
-std::ostream& operator<<(std::ostream& out, const StoreCase& c) { return out << '"' << c.stored << '"'; }
+std::ostream& operator<<(std::ostream& out, const StoreCase& c) { return out << c.name << " \"" << c.stored << '"'; }
 
 class StickerStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
@@ -158,10 +159,12 @@ TEST_P(StickerStoreTest, ReadsSkippingJunkAndRewritesClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StickerStoreTest,
-                         ::testing::Values(StoreCase{"", {}, 4, "4"},
-                                           StoreCase{"12,3,40", {12, 3, 40}, 3, "12,3,40"},
-                                           StoreCase{"5,,5,x,7", {5, 5, 7}, 9, "5,7,9"},
-                                           StoreCase{" 8,+2,99999999999,-", {8, 2}, 8, "8,2"}));
+                         ::testing::Values(StoreCase{"empty", "", {}, 4, "4"},
+                                           StoreCase{"already_collected", "12,3,40", {12, 3, 40}, 3, "12,3,40"},
+                                           StoreCase{"blanks_doubles_and_junk", "5,,5,x,7", {5, 5, 7}, 9, "5,7,9"},
+                                           StoreCase{"spaces_signs_and_overflow", " 8,+2,99999999999,-", {8, 2}, 8,
+                                                     "8,2"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(GalleryTest, CoversHideForCollectedStickersOnly) {
   World w;

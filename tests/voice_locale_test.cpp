@@ -115,6 +115,7 @@ struct LaunchCase {
   const char* name;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.label; }
 class LaunchTest : public VoiceTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {

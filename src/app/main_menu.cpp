@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/parental_gate.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -95,8 +96,13 @@ void MainMenu::PlayAnimalName() {
 }
 
 void MainMenu::ShowPrivacyPanel() {
-  if (PrivacyPanel) PrivacyPanel->SetActive(true);
-  else Log::Warning("MainMenu: the privacy panel is not set.");
+  if (!PrivacyPanel) {
+    Log::Warning("MainMenu: the privacy panel is not set.");
+    return;
+  }
+  // The privacy button asks for the privacy page, whatever the gate was last asked for.
+  if (auto* gate = PrivacyPanel->Get<ParentalKeypadPrivacy>()) gate->ShowParentalLock();
+  else PrivacyPanel->SetActive(true);
 }
 
 bool MainMenu::Invoke(const std::string& entry) {

@@ -61,8 +61,9 @@ void ParentalKeypadPrivacy::ValidateAge() {
   if (age >= 18 && age <= 100) {
     YouAreParent = true;
     ClearFields();
-    owner().SetActive(false);
-    App::OpenURL(privacyPolicyUrl);
+    const std::string url = requestedUrl();
+    CloseParentalLock();
+    App::OpenURL(url);
   } else {
     ClearFields();
     if (CallParent) CallParent->SetActive(true);
@@ -74,8 +75,21 @@ void ParentalKeypadPrivacy::ValidateAge() {
   Log::Info(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
 }
 
-void ParentalKeypadPrivacy::ShowParentalLock() { owner().SetActive(true); }
-void ParentalKeypadPrivacy::CloseParentalLock() { owner().SetActive(false); }
+void ParentalKeypadPrivacy::Ask(Page page) {
+  askedFor_ = page;
+  if (Title) Title->text = page == Page::Ads ? adsTitle : privacyTitle;
+}
+
+void ParentalKeypadPrivacy::ShowParentalLock() {
+  Ask(Page::Privacy);
+  owner().SetActive(true);
+}
+
+// Closed without a pass: the next showing, from whichever button, asks for the privacy page.
+void ParentalKeypadPrivacy::CloseParentalLock() {
+  Ask(Page::Privacy);
+  owner().SetActive(false);
+}
 
 void ParentalKeypadPrivacy::CloseCallParent() {
   if (CallParent) CallParent->SetActive(false);
@@ -83,9 +97,20 @@ void ParentalKeypadPrivacy::CloseCallParent() {
 
 void ParentalKeypadPrivacy::ClosePrivacyPanel() {
   if (PrivacyPanel) PrivacyPanel->SetActive(false);
+  if (PrivacyPanel.Get() == &owner()) Ask(Page::Privacy);
 }
 
-void ParentalKeypadPrivacy::OpenPrivacyPolicy() { App::OpenURL(privacyPolicyUrl); }
-void ParentalKeypadPrivacy::OpenAdsPolicy() { App::OpenURL(adsPolicyUrl); }
+// A child's taps on a link must not reach the browser: asking for a page only changes what a pass opens.
+void ParentalKeypadPrivacy::OpenPrivacyPolicy() {
+  ClearFields();
+  Ask(Page::Privacy);
+  owner().SetActive(true);
+}
+
+void ParentalKeypadPrivacy::OpenAdsPolicy() {
+  ClearFields();
+  Ask(Page::Ads);
+  owner().SetActive(true);
+}
 
 }  // namespace Kinnoli

@@ -1,4 +1,5 @@
 // The grown-ups' gate before the privacy pages: type a birth year on a keypad, 18 to 100 years old passes.
+// Every way out to the web goes through it: a pass opens the page that was asked for, never one at once.
 #pragma once
 #include <string>
 
@@ -25,22 +26,33 @@ class ParentalKeypadPrivacy : public Component {
   int SpaceCount = 0;  ///< empty fields left
   std::string privacyPolicyUrl = AppSettings::Current().privacyPolicyUrl;
   std::string adsPolicyUrl = AppSettings::Current().adsPolicyUrl;
+  Ref<Text> Title;               ///< optional: says which page a pass opens
+  std::string privacyTitle;      ///< the title while the privacy page is asked for
+  std::string adsTitle;          ///< the title while the advertising page is asked for
 
   /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
   void OnFrame() override;
-  /// Puts the selected key's digit into the first empty field (as counted at the last Update).
+  /// Puts the selected key's digit into the first empty field (as counted at the last frame).
   void ButtonNumberPressed();
-  /// Passes an age of 18..100 (hides the gate, opens the privacy page), else shows CallParent; clears the fields.
+  /// Passes an age of 18..100 (hides the gate, opens the page asked for), else shows CallParent; clears the
+  /// fields. Either way the next showing asks for the privacy page again.
   void ValidateAge();
+  /// Shows the gate, asking for the privacy page.
   void ShowParentalLock();
   void CloseParentalLock();
   void CloseCallParent();
   void ClosePrivacyPanel();
+  /// Ask for a page: the gate shows with empty fields, and a passing birth year opens that page.
   void OpenPrivacyPolicy();
   void OpenAdsPolicy();
+  /// The page a pass opens now.
+  const std::string& requestedUrl() const { return askedFor_ == Page::Ads ? adsPolicyUrl : privacyPolicyUrl; }
 
  private:
+  enum class Page { Privacy, Ads };
   void ClearFields();
+  void Ask(Page page);
+  Page askedFor_ = Page::Privacy;
 };
 
 }  // namespace Kinnoli

@@ -22,7 +22,7 @@ class SoundGallery : public Component {
   void PlayAnimalName();
 };
 
-/// Lays its direct children out in one row centred on x = 0, at Start. Each child's width is that of its first
+/// Lays its direct children out in one row centred on x = 0, at OnBegin. Each child's width is that of its first
 /// sprite (Sprite or Image, on it or below); children without one are left where they are.
 class SusunBarisBuah : public Component {
  public:

@@ -103,7 +103,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     // No thread for the reaper: take back whatever has already ended; the rest is reaped at exit.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
-    Log::Warning("Application.OpenURL: could not start a reaper for the page opener.");
+    Log::Warning("OpenURL: could not start a reaper for the page opener.");
   }
   return 0;
 }
@@ -130,14 +130,14 @@ void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 
 bool App::OpenURL(const std::string& url) {
   if (!IsWebAddress(url)) {
-    Log::Warning("Application.OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
+    Log::Warning("OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
     return false;
   }
   Trace::Url(url);
   if (!g_openUrl) return true;
   const std::vector<std::string> argv = {"xdg-open", url};
   int rc = g_spawner ? g_spawner(argv) : SpawnDetached(argv);
-  if (rc != 0) Log::Warning("Application.OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
+  if (rc != 0) Log::Warning("OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
   return true;
 }
 void App::SetOpenUrlEnabled(bool on) { g_openUrl = on; }

@@ -149,7 +149,7 @@ void Engine::Visit(const std::function<void(SceneObject&)>& visit, bool includeI
   for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
-void Engine::WakeFrom(size_t first) {
+void Engine::RunOnCreateFrom(size_t first) {
   for (size_t i = first; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (!c->created_ && !c->destroyed_ && c->owner_->activeInTree()) {
@@ -159,7 +159,7 @@ void Engine::WakeFrom(size_t first) {
   }
 }
 
-void Engine::WakeSubtree(SceneObject& o) {
+void Engine::RunOnCreate(SceneObject& o) {
   if (!o.active()) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
@@ -168,11 +168,11 @@ void Engine::WakeSubtree(SceneObject& o) {
       c->OnCreate();
     }
   }
-  for (size_t i = 0; i < o.children_.size(); ++i) WakeSubtree(*o.children_[i]);
+  for (size_t i = 0; i < o.children_.size(); ++i) RunOnCreate(*o.children_[i]);
 }
 
 void Engine::OnActivated(SceneObject& o) {
-  if (building_ == 0 && o.activeInTree()) WakeSubtree(o);
+  if (building_ == 0 && o.activeInTree()) RunOnCreate(o);
 }
 
 void Engine::OnDeactivated(SceneObject& o) {
@@ -180,18 +180,18 @@ void Engine::OnDeactivated(SceneObject& o) {
     if (!r->dead && !r->hostLife.expired() && IsInside(r->hostObject, &o)) r->dead = true;
 }
 
-SceneObject* Engine::Instantiate(const Template& prefab, Vec3 position, SceneObject* parent) {
-  if (!prefab) {
+SceneObject* Engine::Instantiate(const Template& source, Vec3 position, SceneObject* parent) {
+  if (!source) {
     Log::Error("Instantiate: the template is not set.");
     return nullptr;
   }
   size_t first = components_.size();
   ++building_;
-  SceneObject& o = CreateObject(prefab.name + "(Clone)", parent);
+  SceneObject& o = CreateObject(source.name + "(Clone)", parent);
   o.transform.localPosition = position;
-  prefab.build(o);
+  source.build(o);
   --building_;
-  if (building_ == 0) WakeFrom(first);
+  if (building_ == 0) RunOnCreateFrom(first);
   return &o;
 }
 
@@ -481,7 +481,7 @@ void Engine::LoadNow(const SceneInfo& info) {
   if (info.build) info.build();
   --building_;
   Trace::Scene(info.buildIndex, info.name);
-  WakeFrom(first);
+  RunOnCreateFrom(first);
   auto listeners = sceneLoaded_;
   for (auto& f : listeners) f(active_);
 }

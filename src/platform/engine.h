@@ -2,15 +2,15 @@
 //
 // One frame, in this order (every timing of the games leans on it):
 //   1. the clock advances by the frame's delta (game and real time alike);
-//   2. Start for components woken since the last frame;
+//   2. OnBegin for components created (OnCreate run) since the last frame;
 //   3. fixed steps (0.02 s, at most 8 per frame): OnPhysicsStep, then physics contacts;
 //   4. input: queued pointer and key events in order (buttons, OnPress, OnRelease);
-//   5. Update;
+//   5. OnFrame;
 //   6. routine step: routines whose wait is over resume (also ones started earlier this frame);
 //   7. OnLateFrame;
 //   8. tweens advance;
 //   9. end of frame: timed and requested destroys (children before parents), then scene loads in
-//      request order (each unloads the scene objects, builds and wakes the new scene);
+//      request order (each unloads the scene objects, builds the new scene, then runs its OnCreate calls);
 //  10. the backend draws.
 #pragma once
 #include <cstdint>
@@ -36,7 +36,7 @@ struct PointerEvent {
 
 class Engine {
  public:
-  /// Makes this engine the current one; the static facades (Time, Input, SceneObject::Find...) reach it.
+  /// Makes this engine the current one; the static facades (Clock, Input, SceneObject::Find...) reach it.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -94,7 +94,7 @@ class Engine {
   void OnActivated(SceneObject& o);
   void Register(Component* c);
   void Reparent(SceneObject* child, SceneObject* parent);
-  SceneObject* Instantiate(const struct Template& prefab, Vec3 position, SceneObject* parent);
+  SceneObject* Instantiate(const struct Template& source, Vec3 position, SceneObject* parent);
   AudioBackend* audio() const { return audio_; }
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
@@ -130,8 +130,8 @@ class Engine {
     Ref<SceneObject> target;
   };
 
-  void WakeSubtree(SceneObject& o);
-  void WakeFrom(size_t first);
+  void RunOnCreate(SceneObject& o);
+  void RunOnCreateFrom(size_t first);
   template <class F>
   void ForLive(F f);
   void StartPending();

@@ -156,8 +156,8 @@ std::vector<SceneObject*> SceneObject::FindByNamePrefix(std::string_view prefix)
 void Destroy(SceneObject* object, float delay) { Engine::Current().RequestDestroy(object, delay); }
 void Destroy(Component* component) { Engine::Current().RequestDestroy(component); }
 void KeepAcrossScenes(SceneObject* object) { Engine::Current().MarkPersistent(object); }
-SceneObject* Instantiate(const Template& prefab, Vec3 position, SceneObject* parent) {
-  return Engine::Current().Instantiate(prefab, position, parent);
+SceneObject* Instantiate(const Template& source, Vec3 position, SceneObject* parent) {
+  return Engine::Current().Instantiate(source, position, parent);
 }
 
 }  // namespace Kinnoli

@@ -26,7 +26,7 @@ class Component {
 
   /// Called once when the object is first active after being created (templates: after the whole copy is built).
   virtual void OnCreate() {}
-  /// Called once before the first Update the component takes part in.
+  /// Called once before the first frame the component takes part in (before its first OnFrame).
   virtual void OnBegin() {}
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}
@@ -42,7 +42,7 @@ class Component {
   SceneObject& owner() const { return *owner_; }
   class Transform& transform() const;
   bool enabled = true;
-  /// True when enabled and its object is active in the hierarchy.
+  /// True when enabled and its object is active in the tree (it and all its parents).
   bool enabledInTree() const;
 
   /// A component of type T on the same object, or nullptr.
@@ -103,7 +103,7 @@ class SceneObject {
 
   bool active() const { return active_; }
   bool activeInTree() const;
-  /// Activating wakes components not yet awake; deactivating ends the routines hosted in the subtree.
+  /// Activating runs OnCreate for components not yet created; deactivating ends the routines hosted in the subtree.
   void SetActive(bool on);
 
   template <class T, class... Args>
@@ -203,8 +203,9 @@ struct Template {
   std::function<void(SceneObject&)> build;
   explicit operator bool() const { return static_cast<bool>(build); }
 };
-/// Builds a copy of the template in the active scene, then wakes it. Returns nullptr for an empty template.
-SceneObject* Instantiate(const Template& prefab, Vec3 position = {}, SceneObject* parent = nullptr);
+/// Builds a copy of the template in the active scene, then runs its OnCreate calls. Returns nullptr for an empty
+/// template.
+SceneObject* Instantiate(const Template& source, Vec3 position = {}, SceneObject* parent = nullptr);
 
 }  // namespace Kinnoli
 

@@ -1,4 +1,4 @@
-// Timed routines: C++20 coroutines owned by a scene object, resumed once per frame after Update.
+// Timed routines: C++20 coroutines owned by a scene object, resumed once per frame after OnFrame.
 #pragma once
 #include <coroutine>
 #include <functional>

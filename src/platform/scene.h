@@ -42,7 +42,7 @@ class SceneLoader {
   /// Starts loading in the background; activation waits for `allowActivation`.
   static std::shared_ptr<SceneLoad> LoadAsync(int buildIndex);
   static ActiveScene Active();
-  /// Called after each scene has been built and woken.
+  /// Called after each scene has been built and its OnCreate calls have run.
   static void AddLoadListener(std::function<void(const ActiveScene&)> listener);
   static bool Exists(int buildIndex);
   static bool Exists(const std::string& name);

@@ -107,6 +107,7 @@ constexpr const char* kLocaleButtonPrefix = "Locale ";
 
 // --- the grown-ups' gate: a birth year typed on a keypad.
 constexpr const char* kGateTitle = "Grown-ups only: type your birth year";
+constexpr const char* kGateAdsTitle = "Ads policy: type your birth year";
 constexpr Vec2 kGateCard{9.6f, 8.4f};
 constexpr const char* kYearFieldNames[] = {"AgeInputFieldA", "AgeInputFieldB", "AgeInputFieldC", "AgeInputFieldD"};
 constexpr float kYearFieldY = 2.2f;
@@ -251,7 +252,9 @@ SceneObject& BuildPrivacyGate() {
   AddPanel(panel, kGateCard, order);
   Ref<ParentalKeypadPrivacy> gate = panel.Add<ParentalKeypadPrivacy>();
   gate->PrivacyPanel = &panel;
-  AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
+  gate->Title = AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
+  gate->privacyTitle = kGateTitle;
+  gate->adsTitle = kGateAdsTitle;
 
   Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
                                &gate->AgeInputFieldD};

@@ -1,11 +1,11 @@
 #include "backends/headless/cli.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <string_view>
 
 namespace Kinnoli::Headless {
@@ -14,42 +14,64 @@ namespace {
 constexpr int kMinSize = 16;
 constexpr int kMaxSize = 16384;
 
-enum class Takes { Nothing, Value, OptionalValue };
-
-struct FlagSpec {
-  std::string_view name;
-  Takes takes;
-  std::string_view metavar;
-  std::string_view help;
+/// The command line as CLI11 splits it: every value still as typed, checked and converted afterwards, so
+/// each message names the flag and the value in our own words.
+struct Given {
+  bool headless = false, fullscreen = false, help = false, version = false;
+  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry;
+  std::vector<std::string> dumps;
 };
 
-// Also the source of UsageText, so the two cannot drift apart.
-constexpr std::array kFlags{
-    FlagSpec{"--headless", Takes::Nothing, "", "run on the simulated clock: no window, no sound device"},
-    FlagSpec{"--seed", Takes::Value, "N", "fix every random draw (unsigned 64-bit; default: from the clock)"},
-    FlagSpec{"--until", Takes::Value, "T", "stop at game time T seconds"},
-    FlagSpec{"--data-dir", Takes::Value, "DIR",
-             "preference store and analytics folder (default: $XDG_DATA_HOME/kinnoli or "
-             "$HOME/.local/share/kinnoli)"},
-    FlagSpec{"--trace", Takes::Value, "FILE", "write the trace to FILE as JSON lines"},
-    FlagSpec{"--script", Takes::Value, "FILE", "play timed input from FILE"},
-    FlagSpec{"--dump", Takes::Value, "T", "print the scene tree at game time T (may be repeated)"},
-    FlagSpec{"--autoplay", Takes::OptionalValue, "[ENTRY]", "play like a child, optionally starting at ENTRY"},
-    FlagSpec{"--screenshot", Takes::Value, "FILE", "write a PNG to FILE at the time given by --at"},
-    FlagSpec{"--at", Takes::Value, "T", "game time T seconds of the --screenshot"},
-    FlagSpec{"--fullscreen", Takes::Nothing, "", "fill the screen"},
-    FlagSpec{"--width", Takes::Value, "N", "window/screen width in pixels, 16..16384 (default 1280)"},
-    FlagSpec{"--height", Takes::Value, "N", "window/screen height in pixels, 16..16384 (default 720)"},
-    FlagSpec{"--help", Takes::Nothing, "", "print this help and exit (also -h)"},
-    FlagSpec{"--version", Takes::Nothing, "", "print the version and exit"},
-};
+/// The one description of the flags: the parser and UsageText are both made from it.
+class Flags {
+ public:
+  Flags() : app_("Kinnoli, mini-games for toddlers.", "kinnoli") {
+    app_.set_help_flag();  // --help is an ordinary flag here: the caller prints the usage and exits 0
+    app_.allow_extras();   // unknown words are reported by ParseCommandLine, naming the first one
+    // A repeated flag is refused after parsing (all but --dump), with a message of our own.
+    app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.get_formatter()->column_width(22);
+    app_.get_formatter()->label("OPTIONS", "options");
+    app_.footer("Each value may also be given as --flag=VALUE. Bad input exits with status 2.");
 
-const FlagSpec* FindFlag(std::string_view name) {
-  for (const FlagSpec& f : kFlags) {
-    if (f.name == name) return &f;
+    Flag("--headless", g_.headless, "run on the simulated clock: no window, no sound device");
+    Value("--seed", g_.seed, "N", "fix every random draw (unsigned 64-bit; default: from the clock)");
+    Value("--until", g_.until, "T", "stop at game time T seconds");
+    Value("--data-dir", g_.dataDir, "DIR",
+          "preference store and analytics folder (default: $XDG_DATA_HOME/kinnoli or $HOME/.local/share/kinnoli)");
+    Value("--trace", g_.trace, "FILE", "write the trace to FILE as JSON lines");
+    Value("--script", g_.script, "FILE", "play timed input from FILE");
+    app_.add_option("--dump", g_.dumps, "print the scene tree at game time T (may be repeated)")
+        ->type_name("T")
+        ->expected(1)
+        ->allow_extra_args(false)  // one time per --dump: "--dump 1 2" leaves the 2 over
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app_.add_option("--autoplay", g_.autoplayEntry, "play like a child, optionally starting at ENTRY")
+        ->type_name("[ENTRY]")
+        ->expected(0, 1);
+    Value("--screenshot", g_.screenshot, "FILE", "write a PNG to FILE at the time given by --at");
+    Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
+    Flag("--fullscreen", g_.fullscreen, "fill the screen");
+    Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
+    Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
+    Flag("-h,--help", g_.help, "print this help and exit");
+    Flag("--version", g_.version, "print the version and exit");
   }
-  return nullptr;
-}
+
+  CLI::App& app() { return app_; }
+  const Given& given() const { return g_; }
+  /// How often `name` was given (a flag, or a value flag counted once per value).
+  std::size_t Count(const std::string& name) const { return app_.get_option(name)->count(); }
+
+ private:
+  void Flag(const std::string& names, bool& target, const std::string& help) { app_.add_flag(names, target, help); }
+  void Value(const std::string& name, std::string& target, const std::string& metavar, const std::string& help) {
+    app_.add_option(name, target, help)->type_name(metavar);
+  }
+
+  CLI::App app_;
+  Given g_;
+};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -118,110 +140,100 @@ bool IsEntryName(std::string_view text) {
   return true;
 }
 
-bool LooksLikeFlag(std::string_view arg) { return arg.starts_with("--"); }
-
-// Stores one flag's value into `o`. `value` is empty only for flags that take none.
-bool Apply(Options& o, std::string_view name, const std::string& value, std::string& error) {
-  if (name == "--headless") {
-    o.headless = true;
-  } else if (name == "--seed") {
-    std::uint64_t seed = 0;
-    if (!ParseSeed(value, seed, error)) return false;
-    o.seed = seed;
-  } else if (name == "--until") {
-    double t = 0;
-    if (!ParseTime(name, value, t, error)) return false;
-    o.until = t;
-  } else if (name == "--data-dir") {
-    o.dataDir = value;
-  } else if (name == "--trace") {
-    o.tracePath = value;
-  } else if (name == "--script") {
-    o.scriptPath = value;
-  } else if (name == "--dump") {
-    double t = 0;
-    if (!ParseTime(name, value, t, error)) return false;
-    o.dumpTimes.push_back(t);
-  } else if (name == "--autoplay") {
-    if (!value.empty() && !IsEntryName(value)) {
-      error = "--autoplay: entry " + Quoted(value) + " must be letters and digits only";
-      return false;
-    }
-    o.autoplay = true;
-    o.autoplayEntry = value;
-  } else if (name == "--screenshot") {
-    o.screenshotPath = value;
-  } else if (name == "--at") {
-    double t = 0;
-    if (!ParseTime(name, value, t, error)) return false;
-    o.screenshotAt = t;
-  } else if (name == "--fullscreen") {
-    o.fullscreen = true;
-  } else if (name == "--width") {
-    if (!ParseSize(name, value, o.width, error)) return false;
-  } else if (name == "--height") {
-    if (!ParseSize(name, value, o.height, error)) return false;
-  } else if (name == "--help") {
-    o.help = true;
-  } else if (name == "--version") {
-    o.version = true;
-  }
-  return true;
-}
-
 CliResult Fail(std::string error) { return CliResult{std::nullopt, std::move(error)}; }
+
+/// What CLI11 reads differently from our grammar, refused before it parses: the game takes no words after
+/// a "--"; "--flag=" with nothing after the "=" would make CLI11 take the next word as the value; and a
+/// plain flag takes no "=VALUE" (CLI11 would read "--headless=0" as "not headless").
+std::string RefuseBeforeParsing(const std::vector<std::string>& args, Flags& flags) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return "unexpected argument \"--\" (the game takes no file names)";
+    const std::size_t eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string::npos) continue;
+    const std::string name = arg.substr(0, eq);
+    const CLI::Option* opt = flags.app().get_option_no_throw(name);
+    if (!opt) return "unknown option " + Quoted(name);
+    if (opt->get_items_expected_max() == 0) return name + " takes no value";
+    if (eq + 1 == arg.size()) return name + ": value after '=' must not be empty";
+  }
+  return "";
+}
 
 }  // namespace
 
 CliResult ParseCommandLine(const std::vector<std::string>& args) {
-  Options o;
-  std::set<std::string_view> seen;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (arg == "-h") arg = "--help";
-    if (!LooksLikeFlag(arg) || arg == "--") {
-      if (arg.starts_with("-")) return Fail("unknown option " + Quoted(arg));
-      return Fail("unexpected argument " + Quoted(arg) + " (options start with --)");
-    }
-
-    const std::size_t eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    const bool inlineValue = eq != std::string_view::npos;
-    const FlagSpec* flag = FindFlag(name);
-    if (flag == nullptr) return Fail("unknown option " + Quoted(name));
-    if (flag->name != "--dump" && !seen.insert(flag->name).second) {
-      return Fail(std::string(flag->name) + " given more than once");
-    }
-
-    std::string value;
-    switch (flag->takes) {
-      case Takes::Nothing:
-        if (inlineValue) return Fail(std::string(name) + " takes no value");
-        break;
-      case Takes::Value:
-        if (inlineValue) {
-          value = std::string(arg.substr(eq + 1));
-        } else if (i + 1 < args.size() && !LooksLikeFlag(args[i + 1])) {
-          value = args[++i];
-        } else {
-          return Fail(std::string(name) + " needs a value (" + std::string(flag->metavar) + ")");
-        }
-        if (value.empty()) return Fail(std::string(name) + ": value must not be empty");
-        break;
-      case Takes::OptionalValue:
-        if (inlineValue) {
-          value = std::string(arg.substr(eq + 1));
-          if (value.empty()) return Fail(std::string(name) + ": entry name after '=' must not be empty");
-        } else if (i + 1 < args.size() && !LooksLikeFlag(args[i + 1])) {
-          value = args[++i];
-          if (value.empty()) return Fail(std::string(name) + ": entry name must not be empty");
-        }
-        break;
-    }
-
-    std::string error;
-    if (!Apply(o, flag->name, value, error)) return Fail(std::move(error));
+  Flags flags;
+  if (std::string refused = RefuseBeforeParsing(args, flags); !refused.empty()) return Fail(refused);
+  try {
+    flags.app().parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::ArgumentMismatch& e) {
+    // A value flag at the end of the line: its value is missing.
+    std::string what = e.what();
+    std::string name = what.substr(0, what.find(':'));
+    const CLI::Option* o = flags.app().get_option_no_throw(name);
+    return Fail(name + " needs a value (" + (o ? o->get_type_name() : std::string("VALUE")) + ")");
+  } catch (const CLI::ParseError& e) {
+    return Fail(e.what());
   }
+
+  const std::vector<std::string> extras = flags.app().remaining();
+  if (!extras.empty()) {
+    const std::string& first = extras.front();
+    if (first.starts_with("-")) return Fail("unknown option " + Quoted(first.substr(0, first.find('='))));
+    return Fail("unexpected argument " + Quoted(first) + " (options start with --)");
+  }
+
+  const Given& g = flags.given();
+  for (const CLI::Option* opt : flags.app().get_options()) {
+    const std::string name = opt->get_name();
+    if (name != "--dump" && opt->count() > 1) return Fail(name + " given more than once");
+    if (opt->get_items_expected_max() == 0 || opt->count() == 0) continue;
+    for (const std::string& value : opt->results()) {
+      // CLI11 takes any next word as a flag's value; a following flag means the value was left out
+      // (unless it was given after an "=").
+      const bool inlined = std::find(args.begin(), args.end(), name + "=" + value) != args.end();
+      if (value.starts_with("--") && !inlined && name != "--autoplay")
+        return Fail(name + " needs a value (" + opt->get_type_name() + ")");
+      if (value.empty() && name != "--autoplay") return Fail(name + ": value must not be empty");
+    }
+  }
+
+  Options o;
+  std::string error;
+  o.headless = g.headless;
+  o.fullscreen = g.fullscreen;
+  o.help = g.help;
+  o.version = g.version;
+  o.dataDir = g.dataDir;
+  o.tracePath = g.trace;
+  o.scriptPath = g.script;
+  o.screenshotPath = g.screenshot;
+  if (flags.Count("--seed")) {
+    std::uint64_t seed = 0;
+    if (!ParseSeed(g.seed, seed, error)) return Fail(error);
+    o.seed = seed;
+  }
+  double t = 0;
+  if (flags.Count("--until")) {
+    if (!ParseTime("--until", g.until, t, error)) return Fail(error);
+    o.until = t;
+  }
+  for (const std::string& dump : g.dumps) {
+    if (!ParseTime("--dump", dump, t, error)) return Fail(error);
+    o.dumpTimes.push_back(t);
+  }
+  if (flags.Count("--autoplay")) {
+    if (!g.autoplayEntry.empty() && !IsEntryName(g.autoplayEntry))
+      return Fail("--autoplay: entry " + Quoted(g.autoplayEntry) + " must be letters and digits only");
+    o.autoplay = true;
+    o.autoplayEntry = g.autoplayEntry;
+  }
+  if (flags.Count("--at")) {
+    if (!ParseTime("--at", g.at, t, error)) return Fail(error);
+    o.screenshotAt = t;
+  }
+  if (flags.Count("--width") && !ParseSize("--width", g.width, o.width, error)) return Fail(error);
+  if (flags.Count("--height") && !ParseSize("--height", g.height, o.height, error)) return Fail(error);
 
   if (o.screenshotAt && o.screenshotPath.empty()) return Fail("--at needs --screenshot FILE");
   if (!o.screenshotPath.empty() && !o.screenshotAt) return Fail("--screenshot needs --at T");
@@ -229,20 +241,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  std::string text =
-      "Usage: kinnoli [options]\n"
-      "Options (each also as --flag=VALUE):\n";
-  std::size_t column = 0;
-  for (const FlagSpec& f : kFlags) {
-    column = std::max(column, f.name.size() + 1 + f.metavar.size());
-  }
-  for (const FlagSpec& f : kFlags) {
-    std::string left = std::string(f.name);
-    if (!f.metavar.empty()) left += " " + std::string(f.metavar);
-    left.resize(column, ' ');
-    text += "  " + left + "  " + std::string(f.help) + "\n";
-  }
-  return text;
+  Flags flags;
+  return flags.app().help();
 }
 
 std::string DefaultDataDir() {

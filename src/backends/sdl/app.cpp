@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace Kinnoli::Sdl {
 namespace {
@@ -55,6 +56,9 @@ double ProcessAgeMs() {
   }
   return std::chrono::duration<double, std::milli>(SteadyClock::now() - g_loadedAt).count();
 }
+
+/// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
+constexpr double kSlowFrame = 0.05;
 
 bool TimingWanted() {
   const char* v = std::getenv("KINNOLI_TIMING");
@@ -234,6 +238,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         slowest = real;
         slowestAt = engine.time();
       }
+      if (timing && frames > 1 && real > kSlowFrame)
+        std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (from game time "
+                  << engine.time() << " s, scene \"" << SceneLoader::Active().name << "\")\n";
       const double dt = std::min(0.1, real);
       last = now;
       engine.Step(dt);

@@ -1382,7 +1382,7 @@ struct Pictures::Entry {
   const ShapeInfo* shape = nullptr;
   std::unique_ptr<Image> master;  // emoji: the trimmed glyph
   int face = 0;                   // labels: which font draws it
-  bool rightToLeft = false;       // labels: Arabic or Hebrew
+  TextScript script;              // labels: how the shaper treats it
   Color fallback;
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts
@@ -1568,8 +1568,9 @@ void Pictures::Make(Entry& e, Variant& v) {
     TTF_Font* font = LabelFont(e.face, v.h);
     if (!font) return;
     SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
-    // Fonts are shared between labels: the writing direction is set for each one.
-    TTF_SetFontDirection(font, e.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    // Fonts are shared between labels: the script and direction are set for each one.
+    TTF_SetFontScriptName(font, e.script.tag);
+    TTF_SetFontDirection(font, e.script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
     if (!s) return;
     v.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -1645,7 +1646,42 @@ std::vector<std::uint32_t> CodePoints(std::string_view s) {
   }
   return out;
 }
+struct ScriptRange {
+  std::uint32_t first, last;
+  int script;  // index into kScripts
+};
+constexpr TextScript kScripts[] = {
+    {"Latn", false}, {"Cyrl", false}, {"Grek", false}, {"Arab", true}, {"Hebr", true}, {"Syrc", true},
+    {"Thaa", true},  {"Nkoo", true},  {"Deva", false}, {"Hani", false}, {"Hira", false}, {"Kana", false},
+    {"Hang", false}, {"Thai", false},
+};
+enum : int { kLatn, kCyrl, kGrek, kArab, kHebr, kSyrc, kThaa, kNkoo, kDeva, kHani, kHira, kKana, kHang, kThai };
+// Letters only: digits, spaces, signs and combining marks belong to whatever they stand in.
+constexpr ScriptRange kScriptRanges[] = {
+    {0x0041, 0x005A, kLatn},   {0x0061, 0x007A, kLatn},   {0x00C0, 0x024F, kLatn},   {0x1E00, 0x1EFF, kLatn},
+    {0x0370, 0x03FF, kGrek},   {0x1F00, 0x1FFF, kGrek},   {0x0400, 0x052F, kCyrl},   {0xA640, 0xA69F, kCyrl},
+    {0x0590, 0x05FF, kHebr},   {0xFB1D, 0xFB4F, kHebr},   {0x0600, 0x06FF, kArab},   {0x0700, 0x074F, kSyrc},
+    {0x0750, 0x077F, kArab},   {0x0780, 0x07BF, kThaa},   {0x07C0, 0x07FF, kNkoo},   {0x0870, 0x08FF, kArab},
+    {0xFB50, 0xFDFF, kArab},   {0xFE70, 0xFEFF, kArab},   {0x0900, 0x097F, kDeva},   {0xA8E0, 0xA8FF, kDeva},
+    {0x0E00, 0x0E7F, kThai},   {0x1100, 0x11FF, kHang},   {0xAC00, 0xD7AF, kHang},   {0x3040, 0x309F, kHira},
+    {0x30A0, 0x30FF, kKana},   {0x31F0, 0x31FF, kKana},   {0xFF66, 0xFF9F, kKana},   {0x2E80, 0x2FDF, kHani},
+    {0x3005, 0x3007, kHani},   {0x3400, 0x4DBF, kHani},   {0x4E00, 0x9FFF, kHani},   {0xF900, 0xFAFF, kHani},
+    {0x20000, 0x2FFFF, kHani},
+};
 }  // namespace
+
+TextScript ScriptOf(std::string_view text) {
+  int counts[std::size(kScripts)] = {};
+  int best = kLatn, bestCount = 0;
+  for (std::uint32_t cp : CodePoints(text)) {
+    for (const ScriptRange& r : kScriptRanges) {
+      if (cp < r.first || cp > r.last) continue;
+      if (++counts[r.script] > bestCount) best = r.script, bestCount = counts[r.script];
+      break;
+    }
+  }
+  return kScripts[best];
+}
 
 int Pictures::LabelFontFor(const std::string& text) {
   if (!ttfStarted_) return -1;
@@ -1689,9 +1725,7 @@ Pictures::Entry& Pictures::FindLabel(const std::string& text) {
   e->kind = Entry::Kind::Label;
   e->source = text;
   e->face = LabelFontFor(text);
-  for (std::uint32_t cp : CodePoints(text))
-    if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-      e->rightToLeft = true;
+  e->script = ScriptOf(text);
   return *labels_.emplace(text, std::move(e)).first->second;
 }
 

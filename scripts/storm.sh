@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# A random-input storm: a toddler's taps, drags, presses and Back keys all over the screen, played headless
+# from the start-up screen through the menu into every scene they reach.
+#
+#   scripts/storm.sh [EVENTS] [SEED]
+#
+# EVENTS (default 10000) gestures in all, SEED (default 1) fixes every draw, so a failing storm replays.
+# The gestures are split into runs of at most STORM_RUN (default 2000); a Back key in the menu ends a run
+# early, and the next run (its own seed) goes on from a fresh start until EVENTS gestures were played.
+# A run fails on a crash or a non-zero exit, an error log line, or a web page opened ("url" trace line)
+# without a "You are True parent." log line at the same game time. A failing run's script and trace are
+# kept and named; the exit status is 0 when every run passed, 1 otherwise.
+#
+# Environment: KINNOLI_BIN (default build/kinnoli beside this script), STORM_RUN (gestures per run).
+set -euo pipefail
+
+events="${1:-10000}"
+seed="${2:-1}"
+per_run="${STORM_RUN:-2000}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+bin="${KINNOLI_BIN:-$here/../build/kinnoli}"
+
+for n in "$events" "$seed" "$per_run"; do
+  if [[ ! "$n" =~ ^[0-9]+$ ]]; then
+    echo "usage: scripts/storm.sh [EVENTS] [SEED]   (whole numbers; got '$n')" >&2
+    exit 2
+  fi
+done
+if [[ ! -x "$bin" ]]; then
+  echo "storm: no game binary at $bin (build first, or set KINNOLI_BIN)" >&2
+  exit 2
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kinnoli-storm.XXXXXX")"
+played=0 taps=0 drags=0 presses=0 backs=0 runs=0 pages=0 passes=0 failed=0
+
+# One run's script: gestures one after another, each over before the next starts. Screen pixels, origin
+# bottom-left, on the default 1280x720 screen. Prints the script on stdout.
+generate() {  # SEED COUNT
+  awk -v seed="$1" -v count="$2" 'BEGIN {
+    srand(seed);
+    W = 1280; H = 720; t = 0.5;
+    for (g = 0; g < count; g++) {
+      x = int(rand() * W); y = int(rand() * H); r = rand();
+      kind = r < 0.55 ? "tap" : r < 0.90 ? "drag" : r < 0.99 ? "hold" : "back";
+      printf "# gesture %d %s\n", g, kind;
+      if (kind == "tap") {                  # down and up on one spot
+        printf "at %.3f press %d %d\n", t, x, y;
+        t += 0.03 + rand() * 0.2;
+        printf "at %.3f release %d %d\n", t, x, y;
+      } else if (kind == "drag") {          # to anywhere, in small steps
+        tx = int(rand() * W); ty = int(rand() * H); steps = 2 + int(rand() * 10);
+        printf "at %.3f press %d %d\n", t, x, y;
+        for (s = 1; s <= steps; s++) {
+          t += 0.02 + rand() * 0.06;
+          printf "at %.3f move %d %d\n", t, x + (tx - x) * s / steps, y + (ty - y) * s / steps;
+        }
+        t += 0.02;
+        printf "at %.3f release %d %d\n", t, tx, ty;
+      } else if (kind == "hold") {          # a finger held down a while, let go anywhere
+        printf "at %.3f press %d %d\n", t, x, y;
+        t += 0.3 + rand() * 1.5;
+        printf "at %.3f release %d %d\n", t, int(rand() * W), int(rand() * H);
+      } else {
+        printf "at %.3f key back\n", t;
+      }
+      t += 0.05 + rand() * 0.6;
+    }
+    printf "# end %.3f\n", t + 1;
+  }'
+}
+
+# Checks one run's trace; prints "gestures-played pages passes" or a failure message starting with "FAIL".
+check() {  # SCRIPT TRACE STATUS
+  awk -v status="$3" '
+    FNR == NR {  # the script: the start time of every gesture, and the end of the storm
+      if ($1 == "#" && $2 == "gesture") { want = 1; next }
+      if ($1 == "#" && $2 == "end") end = $3;
+      if (want && $1 == "at") { start[++n] = $2 + 0; want = 0 }
+      next
+    }
+    {
+      t = $0; sub(/^\{"t":/, "", t); sub(/,.*/, "", t); t += 0;
+      if ($0 ~ /"kind":"log"/ && $0 ~ /"level":"error"/) errors[++ne] = $0;
+      if ($0 ~ /"kind":"url"/) { urls[++nu] = t; line[nu] = $0 }
+      if ($0 ~ /"kind":"log"/ && index($0, "\"text\":\"You are True parent.\"")) parent[t] = 1;
+      if ($0 ~ /"kind":"quit"/) quit = t;
+      last = t;
+    }
+    END {
+      if (status != 0) { print "FAIL: the game exited with status " status; exit }
+      if (ne > 0) { print "FAIL: an error was logged: " errors[1]; exit }
+      for (i = 1; i <= nu; i++) {
+        if (!(urls[i] in parent)) { print "FAIL: a web page opened without a passed gate: " line[i]; exit }
+        passes++;
+      }
+      stop = quit != "" ? quit : last;
+      for (i = 1; i <= n; i++) if (start[i] <= stop) played++;
+      printf "%d %d %d\n", played, nu, passes;
+    }' "$1" "$2"
+}
+
+while ((played < events)); do
+  want=$((events - played))
+  ((want > per_run)) && want=$per_run
+  run_seed=$((seed * 100003 + runs))
+  script="$work/run-$runs.txt" trace="$work/run-$runs.jsonl" data="$work/data-$runs"
+  generate "$run_seed" "$want" >"$script"
+  until_t="$(awk '$2 == "end" { print $3 }' "$script")"
+  status=0
+  "$bin" --headless --seed "$run_seed" --until "$until_t" --data-dir "$data" --script "$script" \
+    --trace "$trace" >"$work/run-$runs.out" 2>&1 || status=$?
+  result="$(check "$script" "$trace" "$status")"
+  if [[ "$result" == FAIL* ]]; then
+    echo "storm: run $runs (seed $run_seed): ${result#FAIL: }" >&2
+    echo "storm: replay: $bin --headless --seed $run_seed --until $until_t --data-dir \$(mktemp -d)" \
+      "--script $script --trace $trace" >&2
+    failed=1
+    break
+  fi
+  read -r n opened passed <<<"$result"
+  if ((n == 0)); then n=1; fi  # a Back key before the first gesture: count it, so the storm moves on
+  played=$((played + n)) pages=$((pages + opened)) passes=$((passes + passed))
+  # Tally the kinds of the gestures that were played.
+  read -r t d p b < <(awk -v n="$n" '$1 == "#" && $2 == "gesture" && $3 < n { c[$4]++ }
+    END { printf "%d %d %d %d\n", c["tap"], c["drag"], c["hold"], c["back"] }' "$script")
+  taps=$((taps + t)) drags=$((drags + d)) presses=$((presses + p)) backs=$((backs + b))
+  rm -rf "$data" "$script" "$trace" "$work/run-$runs.out"
+  runs=$((runs + 1))
+done
+
+echo "storm: $played gestures in $runs runs (seed $seed): $((taps + presses)) taps and presses, $drags drags," \
+  "$backs Back keys; $pages web pages opened, $passes after a passed gate"
+if ((failed)); then
+  echo "storm: FAILED; files kept in $work" >&2
+  exit 1
+fi
+rm -rf "$work"
+echo "storm: passed"
