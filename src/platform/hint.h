@@ -22,6 +22,9 @@ class PlayHint : public Component {
   std::function<bool()> ready; ///< Drag: false while it is not this piece's turn (unset = always ready)
   float reach = 0;             ///< Drag: how far from the target on either axis a drop still counts
   std::vector<Ref<SceneObject>> alsoAccepts;  ///< Drag: other places a drop counts on (same reach)
+  /// Tap: part of the game's end. A game is over once every finale hint of the scene is done: the egg
+  /// cracked, a gallery's every picture seen, the fruit game's game-over panel answered.
+  bool finale = false;
 };
 
 }  // namespace Kinnoli

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/hint.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -120,6 +121,6 @@ Template WinScriptHandlerTemplate();
 void RegisterShapeAndDragAndDrop(Engine& engine);
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
-void HintUntilTapped(SceneObject& object, Button& button);
+PlayHint& HintUntilTapped(SceneObject& object, Button& button);
 
 }  // namespace Kinnoli::Scenes

@@ -77,12 +77,13 @@ SceneObject& AddCloseButton() {
   return o;
 }
 
-void HintUntilTapped(SceneObject& object, Button& button) {
+PlayHint& HintUntilTapped(SceneObject& object, Button& button) {
   auto tapped = std::make_shared<bool>(false);
   button.AddListener([tapped] { *tapped = true; });
   auto* hint = object.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
   hint->done = [tapped] { return *tapped; };
+  return *hint;
 }
 
 }  // namespace Kinnoli::Scenes
