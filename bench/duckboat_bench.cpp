@@ -1,45 +1,13 @@
 // Simulation speed of a whole duck-boat game and the cost of one frame of a duck-boat scene.
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
-#include "app/analytics_init.h"
 #include "backends/headless/autoplay.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "scenes/catalogue.h"
+#include "bench_world.h"
 #include "minigames/pieces/boat_system.h"
-#include "stickers/egg_button.h"
 
 using namespace Kinnoli;
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
-
-// A fresh run: in-memory preferences and analytics, the game's scenes, a seeded draw.
-struct BenchWorld {
-  PreferenceStore prefs;
-  AnalyticsService analytics;
-  std::optional<Engine> engine;
-  explicit BenchWorld(std::uint64_t seed) {
-    Log::SetConsoleEnabled(false);
-    Prefs::Use(&prefs);
-    Analytics::Use(&analytics);
-    AnalyticsInit::ResetClassState();
-    EggButton::spriteCache().clear();
-    Random::Seed(seed);
-    engine.emplace();
-    Scenes::RegisterAll(*engine);
-  }
-  ~BenchWorld() {
-    engine.reset();
-    Prefs::Use(nullptr);
-    Analytics::Use(nullptr);
-  }
-};
 
 // One game from launch: splash, menu, four boat scenes, the egg, the sticker. Reports game seconds simulated.
 double PlayOneDuckBoatGame(std::uint64_t seed) {

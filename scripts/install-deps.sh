@@ -25,6 +25,7 @@ KINNOLI_PACKAGES=(
   python3
   libclang-rt-14-dev
   sox  # checking the length and level of the generated voice clips
+  libbox2d-dev
 )
 
 missing=()

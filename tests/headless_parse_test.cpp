@@ -200,6 +200,10 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
       {{"--at", "1"}, "--at"},
       {{"--screenshot", "a.png"}, "--screenshot"},
       {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
+      // What was typed is quoted with its control characters escaped: still one line, no terminal escapes.
+      {{"--bogus\nsecond line"}, "--bogus\\nsecond line"},
+      {{"--until", "1\x1b[31m"}, "1\\x1b[31m"},
+      {{std::string("-,u<\x02\x8f\n\x02\x81", 9), "--nope"}, "\\x02"},
   };
   for (const BadArgs& c : cases) {
     std::string joined;
@@ -209,6 +213,7 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
     EXPECT_FALSE(r.options.has_value());
     EXPECT_NE(r.error.find(c.mention), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << "message must be one line: " << r.error;
+    EXPECT_EQ(r.error.find('\x1b'), std::string::npos) << "no raw terminal escape: " << r.error;
   }
 }
 

@@ -132,14 +132,15 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
     EXPECT_EQ(Logs("warning", "Audio clip not found"), std::vector<std::string>{});
 
     SceneObject* cam = SceneObject::FindByName("Main Camera");
+    if (!cam) cam = SceneObject::FindByName("Second Camera");  // a portrait scene's camera for narrow screens
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(MainCamera(), cam->Get<Camera>());
 
     bool built = (t.index >= 0 && t.index <= 11) || (t.index >= 13 && t.index <= 34) ||
                  (t.index >= 37 && t.index <= 61) || (t.index >= 63 && t.index <= 76) ||
-                 (t.index >= 78 && t.index <= 91) || (t.index >= 94 && t.index <= 114) ||
-                 (t.index >= 124 && t.index <= 129) || (t.index >= 134 && t.index <= 150) ||
-                 t.name == "Card Galeri" || t.name == "SoundGallery" || t.name == "AnimalName";
+                 (t.index >= 78 && t.index <= 91) || (t.index >= 94 && t.index <= 129) ||
+                 (t.index >= 134 && t.index <= 150) || t.name == "Card Galeri" || t.name == "SoundGallery" ||
+                 t.name == "AnimalName" || t.name == "Puzzle" || t.name == "WatermelonGame";
     EXPECT_EQ(Logs("warning", "Scene " + std::to_string(t.index) + " \"" + active.name + "\" is not built yet").size(),
               built ? 0u : 1u);
     if (t.index == 0 || t.index == 1) continue;
@@ -317,7 +318,8 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
     const bool persistent = entry == "PlayDuckBoat" || entry == "PlayDragAndDrop" || entry == "PlayShape" ||
                             entry == "PlayFeeding" || entry == "PlayJigsaw" || entry == "PlayJigsawTransport";
     EXPECT_EQ(hint->built, staged || persistent || entry == "CardCollection" || entry == "PlaySoundGallery" ||
-                               entry == "PlayAnimalName");
+                               entry == "PlayAnimalName" || entry.starts_with("PlayCardMatch") || entry == "PlayPuzzle" ||
+                               entry == "PlayWatermelon");
     Vec3 at = o->transform.position();
     EXPECT_LE(std::fabs(at.x) + 1, 8.9f);  // inside a 16:9 view
     EXPECT_LE(std::fabs(at.y) + 1, 5.0f);

@@ -107,6 +107,7 @@ constexpr Expected kExpected[] = {
     {"sfx/click", 0.05, 0.2},   {"sfx/crack", 0.6, 1.0},    {"sfx/merge", 0.2, 0.8},
     {"sfx/drop", 0.15, 0.6},    {"sfx/sparkle", 0.3, 1.5},  {"sfx/cheer", 1.2, 1.8},
     {"music/track_0", 60, 90},  {"music/track_1", 60, 90},  {"music/track_2", 60, 90},
+    {"music/lullaby", 80, 95},
 };
 
 std::string PathOf(const char* name) { return std::string(KINNOLI_SFX_ASSET_DIR) + "/" + name + ".wav"; }

@@ -24,12 +24,16 @@ void ClosingScript::OnBegin() {
 
 void ClosingScript::CloseButton() {
   SceneLoader::Load(1);
+  EndGames();
+  Screen::SetOrientation(Screen::Orientation::LandscapeLeft);
+}
+
+void ClosingScript::EndGames() {
   static const char* const kPrefixes[] = {"BGM",        "WinBoatHandler",   "WinShape", "Win Card Match Handler",
                                           "WinColoredToys", "WinScriptHandler", "WinFeeding", "WinFruit",
                                           "WinJigsawHandler", "WinBaby",   "WinNumber", "WinToy", "WinTractor"};
   for (const char* prefix : kPrefixes)
     for (SceneObject* o : SceneObject::FindByNamePrefix(prefix)) Destroy(o);
-  Screen::SetOrientation(Screen::Orientation::LandscapeLeft);
 }
 
 void NextSceneTransition::OnBegin() { RandomScene = Random::Range(MinNextScene, MaxNextScene); }

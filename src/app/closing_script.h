@@ -9,6 +9,8 @@ class ClosingScript : public Component {
  public:
   void OnBegin() override;
   void CloseButton();
+  /// Destroys the games' persistent objects (win handlers by name prefix, and the music object "BGM").
+  static void EndGames();
 };
 
 /// Draws the next build index from [MinNextScene, MaxNextScene) at scene start; LoadNextScene goes there.

@@ -32,7 +32,10 @@ void MainMenu::OnBegin() {
 }
 
 void MainMenu::OnFrame() {
-  if (Input::KeyPressed(Key::Back)) App::Quit();
+  if (!Input::KeyPressed(Key::Back)) return;
+  // In kiosk mode only the parents' corner ends the run.
+  if (App::kioskMode()) Log::Info("MainMenu: Back ignored (kiosk mode)");
+  else App::Quit();
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {

@@ -62,8 +62,10 @@ void ParentalKeypadPrivacy::ValidateAge() {
     YouAreParent = true;
     ClearFields();
     const std::string url = requestedUrl();
+    std::function<void()> own = askedFor_ == Page::Own ? onPass_ : nullptr;
     CloseParentalLock();
-    App::OpenURL(url);
+    if (own) own();
+    else App::OpenURL(url);
   } else {
     ClearFields();
     if (CallParent) CallParent->SetActive(true);
@@ -75,9 +77,18 @@ void ParentalKeypadPrivacy::ValidateAge() {
   Log::Info(std::string("You are ") + (YouAreParent ? "True" : "False") + " parent.");
 }
 
+void ParentalKeypadPrivacy::AskFor(std::string title, std::function<void()> onPass) {
+  ClearFields();
+  ownTitle_ = std::move(title);
+  onPass_ = std::move(onPass);
+  Ask(Page::Own);
+  owner().SetActive(true);
+}
+
 void ParentalKeypadPrivacy::Ask(Page page) {
   askedFor_ = page;
-  if (Title) Title->text = page == Page::Ads ? adsTitle : privacyTitle;
+  if (page != Page::Own) onPass_ = nullptr;
+  if (Title) Title->text = page == Page::Own ? ownTitle_ : page == Page::Ads ? adsTitle : privacyTitle;
 }
 
 void ParentalKeypadPrivacy::ShowParentalLock() {

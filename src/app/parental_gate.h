@@ -1,6 +1,7 @@
 // The grown-ups' gate before the privacy pages: type a birth year on a keypad, 18 to 100 years old passes.
 // Every way out to the web goes through it: a pass opens the page that was asked for, never one at once.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/settings.h"
@@ -45,11 +46,18 @@ class ParentalKeypadPrivacy : public Component {
   /// Ask for a page: the gate shows with empty fields, and a passing birth year opens that page.
   void OpenPrivacyPolicy();
   void OpenAdsPolicy();
-  /// The page a pass opens now.
-  const std::string& requestedUrl() const { return askedFor_ == Page::Ads ? adsPolicyUrl : privacyPolicyUrl; }
+  /// Ask for something of the app's own (the parents' corner): the gate shows with empty fields and
+  /// `title`, and a pass closes it and runs `onPass` instead of opening a page.
+  void AskFor(std::string title, std::function<void()> onPass);
+  /// The page a pass opens now (empty while something of the app's own is asked for).
+  const std::string& requestedUrl() const {
+    return askedFor_ == Page::Own ? ownUrl_ : askedFor_ == Page::Ads ? adsPolicyUrl : privacyPolicyUrl;
+  }
 
  private:
-  enum class Page { Privacy, Ads };
+  enum class Page { Privacy, Ads, Own };
+  std::function<void()> onPass_;
+  std::string ownTitle_, ownUrl_;
   void ClearFields();
   void Ask(Page page);
   Page askedFor_ = Page::Privacy;

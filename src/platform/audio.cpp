@@ -67,12 +67,13 @@ void AudioSource::Play() {
   if (!clip || !enabledInTree()) return;
   Engine& e = Engine::Current();
   playingUntil_ = loop ? 1e300 : e.time() + clip->length;
+  if (mute) return;
   Trace::Sound(owner().name, clip->name);
   if (e.audio()) e.audio()->Play(*this, *clip, false, volume);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
-  if (!c || !enabledInTree()) return;
+  if (!c || !enabledInTree() || mute) return;
   Engine& e = Engine::Current();
   Trace::Sound(owner().name, c->name);
   if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);

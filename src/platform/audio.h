@@ -36,6 +36,8 @@ class AudioSource : public Component {
   ClipRef clip;
   float volume = 1;
   bool loop = false;
+  /// A muted source plays on in silence: nothing reaches the speakers or the trace.
+  bool mute = false;
   /// Plays `clip` from its start; a second Play restarts it. No clip, disabled or inactive: nothing sounds.
   void Play();
   /// Plays `c` over whatever is playing; one-shots overlap and do not change `clip`.

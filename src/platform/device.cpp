@@ -26,6 +26,7 @@ std::string g_dataDir;
 bool g_openUrl = false;
 App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
+bool g_kiosk = false;
 
 int ReadMemoryMb() {
   std::ifstream in("/proc/meminfo");
@@ -125,6 +126,19 @@ void App::Quit() {
   Trace::Quit();
 }
 bool App::quitRequested() { return Engine::Current().quitRequested; }
+void App::CloseRequested() {
+  if (g_kiosk) {
+    Log::Info("App: close request ignored (kiosk mode)");
+    return;
+  }
+  Quit();
+}
+void App::SetKioskMode(bool on) {
+  if (g_kiosk == on) return;
+  g_kiosk = on;
+  Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
+}
+bool App::kioskMode() { return g_kiosk; }
 const std::string& App::dataDirectory() { return g_dataDir; }
 void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 

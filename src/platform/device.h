@@ -23,6 +23,13 @@ class App {
   /// Ends the run after this frame (traced as "quit"); the preference store is saved on the way out.
   static void Quit();
   static bool quitRequested();
+  /// The window's close button (or the desktop asking the app to close): quits, except in kiosk mode,
+  /// where the request is logged and ignored.
+  static void CloseRequested();
+  /// Kiosk mode: the Back key and close requests do not quit, and the window fills the screen with the
+  /// game's own pointer. Off by default; it lasts for the run (what is stored is the app's business).
+  static void SetKioskMode(bool on);
+  static bool kioskMode();
   /// The folder that holds the preference file and the analytics events.
   static const std::string& dataDirectory();
   static void SetDataDirectory(std::string dir);

@@ -339,6 +339,10 @@ void Engine::TweenStep() {
   for (size_t i = 0; i < n; ++i) {
     TweenRec& t = *tweens_[i];
     if (t.finished) continue;
+    if (t.state && t.state->finished) {
+      t.finished = true;
+      continue;
+    }
     if (!t.target) {
       t.finished = true;
       continue;
@@ -417,12 +421,27 @@ Button* ButtonAt(const Engine& e, Vec2 world) {
   return best;
 }
 
+// Any active button under the point, usable or not: a touch there belongs to the widget.
+bool WidgetAt(const Engine& e, Vec2 world) {
+  bool found = false;
+  e.Visit(
+      [&](SceneObject& o) {
+        if (found) return;
+        if (auto* b = o.Get<Button>(); b && b->enabledInTree() && b->OverlapPoint(world)) found = true;
+      },
+      false);
+  return found;
+}
+
 }  // namespace
 
 void Engine::InputPhase() {
   for (Key k : keyQueue_)
     if (k == Key::Back) backDown = true;
   keyQueue_.clear();
+  // The finger of the last frame: lifted ones are gone, held ones stand still unless an event says otherwise.
+  if (finger.phase == Finger::Phase::Up || finger.phase == Finger::Phase::Lost) finger = {};
+  else if (finger.phase != Finger::Phase::None) finger.phase = Finger::Phase::Holding;
   while (!pointerQueue_.empty()) {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();
@@ -432,6 +451,9 @@ void Engine::InputPhase() {
       case PointerEvent::Phase::Press: {
         mouseDown = true;
         mouseHeld = true;
+        finger.phase = Finger::Phase::Down;
+        finger.position = e.screen;
+        finger.onWidget = WidgetAt(*this, world);
         if (Button* b = ButtonAt(*this, world)) {
           pressedButton_ = Ref<Component>(b);
           pressed_ = nullptr;
@@ -447,10 +469,19 @@ void Engine::InputPhase() {
           }
         break;
       }
-      case PointerEvent::Phase::Move: break;
+      case PointerEvent::Phase::Move:
+        if (finger.phase != Finger::Phase::None) {
+          if (finger.phase != Finger::Phase::Down) finger.phase = Finger::Phase::Moving;
+          finger.position = e.screen;
+        }
+        break;
       case PointerEvent::Phase::Release: {
         mouseUp = true;
         mouseHeld = false;
+        if (finger.phase != Finger::Phase::None) {
+          finger.phase = Finger::Phase::Up;
+          finger.position = e.screen;
+        }
         if (auto* b = dynamic_cast<Button*>(pressedButton_.Get())) {
           pressedButton_ = nullptr;
           if (b->OverlapPoint(world)) b->Click();
@@ -576,6 +607,8 @@ void Engine::Step(double dt) {
   while (fixedAccumulator_ >= kFixedStep - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
     ForLive([](Component* c) { c->OnPhysicsStep(); });
     for (auto& h : physicsHooks_) h(static_cast<float>(kFixedStep));
+    physics_->Step(static_cast<float>(kFixedStep));
+    physics_->Deliver();
     fixedAccumulator_ -= kFixedStep;
     ++steps;
   }

@@ -3,7 +3,12 @@
 // One frame, in this order (every timing of the games leans on it):
 //   1. the clock advances by the frame's delta (game and real time alike);
 //   2. OnBegin for components created (OnCreate run) since the last frame;
-//   3. fixed steps (0.02 s, at most 8 per frame): OnPhysicsStep, then physics contacts;
+//   3. fixed steps (0.02 s, at most 8 per frame), each: OnPhysicsStep of every component, the physics-step
+//      hooks, then the physics world's step (bodies and colliders brought up to date with the scene: new,
+//      removed, enabled or disabled, moved by code, re-layered; then simulated; then transforms written
+//      back), then the touches and overlaps collected in that step delivered (OnContactBegin/Stay/End,
+//      OnAreaEnter/Exit), so a callback may freely create, destroy or switch bodies; such changes take
+//      effect at the next step;
 //   4. input: queued pointer and key events in order (buttons, OnPress, OnRelease);
 //   5. OnFrame;
 //   6. routine step: routines whose wait is over resume (also ones started earlier this frame);
@@ -24,6 +29,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 
@@ -111,6 +117,7 @@ class Engine {
   // input state of the frame
   bool mouseDown = false, mouseHeld = false, mouseUp = false, backDown = false;
   Vec3 mousePos{};
+  Finger finger;  ///< the finger of this frame (Input::GetFinger)
   int targetFrameRate = 60;
   bool quitRequested = false;
   int orientation = 0;
@@ -118,6 +125,7 @@ class Engine {
   struct TweenRec;
   void AddTween(std::unique_ptr<TweenRec> t);
   int CountTweens(const SceneObject* o) const;
+  PhysicsWorld& physics() { return *physics_; }
 
  private:
   struct RoutineRec {
@@ -153,6 +161,7 @@ class Engine {
   bool Resume(RoutineRec& r);
   void Compact();
 
+  std::unique_ptr<PhysicsWorld> physics_ = std::make_unique<PhysicsWorld>();
   std::vector<SceneInfo> scenes_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted after destroys

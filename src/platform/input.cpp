@@ -11,10 +11,21 @@ bool BoxCollider::OverlapPoint(Vec2 w) const {
   return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;
 }
 
+Bounds BoxCollider::bounds() const {
+  Vec3 s = transform().worldScale();
+  return {transform().LocalToWorld({offset.x, offset.y, 0}), {size.x * std::fabs(s.x), size.y * std::fabs(s.y), 0}};
+}
+
 bool Input::PointerPressed(int button) { return button == 0 && Engine::Current().mouseDown; }
 bool Input::PointerHeld(int button) { return button == 0 && Engine::Current().mouseHeld; }
 bool Input::PointerReleased(int button) { return button == 0 && Engine::Current().mouseUp; }
 Vec3 Input::pointerPosition() { return Engine::Current().mousePos; }
+int Input::fingerCount() { return Engine::Current().finger.phase == Finger::Phase::None ? 0 : 1; }
+Finger Input::GetFinger(int index) { return index == 0 ? Engine::Current().finger : Finger{}; }
+bool Input::FingerOnWidget(int id) {
+  const Finger& t = Engine::Current().finger;
+  return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
+}
 bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
 
 int Screen::width() { return Engine::Current().screenWidth(); }

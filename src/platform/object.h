@@ -15,6 +15,8 @@ namespace Kinnoli {
 class SceneObject;
 class Engine;
 class Routine;
+class Collider;
+struct Contact;
 
 /// Base of every behaviour. Callbacks run on the main loop in the order written down in engine.h.
 class Component {
@@ -38,6 +40,20 @@ class Component {
   virtual void OnRelease() {}
   /// Called when the object (or this component) is destroyed, children before parents.
   virtual void OnEnd() {}
+
+  // Physics notifications. Collected during a physics step and delivered after it (so a callback may create,
+  // destroy, enable or disable bodies and colliders), to the components of the collider's object and, when
+  // the collider sits below its body, of the body's object too.
+  /// Two solid colliders began touching.
+  virtual void OnContactBegin(const Contact&) {}
+  /// Two solid colliders still touch after a physics step.
+  virtual void OnContactStay(const Contact&) {}
+  /// Two solid colliders stopped touching (also when one is disabled or destroyed).
+  virtual void OnContactEnd(const Contact&) {}
+  /// A collider began overlapping a trigger area; both sides hear it, each with the other's collider.
+  virtual void OnAreaEnter(Collider& /*other*/) {}
+  /// The overlap ended (also when one side is disabled or destroyed).
+  virtual void OnAreaExit(Collider& /*other*/) {}
 
   SceneObject& owner() const { return *owner_; }
   class Transform& transform() const;
@@ -99,6 +115,7 @@ class SceneObject {
 
   std::string name;
   std::string tag;  ///< empty when untagged
+  int layer = 0;    ///< physics layer index (PhysicsLayers); 0 is "Default"
   Transform transform;
 
   bool active() const { return active_; }

@@ -1,11 +1,34 @@
 // Internal: one running tween as the engine keeps it.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/engine.h"
 #include "platform/tween.h"
 
 namespace Kinnoli {
+
+/// What a TweenHandle watches: shared by the running record and its handles.
+struct TweenState {
+  TweenSpec motion;
+  bool finished = false;  // reached its end, was completed or killed
+  bool begun = false;
+  Ref<SceneObject> owner;
+  void Apply(float eased) {
+    if (finished) return;
+    if (!begun) {
+      begun = true;
+      if (motion.begin) motion.begin();
+    }
+    if (motion.apply) motion.apply(eased);
+  }
+  void Finish() {
+    if (finished) return;
+    Apply(1);
+    finished = true;
+    if (motion.end) motion.end();
+  }
+};
 
 struct Engine::TweenRec {
   Ref<SceneObject> target;
@@ -15,6 +38,7 @@ struct Engine::TweenRec {
   bool finished = false;
   std::function<void(float)> apply;  // receives eased progress 0..1
   std::function<void()> done;
+  std::shared_ptr<TweenState> state;  // general tweens: finished early by their handle
   void Apply(float eased) { apply(eased); }
 };
 

@@ -42,6 +42,15 @@ class Text : public Drawable {
 /// A text box the player fills (here by a keypad: there is no on-screen keyboard); drawn like a Text.
 class InputField : public Text {};
 
+/// One opacity for a whole widget tree: what is drawn under it is multiplied by its alpha (and by that of any
+/// group above it).
+class GroupAlpha : public Component {
+ public:
+  float alpha = 1;
+  /// The product of the alphas of the groups on `object` and its ancestors (1 without any).
+  static float Of(const SceneObject& object);
+};
+
 class Slider : public Component {
  public:
   float minValue = 0;

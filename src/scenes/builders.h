@@ -67,6 +67,18 @@ void BuildAnimalName();
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
 
+/// The grown-ups' birth-year check, the hidden panel "PrivacyPanel" with its keypad.
+SceneObject& BuildPrivacyGate();
+/// The parents' corner: the gear "ParentsCornerButton" at `gearAt` and the hidden "ParentsCornerPanel",
+/// both behind the check on `gatePanel`. At bedtime a pass also lets play go on, and closing the panel
+/// leads to the menu.
+void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime = false);
+/// The calm scene after the day's play time: a sleeping bear under the moon, a lullaby, only the gear.
+void BuildGoodNight();
+/// Registers "GoodNight" and makes the run-long "ParentsCorner" object (play time, kiosk pointer) at the
+/// first scene load.
+void RegisterParentsCorner(Engine& engine);
+
 /// What a persistent win handler's template holds under its root: the confetti "Win" and the egg
 /// "PecahTelur" with its sticker card and the scene transition that, after the sticker, goes on and
 /// destroys `root` with the handler. The caller adds the handler and hands it both objects.
@@ -75,6 +87,8 @@ struct HandlerParts {
   SceneObject* PecahTelur;
 };
 HandlerParts AddWinHandlerParts(SceneObject& root);
+/// The same parts for a handler inside its scene: after the sticker, a scene drawn from firstNext..lastNext.
+HandlerParts AddSceneWinParts(SceneObject& root, int firstNext, int lastNext);
 /// A persistent handler found by the tag: `root` tagged "WinPrefab", carrying `Handler` wired to its parts.
 template <class Handler>
 Handler* AddTaggedWinHandler(SceneObject& root) {
@@ -99,6 +113,11 @@ void BuildPickUp(int buildIndex);
 /// Registers the scenes of those four games.
 void RegisterSortingCookingGames(Engine& engine);
 
+/// "WatermelonGame", the fruit-merge game in its bowl.
+void BuildWatermelonGame();
+/// Registers the fruit-merge scene.
+void RegisterFruitMerge(Engine& engine);
+
 /// The duck-boat game's win handler template; its copy "WinBoatHandler(Clone)" carries the egg.
 Template WinBoatHandlerTemplate();
 
@@ -119,6 +138,10 @@ Template WinShapeTemplate();
 Template WinScriptHandlerTemplate();
 /// Registers the shapes (81..91) and drag-and-drop (13..34) scenes over the placeholders.
 void RegisterShapeAndDragAndDrop(Engine& engine);
+/// Card match 115..123 and the picture puzzle "Puzzle".
+void RegisterCardMatchAndPuzzle(Engine& engine);
+/// "Puzzle": four pictures side by side, each cut into four pieces to put back.
+void BuildPuzzle();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
 PlayHint& HintUntilTapped(SceneObject& object, Button& button);

@@ -51,9 +51,12 @@ constexpr MenuEntry kEntries[] = {
 };
 
 constexpr std::string_view kBuiltEntries[] = {
-    "PlayDuckBoat",   "CardCollection", "PlaySoundGallery", "PlayAnimalName",  "PlayDragAndDrop", "PlayShape",
-    "PlayMomAndBaby", "PlayTractor",    "PlayFruit",        "PlayToysPick",    "PlayColoredToys", "PlayCooking",
-    "PlayPickUp",     "PlayNumber",     "PlayFeeding",      "PlayJigsaw",      "PlayJigsawTransport"};
+    "PlayDuckBoat",       "CardCollection",      "PlaySoundGallery",       "PlayAnimalName",
+    "PlayDragAndDrop",    "PlayShape",           "PlayMomAndBaby",         "PlayTractor",
+    "PlayFruit",          "PlayToysPick",        "PlayColoredToys",        "PlayCooking",
+    "PlayPickUp",         "PlayNumber",          "PlayFeeding",            "PlayJigsaw",
+    "PlayJigsawTransport", "PlayCardMatchAnimal", "PlayCardMatchTransport", "PlayCardMatchFruit",
+    "PlayPuzzle",         "PlayWatermelon"};
 
 constexpr bool IsBuilt(std::string_view entry) {
   for (std::string_view e : kBuiltEntries)
@@ -80,6 +83,7 @@ constexpr CornerButton kMusicOn{"MusicOn", "🔇", {8.1f, 4.2f, 0}, 1.0f};
 constexpr CornerButton kLanguageButton{"LanguageButton", "🌐", {8.1f, 3.0f, 0}, 1.0f};
 constexpr CornerButton kRateButton{"RateButton", "⭐", {8.1f, 1.8f, 0}, 1.0f};
 constexpr CornerButton kPrivacyButton{"PrivacyButton", "🔒", {8.2f, -4.4f, 0}, 0.8f};  // small: for grown-ups
+constexpr Vec3 kParentsCornerAt{7.2f, -4.4f, 0};  // the gear, beside the lock
 constexpr Color kCornerTint{1, 1, 1, 0.9f};
 
 // --- the language panel: one button per locale, its own name in its own script over a friendly picture.
@@ -245,6 +249,8 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
   return panelObject;
 }
 
+}  // namespace
+
 // No hints anywhere on the gate: the autoplayer plays like a child, and a child must not get through.
 SceneObject& BuildPrivacyGate() {
   constexpr int order = Layer::Panel;
@@ -316,6 +322,8 @@ SceneObject& BuildPrivacyGate() {
   return panel;
 }
 
+namespace {
+
 /// The music object, or the one kept from an earlier menu visit (it goes on playing, so it is not made twice).
 Backsound* MusicObject() {
   if (SceneObject* kept = SceneObject::FindByName("BGM")) {
@@ -383,6 +391,7 @@ void BuildMainMenu() {
   AddCornerButton(kPrivacyButton, [menu] {
     if (menu) menu->ShowPrivacyPanel();
   });
+  AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
 }
 
 }  // namespace Kinnoli::Scenes

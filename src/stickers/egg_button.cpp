@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/closing_script.h"
+#include "app/game_end.h"
 #include "app/wait_system.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -161,6 +162,7 @@ void EggButton::MoveUpStickers() {
 }
 
 void EggButton::RunSceneTransition() {
+  if (GameEnd::Finished()) return;  // the game is over for today: the app leads on, not this scene
   NextSceneTransition* t = SceneTransition ? SceneTransition->Get<NextSceneTransition>() : nullptr;
   if (!t) {
     Log::Warning("EggButton: no NextSceneTransition on SceneTransition; staying in this scene.");

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/random.h"
+#include "voice/second_language.h"
 
 namespace Kinnoli {
 
@@ -37,6 +38,17 @@ void LocalizedAudioChanger::ChangeAudio(const ClipRef& clip) {
     Log::Warning("LocalizedAudioChanger: '" + owner().name + "' has no audio source.");
     return;
   }
+  audioSource->clip = clip;
+  audioSource->Play();
+  const int turn = ++turn_;
+  if (!localizeAudioClipEvent) return;
+  if (ClipRef again = SecondLanguage::FollowUp(localizeAudioClipEvent->Entry()))
+    StartRoutine(SayAgain(std::move(again), clip->length + SecondLanguage::kPause, turn));
+}
+
+Routine LocalizedAudioChanger::SayAgain(ClipRef clip, double after, int turn) {
+  co_await Wait(after);
+  if (turn != turn_ || !audioSource) co_return;  // a newer phrase has the voice now
   audioSource->clip = clip;
   audioSource->Play();
 }

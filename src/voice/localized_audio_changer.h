@@ -7,6 +7,7 @@
 #include "platform/asset_groups.h"
 #include "platform/audio.h"
 #include "platform/locale.h"
+#include "platform/routine.h"
 
 namespace Kinnoli {
 
@@ -28,8 +29,14 @@ class LocalizedAudioChanger : public Component {
   /// PlayThisClip with an index drawn uniformly from 0..3.
   void PlaySoundGreat();
   /// The event's update step: puts `clip` on the audio source and plays it (silent while the source is
-  /// disabled: that is how the language panel mutes the voices).
+  /// disabled: that is how the language panel mutes the voices). A name is then said once more in the
+  /// second language, SecondLanguage::kPause game seconds after the clip ends, unless another phrase
+  /// comes first.
   void ChangeAudio(const ClipRef& clip);
+
+ private:
+  Routine SayAgain(ClipRef clip, double after, int turn);
+  int turn_ = 0;  // counts delivered phrases: a newer one cancels a pending second-language name
 };
 
 /// The start-up object (tagged "AddressableAssetsInitiator") that fetches the two voice templates and the

@@ -571,6 +571,15 @@ const Tune kTrack2{90, 3, 67, Voice{Wave{1.0, 0, 0.1, 0, 0.03}, 0.004, 0.5, 0.1,
                    "7/2 5/1 3/2 5/1 4/1 2/1 0/1 1/3 5/1 6/1 7/1 8/2 5/1 4/2 1/1 1/1 2/1 3/1",
                    "5/3 3/3 0/3 4/3 5/3 1/3 4/3 4/3"};
 
+// C major, a slow music-box cradle song at 66 BPM for the good-night scene: Brahms' Wiegenlied.
+const Tune kLullaby{66, 3, 72, Voice{Wave{1.0, 0, 0.08, 0, 0.02}, 0.006, 1.1, 0.3, 0.42, 0.0},
+                    "2/0.5 2/0.5 4/2 2/0.5 2/0.5 4/2 2/0.5 4/0.5 7/1 6/1 5/1 5/1 4/1 "
+                    "1/0.5 2/0.5 3/2 1/0.5 2/0.5 3/2 1/0.5 3/0.5 6/0.5 5/0.5 4/1 6/1 7/2",
+                    "0/6 0/3 3/3 4/6 4/3 0/3",
+                    "0/0.5 0/0.5 7/2 5/0.5 3/0.5 4/2 2/0.5 0/0.5 3/1 4/1 5/1 4/2 "
+                    "0/0.5 0/0.5 7/2 5/0.5 3/0.5 4/2 2/0.5 0/0.5 3/1 2/1 1/1 0/2",
+                    "0/3 3/3 0/3 4/3 0/3 3/3 4/3 0/3"};
+
 struct Entry {
   const char* name;
   Samples (*render)();
@@ -586,6 +595,7 @@ constexpr Entry kClips[] = {
     {"music/track_0", [] { return RenderTune(kTrack0); }},
     {"music/track_1", [] { return RenderTune(kTrack1); }},
     {"music/track_2", [] { return RenderTune(kTrack2); }},
+    {"music/lullaby", [] { return RenderTune(kLullaby); }},
 };
 
 constexpr auto kNames = [] {

@@ -31,6 +31,8 @@ constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take t
 constexpr double kAfterGameOver = 7.0;   // the egg's own transition comes 6 s after the tap
 
 bool Done(const PlayHint& h) { return h.done && h.done(); }
+bool Ready(const PlayHint& h) { return !h.ready || h.ready(); }
+constexpr float kSlideMin = 0.3f, kSlideMax = 0.7f;  // seconds a slide along a rim takes
 
 // A piece still growing into view, or with its collider off, cannot be picked up yet.
 bool Pressable(const SceneObject& piece) {
@@ -166,7 +168,7 @@ void Autoplayer::Step() {
     }
   }
   if (Watching()) return;
-  if (TryTap() || TryDrag() || TryMenu()) {
+  if (TryTap() || TrySlide() || TryDrag() || TryMenu()) {
     idleSince_ = -1;
     return;
   }
@@ -229,7 +231,7 @@ std::string Autoplayer::Press(SceneObject& object) {
 bool Autoplayer::TryTap() {
   std::vector<PlayHint*> ready;
   for (PlayHint* h : Hints(PlayHint::Kind::Tap)) {
-    if (Done(*h)) continue;
+    if (Done(*h) || !Ready(*h)) continue;
     // A greyed-out button does nothing however often it is pressed.
     if (auto* b = h->Get<Button>(); b && !b->clickable()) continue;
     ready.push_back(h);
@@ -238,6 +240,22 @@ bool Autoplayer::TryTap() {
   SceneObject& o = Pick(ready)->owner();
   const std::string verb = Press(o);
   Log::Info("autoplay: " + verb + " " + o.name);
+  return true;
+}
+
+bool Autoplayer::TrySlide() {
+  std::vector<PlayHint*> ready;
+  for (PlayHint* h : Hints(PlayHint::Kind::Slide))
+    if (!Done(*h) && Ready(*h)) ready.push_back(h);
+  if (ready.empty()) return false;
+  PlayHint* h = Pick(ready);
+  auto along = [&](float k) { return h->slideFrom + (h->slideTo - h->slideFrom) * k; };
+  const Vec2 from = along(Random::Range(0.0f, 1.0f));
+  const Vec2 to = along(Random::Range(0.0f, 1.0f));
+  const double seconds = static_cast<double>(Random::Range(kSlideMin, kSlideMax));
+  Log::Info("autoplay: slide on " + h->owner().name + " to " + PointText({to.x, to.y, 0}));
+  gestures_.Drag(WorldToScreen(engine_, {from.x, from.y, 0}), WorldToScreen(engine_, {to.x, to.y, 0}), seconds);
+  Pause(seconds + static_cast<double>(engine_.deltaTime()));
   return true;
 }
 

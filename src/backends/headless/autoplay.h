@@ -62,10 +62,12 @@ class Gestures {
 ///
 /// While a Watch hint is not done, it does nothing in the scene (it looks).
 /// One action per think pause (0.7-1.4 s of game time after the action ends; 1 s after a scene change).
-/// In order of preference: tap (or click) an unfinished Tap hint; drag an unfinished, ready Drag hint's piece
-/// to its target once the target has stood still for 0.5 s and the piece for 1.2 s, with both on the screen
-/// and the piece grown in (the first try of a piece goes to a wrong spot with probability 1/4); in a menu,
-/// press `entry`'s MenuEntry hint, or without an entry the built entries in turn.
+/// Hints that are not ready (PlayHint::ready) wait. In order of preference: tap (or click) an unfinished Tap
+/// hint; slide a finger along an unfinished Slide hint's segment between two random points and lift it;
+/// drag an unfinished, ready Drag hint's piece to its target once the target has stood still for 0.5 s and
+/// the piece for 1.2 s, with both on the screen and the piece grown in (the first try of a piece goes to a
+/// wrong spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the
+/// built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 /// A game is over once every finale hint of its scene is done ("autoplay: game N over: ENTRY"); without a
 /// named entry the autoplayer then lets the scene's own way on run for 7 s and takes the Leave hint back to
@@ -94,6 +96,7 @@ class Autoplayer {
   void CheckGameOver(double now);
   bool Watching();  // an unfinished Watch hint holds every action back
   bool TryTap();
+  bool TrySlide();
   bool TryDrag();
   bool TryMenu();
   bool TryLeave();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backends/headless/script.h"
+
 namespace Kinnoli::Headless {
 namespace {
 
@@ -17,9 +19,10 @@ constexpr int kMaxSize = 16384;
 /// The command line as CLI11 splits it: every value still as typed, checked and converted afterwards, so
 /// each message names the flag and the value in our own words.
 struct Given {
-  bool headless = false, fullscreen = false, help = false, version = false;
+  bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
   bool listEntries = false;
-  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, games, reportEvery;
+  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
+      reportEvery;
   std::vector<std::string> dumps;
 };
 
@@ -57,6 +60,8 @@ class Flags {
     Value("--screenshot", g_.screenshot, "FILE", "write a PNG to FILE at the time given by --at");
     Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
     Flag("--fullscreen", g_.fullscreen, "fill the screen");
+    Flag("--kiosk", g_.kiosk, "kiosk mode for this run: fullscreen, Back and closing do not quit");
+    Value("--date", g_.date, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
     Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
     Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
     Flag("-h,--help", g_.help, "print this help and exit");
@@ -162,7 +167,20 @@ bool ParseCount(std::string_view flag, std::string_view text, int& out, std::str
   return true;
 }
 
-CliResult Fail(std::string error) { return CliResult{std::nullopt, std::move(error)}; }
+// The message quotes what was typed; a control character in it (a newline, a terminal escape) is written
+// as an escape, so the message stays one line and cannot steer the terminal it is printed to.
+CliResult Fail(const std::string& error) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line;
+  for (char ch : error) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') line += "\\n";
+    else if (c == '\t') line += "\\t";
+    else if (c < 0x20 || c == 0x7f) line += std::string("\\x") + kHex[c >> 4] + kHex[c & 0xf];
+    else line += ch;
+  }
+  return CliResult{std::nullopt, std::move(line)};
+}
 
 /// What CLI11 reads differently from our grammar, refused before it parses: the game takes no words after
 /// a "--"; "--flag=" with nothing after the "=" would make CLI11 take the next word as the value; and a
@@ -224,6 +242,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   std::string error;
   o.headless = g.headless;
   o.fullscreen = g.fullscreen;
+  o.kiosk = g.kiosk;
   o.help = g.help;
   o.version = g.version;
   o.listEntries = g.listEntries;
@@ -263,6 +282,12 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   if (flags.Count("--at")) {
     if (!ParseTime("--at", g.at, t, error)) return Fail(error);
     o.screenshotAt = t;
+  }
+  if (flags.Count("--date")) {
+    LocalDate day;
+    if (!ParseDay(g.date, day.year, day.month, day.day))
+      return Fail("--date: " + Quoted(g.date) + " is not a day YYYY-MM-DD");
+    o.date = day;
   }
   if (flags.Count("--width") && !ParseSize("--width", g.width, o.width, error)) return Fail(error);
   if (flags.Count("--height") && !ParseSize("--height", g.height, o.height, error)) return Fail(error);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
+
 namespace Kinnoli::Headless {
 
 /// Everything the command line can set. Empty strings and empty optionals mean "not given".
@@ -24,6 +26,8 @@ struct Options {
   std::string screenshotPath;           ///< PNG written at screenshotAt (window build)
   std::optional<double> screenshotAt;   ///< game seconds; set exactly when screenshotPath is
   bool fullscreen = false;
+  bool kiosk = false;                   ///< kiosk mode for the run, whatever the stored switch says
+  std::optional<LocalDate> date;        ///< the device's local day for the run; unset: the clock's
   int width = 1280;                     ///< pixels, 16..16384
   int height = 720;                     ///< pixels, 16..16384
   bool help = false;                    ///< caller prints UsageText() and exits 0

@@ -211,8 +211,21 @@ bool ParseCommand(LineParser& p, ScriptCommand& cmd) {
     cmd.kind = CommandKind::Quit;
     return p.End("quit");
   }
+  if (w == "close") {
+    cmd.kind = CommandKind::Close;
+    return p.End("close");
+  }
+  if (w == "date") {
+    cmd.kind = CommandKind::Date;
+    if (p.AtEnd()) return p.Fail("expected a day YYYY-MM-DD after \"date\"");
+    const Token& day = p.Peek();
+    p.Skip();
+    if (day.quoted || !ParseDay(day.text, cmd.year, cmd.month, cmd.day))
+      return p.Fail("date: " + Quoted(day.text) + " is not a day YYYY-MM-DD");
+    return p.End("date " + day.text);
+  }
   return p.Fail("unknown command " + Quoted(word.text) + (word.quoted ? " (commands are not quoted)" : "") +
-                "; expected click, tap, drag, press, move, release, key or quit");
+                "; expected click, tap, drag, press, move, release, key, close, date or quit");
 }
 
 ScriptResult Failure(int line, const std::string& message) {
@@ -223,6 +236,20 @@ ScriptResult Failure(int line, const std::string& message) {
 }
 
 }  // namespace
+
+bool ParseDay(std::string_view text, int& year, int& month, int& day) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  auto number = [&](std::size_t at, std::size_t length, int& out) {
+    const char* b = text.data() + at;
+    auto [ptr, ec] = std::from_chars(b, b + length, out);
+    return ec == std::errc() && ptr == b + length && *b != '+' && *b != '-';
+  };
+  if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return false;
+  if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 ScriptResult ParseScript(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // editors on some systems add a BOM

@@ -84,6 +84,8 @@ class ScriptPlayer {
       case CommandKind::Release: engine_.QueuePointer({PointerEvent::Phase::Release, {c.x, c.y}}); return;
       case CommandKind::KeyBack: engine_.QueueKey(Key::Back); return;
       case CommandKind::Quit: App::Quit(); return;
+      case CommandKind::Close: App::CloseRequested(); return;
+      case CommandKind::Date: LocalDate::Override(LocalDate{c.year, c.month, c.day}); return;
     }
   }
 
@@ -220,6 +222,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   Prefs::Use(s->store.get());
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
+  if (options.kiosk) App::SetKioskMode(true);
+  if (options.date) LocalDate::Override(*options.date);
   registerScenes(*s->engine);
 
   State* st = s.get();
@@ -276,6 +280,9 @@ Session::~Session() {
   state_->player.reset();
   state_->autoplayer.reset();
   state_->engine.reset();
+  // Process-wide device state a script or the flags set lasts for this run only.
+  App::SetKioskMode(false);
+  LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
   Analytics::Use(nullptr);
 }

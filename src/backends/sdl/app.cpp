@@ -189,6 +189,25 @@ class Pacer {
   SteadyClock::time_point next_{};
 };
 
+/// Kiosk mode on the window: the whole screen, the keyboard held (desktop shortcuts stay with the
+/// game where the desktop allows it) and no system cursor (the game draws its own pointer).
+class KioskWindow {
+ public:
+  /// Applies App::kioskMode() when it changed; `fullscreen` is the window's shape outside kiosk mode.
+  void Follow(SDL_Window* window, bool fullscreen) {
+    const bool on = App::kioskMode();
+    if (applied_ && on == on_) return;
+    applied_ = true;
+    on_ = on;
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    if (on || !fullscreen) SDL_SetWindowFullscreen(window, on || fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowKeyboardGrab(window, on ? SDL_TRUE : SDL_FALSE);
+  }
+
+ private:
+  bool applied_ = false, on_ = false;
+};
+
 }  // namespace
 
 int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
@@ -212,6 +231,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   auto scene = std::make_unique<SceneRenderer>(video.renderer);
   InputMapper input(options.width, options.height);
   Pacer pacer(video.vsync, video.refreshRate);
+  KioskWindow kiosk;
   bool shot = options.screenshotPath.empty();
   bool firstFrame = true;
   long long frames = 0;
@@ -224,7 +244,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     while (!session->Finished()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING)
+        if (event.type == SDL_QUIT)
+          App::CloseRequested();  // kiosk mode keeps the window open
+        else if (event.type == SDL_APP_TERMINATING)
           App::Quit();
         else if (!input.Handle(event, engine))
           pacer.Watch(event);
@@ -245,6 +267,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       last = now;
       engine.Step(dt);
       audio->Poll();
+      kiosk.Follow(video.window, options.fullscreen);
 
       scene->Draw(engine);
       if (!shot && session->Reached(*options.screenshotAt)) {

@@ -14,6 +14,7 @@
 
 #include "platform/log.h"
 #include "platform/picture_cut.h"
+#include "platform/composed_picture.h"
 
 namespace Kinnoli::Sdl {
 namespace {
@@ -531,6 +532,92 @@ void DrawHeart(Canvas& c, Color tint) {
       c, [&](Vec2 p) { return SdPolygon(p, v); }, tint);
 }
 
+// ---- the good-night scene
+
+// Deep blue above, a violet glow at the horizon, and faint far stars.
+void DrawNightSky(Canvas& c, Color tint) {
+  const Color top = Tinted({0.06f, 0.08f, 0.24f, 1}, tint), low = Tinted({0.3f, 0.24f, 0.5f, 1}, tint);
+  c.Fill([](Vec2) { return -1e9f; }, Vertical(low, top, c.hh));
+  const float H = static_cast<float>(c.img.h);
+  for (int i = 0; i < 70; ++i) {
+    std::uint32_t h = Hash("night" + std::to_string(i));
+    float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 2 * c.hw;
+    float y = (0.1f + static_cast<float>((h >> 10) % 1000) / 1000 * 0.9f) * c.hh;
+    float r = (0.0015f + static_cast<float>((h >> 20) % 100) / 100 * 0.002f) * H + 0.4f;
+    float a = 0.25f + static_cast<float>((h >> 27) % 8) / 16;
+    c.Fill([&](Vec2 p) { return SdCircle(p, {x, y}, r); }, Color{1, 0.97f, 0.85f, a}, 1.2f,
+           {x - r - 2, y - r - 2}, {x + r + 2, y + r + 2});
+  }
+}
+
+// A soft light fading out from the middle (the moon's halo).
+void DrawGlow(Canvas& c, Color tint) {
+  const float r = c.unit();
+  c.Fill([&](Vec2 p) { return SdCircle(p, {0, 0}, r); },
+         [&](Vec2 p) {
+           float k = 1 - std::min(1.0f, Len(p) / r);
+           return WithAlpha(tint, tint.a * k * k);
+         });
+}
+
+// A soft rounded hill filling the bottom, lit from above by the moon.
+void DrawNightHill(Canvas& c, Color tint) {
+  auto top = [&](float x) { return c.hh * (0.75f - 0.55f * (x / c.hw) * (x / c.hw)); };
+  auto hill = [&](Vec2 p) { return p.y - top(p.x); };
+  c.Fill(hill, Vertical(Darker(tint, 0.45f), Lighter(tint, 0.12f), c.hh), 1.5f);
+  c.Fill([&](Vec2 p) { return std::max(hill(p), top(p.x) - 0.06f * c.hh - p.y); }, WithAlpha(Lighter(tint, 0.4f), 0.5f), 2);
+}
+
+// A bear's head asleep on its pillow: closed eyes, rosy cheeks, a small smile.
+void DrawSleepingBear(Canvas& c, Color tint) {
+  const float u = c.unit();
+  const Color fur = Tinted({0.62f, 0.42f, 0.26f, 1}, tint), light = Lighter(fur, 0.45f), ink{0.22f, 0.13f, 0.1f, 1};
+  auto head = [&](Vec2 p) {
+    float d = SdEllipse(p, {0, -0.08f * u}, {0.7f * u, 0.62f * u});
+    d = std::min(d, SdCircle(p, {-0.56f * u, 0.5f * u}, 0.24f * u));
+    return std::min(d, SdCircle(p, {0.56f * u, 0.5f * u}, 0.24f * u));
+  };
+  c.Shadow(head, 0.04f * u, 0.08f * u);
+  c.Fill([&](Vec2 p) { return head(p) - 0.03f * u; }, Darker(fur, 0.35f));
+  c.Fill(head, Vertical(Darker(fur, 0.1f), Lighter(fur, 0.15f), c.hh));
+  for (float side : {-1.0f, 1.0f})
+    c.Fill([&](Vec2 p) { return SdCircle(p, {side * 0.56f * u, 0.5f * u}, 0.12f * u); }, light);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, -0.3f * u}, {0.3f * u, 0.22f * u}); }, light);
+  c.Fill([&](Vec2 p) { return SdEllipse(p, {0, -0.2f * u}, {0.11f * u, 0.075f * u}); }, ink);
+  // Closed eyes: lids curving down, and a gentle smile under the nose.
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Vec2> lid = ArcPoints({side * 0.28f * u, 0.06f * u}, {0.12f * u, 0.08f * u}, 200, 340, 12);
+    c.Fill([&](Vec2 p) { return SdPolyline(p, lid) - 0.025f * u; }, ink, 1.2f);
+    c.Fill([&](Vec2 p) { return SdEllipse(p, {side * 0.42f * u, -0.16f * u}, {0.11f * u, 0.07f * u}); },
+           Color{1, 0.45f, 0.5f, 0.45f}, 0.05f * u);
+  }
+  std::vector<Vec2> smile = ArcPoints({0, -0.33f * u}, {0.08f * u, 0.06f * u}, 200, 340, 10);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, smile) - 0.015f * u; }, ink, 1.2f);
+}
+
+// A quilt with a scalloped top hem and polka dots.
+void DrawBlanket(Canvas& c, Color tint) {
+  const float u = c.unit();
+  const Color cloth = Tinted({0.55f, 0.62f, 0.95f, 1}, tint);
+  const float hem = c.hh - 0.3f * u, bump = 0.18f * u;
+  auto quilt = [&](Vec2 p) {
+    float scallop = hem - bump * 0.5f * (1 - std::cos(2 * kPi * p.x / (1.1f * u)));
+    float d = std::max(p.y - scallop, SdBox(p, {0, -0.05f * c.hh}, {c.hw - 0.1f * u, c.hh}, 0.3f * u));
+    return d;
+  };
+  c.Shadow(quilt, 0.05f * u, 0.1f * u, 0.3f);
+  c.Fill(quilt, Vertical(Darker(cloth, 0.2f), Lighter(cloth, 0.15f), c.hh), 1.5f);
+  for (int i = 0; i < 24; ++i) {
+    std::uint32_t h = Hash("quilt" + std::to_string(i));
+    Vec2 o{(static_cast<float>(h % 1000) / 1000 - 0.5f) * 1.8f * c.hw,
+           (static_cast<float>((h >> 10) % 1000) / 1000 - 0.55f) * 1.4f * c.hh};
+    float r = 0.07f * u;
+    c.Fill([&](Vec2 p) { return std::max(SdCircle(p, o, r), quilt(p) + 0.05f * u); }, Color{1, 1, 1, 0.55f}, 1.2f,
+           o - Vec2{r + 2, r + 2}, o + Vec2{r + 2, r + 2});
+  }
+  c.Fill([&](Vec2 p) { return std::max(quilt(p), hem - 0.14f * u - bump - p.y); }, WithAlpha(Lighter(cloth, 0.5f), 0.6f));
+}
+
 // The corners of a regular polygon of `sides` sides round `centre`, the first at `startDeg`.
 std::vector<Vec2> RegularPolygon(int sides, float radius, float startDeg, Vec2 centre) {
   std::vector<Vec2> v;
@@ -936,6 +1023,39 @@ void DrawGroundShadow(Canvas& c, Color tint) {
          0.5f * c.hh + 1);
 }
 
+// Rolling ground filling the canvas below a gentle curve: grass, or sand when tinted so.
+void DrawHill(Canvas& c, Color tint) {
+  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  auto top = [&](float x) {
+    return c.hh - 0.06f * H - 0.1f * H * (1 + std::sin(2 * kPi * x / (0.9f * W) + 0.8f));
+  };
+  c.Fill([&](Vec2 p) { return p.y - top(p.x); }, Vertical(Darker(tint, 0.2f), Lighter(tint, 0.15f), c.hh));
+  c.Fill([&](Vec2 p) { return std::max(p.y - top(p.x), top(p.x) - 0.05f * H - p.y); },
+         WithAlpha(Lighter(tint, 0.35f), 0.8f));
+  // Tufts scattered over it.
+  for (int i = 0; i < 18; ++i) {
+    std::uint32_t h = Hash("tuft" + std::to_string(i));
+    float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 1.9f * c.hw;
+    float y = top(x) - 0.15f * H - static_cast<float>((h >> 10) % 1000) / 1000 * 0.6f * H;
+    float r = 0.025f * H + 1;
+    c.Fill([&](Vec2 p) { return SdEllipse(p, {x, y}, {2.2f * r, r}); }, WithAlpha(Darker(tint, 0.18f), 0.5f), 1.2f,
+           {x - 3 * r, y - 2 * r}, {x + 3 * r, y + 2 * r});
+  }
+}
+
+// A street: a kerb along the top, grey tarmac, a dashed white line down the middle.
+void DrawRoad(Canvas& c, Color tint) {
+  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  float kerb = 0.16f * H;
+  c.Fill([](Vec2) { return -1e9f; }, Vertical(Darker(tint, 0.15f), tint, c.hh));
+  c.Fill([&](Vec2 p) { return (c.hh - kerb) - p.y; }, Lighter(tint, 0.45f));
+  c.Fill([&](Vec2 p) { return std::fabs(p.y - (c.hh - kerb)) - 0.015f * H - 0.5f; }, Darker(tint, 0.3f));
+  float dash = 0.08f * W, gap = 0.06f * W, y = -0.1f * H, thick = 0.03f * H + 0.5f;
+  for (float x = -c.hw + gap / 2; x < c.hw; x += dash + gap)
+    c.Fill([&](Vec2 p) { return SdBox(p, {x + dash / 2, y}, {dash / 2, thick}, thick); }, Color{1, 1, 1, 0.9f}, 1,
+           {x - 2, y - thick - 2}, {x + dash + 2, y + thick + 2});
+}
+
 using ShapeFn = void (*)(Canvas&, Color);
 struct ShapeInfo {
   std::string_view name;
@@ -953,6 +1073,8 @@ constexpr ShapeInfo kShapes[] = {
     {"circle", DrawCircle, true},    {"star", DrawStar, true},
     {"square", DrawSquare, true},    {"triangle", DrawTriangle, true},
     {"heart", DrawHeart, true},      {"rounded_rect", DrawRoundedRect, true},
+    {"night_sky", DrawNightSky, true}, {"night_hill", DrawNightHill, true}, {"glow", DrawGlow, true},
+    {"sleeping_bear", DrawSleepingBear, true}, {"blanket", DrawBlanket, true},
     {"dot", DrawDot, false},         {"drop", DrawDrop, false},
     {"think_bubble", DrawThinkBubble, true}, {"plate", DrawPlate, true},
     {"hills", DrawHills, true},      {"frame", DrawFrame, true},
@@ -965,6 +1087,7 @@ constexpr ShapeInfo kShapes[] = {
     {"bubble", DrawBubble, true},    {"pot", DrawPot, true},
     {"pot_inside", DrawPotInside, true}, {"pot_water", DrawPotWater, true},
     {"toy_box", DrawToyBox, true},   {"hole", DrawHole, true},
+    {"hill", DrawHill, true},        {"road", DrawRoad, true},
 };
 
 const ShapeInfo* FindShape(std::string_view name) {
@@ -1338,6 +1461,81 @@ Image CutImage(const PictureCut& cut, const Image& whole, int w, int h) {
 
 std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
 
+// ------------------------------------------------------------------ composed pictures and their cuts
+
+// `src` drawn over `dst` with its top-left corner at (x0, y0); both premultiplied.
+void BlitOver(Image& dst, const Image& src, int x0, int y0) {
+  for (int y = std::max(0, -y0); y < src.h && y + y0 < dst.h; ++y)
+    for (int x = std::max(0, -x0); x < src.w && x + x0 < dst.w; ++x) {
+      const float* s = src.at(x, y);
+      if (s[3] <= 0) continue;
+      float* d = dst.at(x + x0, y + y0);
+      for (int ch = 0; ch < 4; ++ch) d[ch] = s[ch] + d[ch] * (1 - s[3]);
+    }
+}
+
+// Bilinear read at pixel coordinates (pixel centres at +0.5); outside reads as transparent.
+void SampleInto(const Image& img, float fx, float fy, float out[4]) {
+  fx -= 0.5f, fy -= 0.5f;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+  auto px = [&](int x, int y, int ch) {
+    x = std::clamp(x, 0, img.w - 1), y = std::clamp(y, 0, img.h - 1);  // the edge of the picture continues
+    return img.at(x, y)[ch];
+  };
+  for (int ch = 0; ch < 4; ++ch)
+    out[ch] = (px(x0, y0, ch) * (1 - tx) + px(x0 + 1, y0, ch) * tx) * (1 - ty) +
+              (px(x0, y0 + 1, ch) * (1 - tx) + px(x0 + 1, y0 + 1, ch) * tx) * ty;
+}
+
+// A part of a composition in a w×h image: the piece (its cut of the whole picture), a ring along its
+// outline, or a soft halo just outside it. `composed(ppu)` gives the whole picture at that scale.
+template <class Composer>
+Image ComposedPartImage(const ComposedPicture& p, const ComposedPart& cut, int w, int h, Composer composed) {
+  Image out(w, h);
+  if (cut.column < 0) {  // the whole picture
+    const float ppu = std::min(static_cast<float>(w) / p.size.x, static_cast<float>(h) / p.size.y);
+    return FitInto(composed(ppu), w, h);
+  }
+  const Vec2 size = ComposedPictures::PieceSize(p), centre = ComposedPictures::CellCentre(p, cut.column, cut.row);
+  const float ppu = std::min(static_cast<float>(w) / size.x, static_cast<float>(h) / size.y);
+  const Image* whole = cut.part == PartKind::Piece ? &composed(ppu) : nullptr;
+  const float ring = std::max(1.5f, 0.06f * ppu), halo = std::max(3.0f, 0.22f * ppu);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Vec2 q = centre + Vec2{(static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2) / ppu,
+                                   (static_cast<float>(h) / 2 - static_cast<float>(y) - 0.5f) / ppu};
+      const float d = ComposedPictures::PieceDistance(p, cut.column, cut.row, q) * ppu;  // pixels, negative inside
+      float* o = out.at(x, y);
+      switch (cut.part) {
+        case PartKind::Piece: {
+          // A pixel wider than the cut: neighbours overlap on the seam, where half-covered edges would let
+          // the background show through as a faint line. Both sides show the same picture there.
+          const float cover = Clamp01(1.5f - d);
+          if (cover <= 0) break;
+          float c[4];
+          SampleInto(*whole, (q.x + p.size.x / 2) * ppu, (p.size.y / 2 - q.y) * ppu, c);
+          for (int ch = 0; ch < 4; ++ch) o[ch] = c[ch] * cover;
+          break;
+        }
+        case PartKind::Border: {
+          // Astride the outline, so the rings of two neighbours lie on one line.
+          const float a = Clamp01(0.5f - (std::fabs(d) - ring / 2));
+          for (int ch = 0; ch < 4; ++ch) o[ch] = a;
+          break;
+        }
+        case PartKind::Halo: {
+          if (d <= -0.5f || d >= halo) break;
+          const float fall = 1 - Clamp01(d / halo);
+          const float a = 0.6f * fall * fall * Clamp01(d + 0.5f);
+          for (int ch = 0; ch < 4; ++ch) o[ch] = a;
+          break;
+        }
+      }
+    }
+  return out;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ the cache
@@ -1377,7 +1575,7 @@ struct Pictures::Pixels {
 };
 
 struct Pictures::Entry {
-  enum class Kind { Emoji, Shape, Label, Board, Cut, Fallback } kind = Kind::Fallback;
+  enum class Kind { Emoji, Shape, Label, Board, Cut, Fallback, Composed } kind = Kind::Fallback;
   std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
   std::unique_ptr<Image> master;  // emoji: the trimmed glyph
@@ -1387,9 +1585,17 @@ struct Pictures::Entry {
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts
   std::vector<std::unique_ptr<Pixels>> wholes;  // drawn for the cuts taken from it, newest last
+  ComposedPart composed;          // compositions: which part of which one
   std::vector<Variant> variants;
   // Particle dots and drops stay white: the renderer colours each one as it goes.
   bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
+};
+
+struct Pictures::Composed {
+  std::string name;
+  float pixelsPerUnit = 0;
+  Image image;
+  long long lastUsed = 0;
 };
 
 Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
@@ -1448,6 +1654,13 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   } else if (auto board = ParseBoardPicture(picture)) {
     e->kind = Entry::Kind::Board;
     e->board = std::move(*board);
+  } else if (auto part = ComposedPictures::Parse(picture)) {
+    if (ComposedPictures::Find(part->composition)) {
+      e->kind = Entry::Kind::Composed;
+      e->composed = std::move(*part);
+    } else {
+      Log::Warning("Pictures: no composition for '" + picture + "'; a plain rounded shape stands in.");
+    }
   } else if (picture.starts_with(kPrefix)) {
     e->shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
     if (e->shape)
@@ -1610,6 +1823,15 @@ Pictures::Pixels Pictures::Render(Entry& e, int w, int h, Color tint) {
       TintImage(out.img, tint, 1);
       return out;
     }
+    case Entry::Kind::Composed:
+      if (const ComposedPicture* composition = ComposedPictures::Find(e.composed.composition)) {
+        out.img = ComposedPartImage(*composition, e.composed, w, h, [&](float ppu) -> const Image& {
+          return Compose(e.composed.composition, *composition, ppu).image;
+        });
+        TintImage(out.img, tint, 1);
+        return out;
+      }
+      [[fallthrough]];
     default: {
       Canvas canvas(w, h);
       if (e.kind == Entry::Kind::Shape)
@@ -1631,6 +1853,61 @@ const Pictures::Pixels& Pictures::Whole(const std::string& picture, int w, int h
   if (e.wholes.size() >= kKeptSizes) e.wholes.erase(e.wholes.begin());
   e.wholes.push_back(std::move(made));
   return *e.wholes.back();
+}
+
+const Pictures::Composed& Pictures::Compose(const std::string& name, const ComposedPicture& picture, float ppu) {
+  ++frameUses_;
+  for (auto& c : composed_)
+    if (c->name == name && std::fabs(c->pixelsPerUnit - ppu) < 1e-3f) {
+      c->lastUsed = frameUses_;
+      return *c;
+    }
+  constexpr size_t kKeep = 8;  // the four pictures of a scene, each at rest and lifted
+  if (composed_.size() >= kKeep)
+    composed_.erase(std::min_element(composed_.begin(), composed_.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; }));
+  auto c = std::make_unique<Composed>();
+  c->name = name;
+  c->pixelsPerUnit = ppu;
+  c->lastUsed = frameUses_;
+  const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
+  const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
+  c->image = Image(W, H);
+  const Color bg = picture.background;
+  for (size_t i = 0; i < c->image.px.size(); i += 4) {
+    c->image.px[i] = bg.r * bg.a, c->image.px[i + 1] = bg.g * bg.a, c->image.px[i + 2] = bg.b * bg.a;
+    c->image.px[i + 3] = bg.a;
+  }
+  for (const PictureLayer& layer : picture.layers) {
+    const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
+    if (lw < 1 || lh < 1 || lw > kMaxSide || lh > kMaxSide) continue;
+    Entry& le = Find(layer.picture);
+    Image img;
+    Color tint = layer.tint;
+    const float alpha = tint.a;
+    tint.a = 1;
+    if (le.kind == Entry::Kind::Emoji) {
+      img = FitInto(*le.master, lw, lh);
+      TintImage(img, tint, alpha);
+    } else if (le.kind == Entry::Kind::Shape || le.kind == Entry::Kind::Fallback) {
+      Canvas canvas(lw, lh);
+      if (le.kind == Entry::Kind::Shape)
+        le.shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(le.fallback, tint));
+      img = std::move(canvas.img);
+      TintImage(img, Color::White(), alpha);
+    } else {
+      continue;  // a composition is not made of compositions
+    }
+    const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
+    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
+    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
+    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
+    BlitOver(c->image, img, x0, y0);
+  }
+  composed_.push_back(std::move(c));
+  return *composed_.back();
 }
 
 // ------------------------------------------------------------------ labels

@@ -15,6 +15,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
+namespace Kinnoli {
+struct ComposedPicture;
+}
+
 namespace Kinnoli::Sdl {
 
 /// Where the two fonts live (Debian's packages by default). A missing file is warned about once and
@@ -64,8 +68,8 @@ class Pictures {
 
   /// Starts a frame: ages the cache and drops textures nobody asked for in a while.
   void BeginFrame();
-  /// `picture` (an emoji, or "shape:NAME") fitted into w×h output pixels, tinted, turned `rotation`
-  /// degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
+  /// `picture` (an emoji, "shape:NAME", or a part of a registered composition, "composed:...") fitted
+  /// into w×h output pixels, tinted, turned `rotation` degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
   /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
@@ -79,11 +83,14 @@ class Pictures {
   struct Variant;
   struct Entry;
   struct Pixels;
+  struct Composed;
   Entry& Find(const std::string& picture);
   /// `e` drawn w×h, tinted, fully opaque where it is (no rotation, no fade).
   Pixels Render(Entry& e, int w, int h, Color tint);
   /// The picture a cut is taken from, drawn untinted at w×h; the last few sizes are kept.
   const Pixels& Whole(const std::string& picture, int w, int h);
+  /// A composition drawn whole at `pixelsPerUnit`, kept for its next pieces.
+  const Composed& Compose(const std::string& name, const ComposedPicture& picture, float pixelsPerUnit);
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   void Make(Entry& e, Variant& v);
@@ -104,7 +111,9 @@ class Pictures {
   std::vector<LabelFace> faces_;
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
+  std::vector<std::unique_ptr<Composed>> composed_;
   long long frame_ = 0;
+  long long frameUses_ = 0;
   bool ttfStarted_ = false;
 };
 

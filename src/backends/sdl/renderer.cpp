@@ -312,6 +312,12 @@ void SceneRenderer::Collect(SceneObject& o, const Xf& xf) {
       } else {
         continue;
       }
+      // "_Threshold" dissolves a picture: 0 whole, rising to 1 it fades and shrinks away.
+      if (float th = Clamp01(r->material.GetFloat("_Threshold")); th > 0) {
+        item.color.a *= 1 - th;
+        item.size = item.size * (1 - 0.5f * th);
+      }
+      item.color.a *= GroupAlpha::Of(o);
       if (item.color.a <= 0) continue;
       Place(item);
       items_.push_back(item);
@@ -493,11 +499,31 @@ void SceneRenderer::DrawPicture(const Item& item) {
   Quad(pic, c, size, item.rotation, item.flip, item.color);
 }
 
+namespace {
+// Labels may carry rich-text size tags ("1<size=30>ST</size>"); the label font draws one size, so the
+// tags go and their text stays.
+std::string WithoutMarkup(const std::string& text) {
+  if (text.find('<') == std::string::npos) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 6, "<size=") == 0 || text.compare(i, 7, "</size>") == 0) {
+      size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+}  // namespace
+
 void SceneRenderer::DrawLabel(const Item& item) {
   const auto* text = static_cast<const Text*>(item.source);
   float h = Pixels(std::fabs(item.size.y));
   if (h < 1) return;
-  Picture pic = pictures_.Label(text->text, OutputPixels(h), item.color);
+  Picture pic = pictures_.Label(WithoutMarkup(text->text), OutputPixels(h), item.color);
   if (!pic.texture || pic.height <= 0) return;
   float w = static_cast<float>(pic.width) * h / static_cast<float>(pic.height) * std::fabs(item.size.x / item.size.y);
   Vec2 c = ToScreen(item.centre);

@@ -1,0 +1,45 @@
+// The shape a scene object occupies: the base of box and circle colliders and what a contact reports.
+#pragma once
+#include <memory>
+
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace Kinnoli {
+
+class RigidBody;
+struct PhysicsShape;
+
+/// A shape on an object. Solid colliders push each other; a trigger area only reports overlaps.
+/// Shape, offset and material are read when the collider joins the physics world (first physics step it is
+/// enabled in an active object); disabling it takes it out (overlaps and touches end), enabling puts it back
+/// (touches begin afresh).
+class Collider : public Component {
+ public:
+  Vec2 offset{};          ///< local units from the object's position
+  bool isArea = false;  ///< a trigger area: overlaps are reported, nothing is pushed
+  float density = 1;       ///< mass per square world unit
+  float friction = 0.4f;
+  float bounce = 0;    ///< 0 = no bounce, 1 = keeps all its speed
+
+  /// World-space box around the shape (scale and position; rotation ignored).
+  virtual Bounds bounds() const = 0;
+  /// The body this collider moves with: its own object's, else the nearest ancestor's, else none (static).
+  RigidBody* attachedBody() const;
+
+  void OnCreate() override;
+  void OnEnd() override;
+
+ private:
+  friend class PhysicsWorld;
+  std::shared_ptr<PhysicsShape> shape_;  // present while it is in the physics world
+};
+
+/// One touch between two solid colliders, as the receiving side sees it.
+struct Contact {
+  Collider* collider = nullptr;  ///< the receiver's own collider
+  Collider* other = nullptr;     ///< the collider it touches
+  SceneObject& otherObject() const { return other->owner(); }
+};
+
+}  // namespace Kinnoli

@@ -1,0 +1,154 @@
+// The physics layer: touches and overlaps arrive after the step, layers filter, kinematic moves push,
+// and the general tweens finish where they should.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "test_world.h"
+
+using namespace Kinnoli;
+using Kinnoli::Testing::World;
+
+namespace {
+
+// Records what reached its object, and may act on it.
+class Listener : public Component {
+ public:
+  int begins = 0, ends = 0, enters = 0, exits = 0, stays = 0;
+  std::function<void(const Contact&)> onBegin;
+  void OnContactBegin(const Contact& c) override {
+    ++begins;
+    if (onBegin) onBegin(c);
+  }
+  void OnContactEnd(const Contact&) override { ++ends; }
+  void OnContactStay(const Contact&) override { ++stays; }
+  void OnAreaEnter(Collider&) override { ++enters; }
+  void OnAreaExit(Collider&) override { ++exits; }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PhysicsLayers::Reset();
+    world.AddScene(0, "Lab", [] {});
+    world.engine.Boot(0);
+  }
+  SceneObject& Ball(Vec3 at, float radius = 0.5f) {
+    SceneObject& o = world.engine.CreateObject("Ball");
+    o.transform.localPosition = at;
+    o.Add<RigidBody>();
+    o.Add<CircleCollider>()->radius = radius;
+    return o;
+  }
+  SceneObject& Floor(float y) {
+    SceneObject& o = world.engine.CreateObject("Floor");
+    o.transform.localPosition = {0, y, 0};
+    o.Add<RigidBody>()->type = BodyType::Static;
+    o.Add<BoxCollider>()->size = {20, 1};
+    return o;
+  }
+  World world;
+};
+
+TEST_F(PhysicsTest, ABallFallsLandsAndIsToldOnceAfterTheStep) {
+  SceneObject& ball = Ball({0, 2, 0});
+  Floor(-0.5f);
+  auto* ear = ball.Add<Listener>();
+  world.Run(2);
+  EXPECT_NEAR(ball.transform.position().y, 0.5f, 0.05f);
+  EXPECT_EQ(ear->begins, 1);
+  EXPECT_GT(ear->stays, 10);
+}
+
+TEST_F(PhysicsTest, AContactCallbackMayDestroyAndCreateBodies) {
+  SceneObject& ball = Ball({0, 1, 0});
+  Floor(-0.5f);
+  auto* ear = ball.Add<Listener>();
+  int made = 0;
+  Ref<SceneObject> second;
+  ear->onBegin = [&](const Contact&) {
+    Destroy(&ball);
+    second = &Ball({3, 1, 0});
+    ++made;
+  };
+  world.Run(1.5);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Physics::bodyCount(), 2);  // the floor and the new ball
+  ASSERT_TRUE(second);
+  EXPECT_NEAR(second->transform.position().y, 0.5f, 0.05f);  // it fell and landed like the first
+}
+
+TEST_F(PhysicsTest, TheDropLayerTouchesNothing) {
+  SceneObject& ball = Ball({0, 1, 0});
+  ball.layer = PhysicsLayers::NameToLayer("BeforeDrop");
+  Floor(-0.5f);
+  auto* ear = ball.Add<Listener>();
+  world.Run(1.5);
+  EXPECT_EQ(ear->begins, 0);
+  EXPECT_LT(ball.transform.position().y, -1.0f);  // fell through
+  EXPECT_FALSE(PhysicsLayers::Collides(0, 1));
+  EXPECT_TRUE(PhysicsLayers::Collides(0, 0));
+}
+
+TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOff) {
+  Physics::SetGravity({0, 0});
+  SceneObject& zone = world.engine.CreateObject("Zone");
+  zone.transform.localScale = {4, 4, 1};
+  zone.Add<BoxCollider>()->isArea = true;
+  auto* ear = zone.Add<Listener>();
+  SceneObject& ball = Ball({0, 0, 0});
+  world.Run(0.1);
+  EXPECT_EQ(ear->enters, 1);
+  ball.Get<CircleCollider>()->enabled = false;
+  world.Run(0.1);
+  EXPECT_EQ(ear->exits, 1);
+  ball.Get<CircleCollider>()->enabled = true;
+  world.Run(0.1);
+  EXPECT_EQ(ear->enters, 2);  // switched on again: a fresh overlap
+}
+
+TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {
+  Physics::SetGravity({0, 0});
+  SceneObject& wall = world.engine.CreateObject("Wall");
+  wall.Add<RigidBody>()->type = BodyType::Kinematic;
+  wall.Add<BoxCollider>()->size = {0.5f, 4};
+  SceneObject& ball = Ball({1.0f, 0, 0}, 0.4f);
+  for (int i = 1; i <= 50; ++i) {
+    wall.Get<RigidBody>()->PhysicsMove({0.04f * static_cast<float>(i), 0});
+    world.engine.Step(0.02);
+  }
+  EXPECT_NEAR(wall.transform.position().x, 2.0f, 0.01f);
+  EXPECT_GT(ball.transform.position().x, 2.5f);  // pushed ahead of the wall
+}
+
+TEST_F(PhysicsTest, PunchAndShakeReturnToRestAndCompleteRunsTheEnd) {
+  SceneObject& o = world.engine.CreateObject("Thing");
+  o.transform.localPosition = {1, 2, 0};
+  TweenHandle punch = Play(&o, TweenSpec::ScalePunch(&o, {0.5f, 0.5f, 0}, 0.3f, 3, 1));
+  TweenHandle shake = Play(&o, TweenSpec::PositionShake(&o, 0.5f, 0.3f, 10, 90, true));
+  world.Run(0.15);
+  EXPECT_TRUE(punch.playing());
+  EXPECT_NE(o.transform.localPosition, (Vec3{1, 2, 0}));
+  world.Run(0.5);
+  EXPECT_FALSE(punch.active());
+  EXPECT_EQ(o.transform.localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(o.transform.localPosition, (Vec3{1, 2, 0}));
+
+  std::vector<std::string> steps;
+  Sequence seq;
+  seq.Then(TweenSpec::Float(0, 1, 1, Ease::Linear, {}));
+  seq.ThenCall([&] { steps.push_back("call"); });
+  int last = -1;
+  seq.Then(TweenSpec::Int(0, 7, 1, Ease::Linear, [&](int v) { last = v; }));
+  TweenHandle h = Play(&o, seq.Build());
+  world.Run(0.5);
+  EXPECT_TRUE(steps.empty());
+  h.Finish();
+  EXPECT_EQ(steps, std::vector<std::string>{"call"});
+  EXPECT_EQ(last, 7);
+  EXPECT_FALSE(h.active());
+  h.Finish();  // finished: nothing runs twice
+  EXPECT_EQ(steps.size(), 1u);
+}
+
+}  // namespace
