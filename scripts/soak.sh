@@ -6,8 +6,9 @@
 #
 # Prints a table row every SOAK_EVERY games (default 100, or GAMES/5 for shorter soaks): resident memory,
 # live scene objects, routines and tweens, as the game reports them in the menu. Fails when the game
-# crashes or logs an error, when the menu ever shows another number of live objects than the first time,
-# or when resident memory at the last row is more than 5 % above the first row (a leak that grows with
+# crashes or logs an error, when the menu shows another number of live objects than after the first round
+# through every entry (a game may leave its single instances behind on its first visit, never more; within
+# the first round the count may only be lower), or when resident memory at the last row is more than 5 % above the first row (a leak that grows with
 # the games played). Environment: KINNOLI_BIN (default build/kinnoli beside this script), SOAK_EVERY.
 set -euo pipefail
 
@@ -29,6 +30,7 @@ if [[ ! -x "$bin" ]]; then
   exit 2
 fi
 
+round="$("$bin" --list-entries | wc -l)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kinnoli-soak.XXXXXX")"
 status=0
 start=$(date +%s.%N)
@@ -37,7 +39,7 @@ start=$(date +%s.%N)
 wall=$(echo "$(date +%s.%N) - $start" | bc)
 
 result=0
-awk -v errfile="$work/err" -v every="$every" -v games="$games" -v status="$status" -v wall="$wall" '
+awk -v round="$round" -v errfile="$work/err" -v every="$every" -v games="$games" -v status="$status" -v wall="$wall" '
   function field(name,   i, kv) {
     for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] + 0 }
     return -1
@@ -49,17 +51,25 @@ awk -v errfile="$work/err" -v every="$every" -v games="$games" -v status="$statu
   }
   $1 == "kinnoli:" && $2 == "stats" {
     g = field("games"); o = field("objects")
-    if (first == "") { first = o; printf "%8s %10s %8s %9s %7s\n", "games", "rss_kb", "objects", "routines", "tweens" }
-    if (o != first && bad == "") bad = sprintf("game %d: %d live objects in the menu, %d the first time", g, o, first)
+    if (header == "") { header = 1; printf "%8s %10s %8s %9s %7s\n", "games", "rss_kb", "objects", "routines", "tweens" }
+    if (g <= round) { seen[g] = o; if (g == round) settled = o }
+    else if (o != settled && bad == "") bad = sprintf("game %d: %d live objects in the menu, %d after the first round", g, o, settled)
     if (g > 0 && g % every == 0) {
       rss = field("rss_kb")
       printf "%8d %10d %8d %9d %7d\n", g, rss, o, field("routines"), field("tweens")
-      if (firstRss == "") { firstRss = rss; firstAt = g }
+      if (firstRss == "" && g >= round) { firstRss = rss; firstAt = g }  # once every game has been met
       lastRss = rss; lastAt = g
     }
     last = g
   }
+  function checkRound(   g) {
+    if (settled == "") return
+    for (g = 0; g < round; g++) if ((g in seen) && seen[g] > settled && bad == "")
+      bad = sprintf("game %d: %d live objects in the menu, more than the %d after the first round", g, seen[g], settled)
+  }
   END {
+    checkRound()
+    first = settled != "" ? settled : seen[0]
     fail = ""
     if (status != 0) fail = "the game exited with status " status
     else if (san != "") fail = "sanitizer: " san
@@ -68,7 +78,7 @@ awk -v errfile="$work/err" -v every="$every" -v games="$games" -v status="$statu
     else if (bad != "") fail = bad
     else if (lastAt > firstAt && lastRss > firstRss * 1.05)
       fail = sprintf("resident memory grew from %d KiB (game %d) to %d KiB (game %d), over 5 %%", firstRss, firstAt, lastRss, lastAt)
-    printf "soak: %d games in %.1f s; menu objects %d every time", last, wall, first
+    printf "soak: %d games in %.1f s; menu objects %d from the first round on", last, wall, first
     if (lastAt > firstAt) printf "; memory %d KiB at game %d, %d KiB at game %d (%+.1f %%)", firstRss, firstAt, lastRss, lastAt, (lastRss - firstRss) * 100.0 / firstRss
     printf "\n"
     if (fail != "") { print "soak: FAILED: " fail > "/dev/stderr"; exit 1 }

@@ -1,5 +1,6 @@
 // The whole collection played by the autoplayer in one run, every built menu entry in turn: each game
-// reaches its end (the egg, a gallery's last picture), and the menu is back to its own objects each time.
+// reaches its end (the egg, the fruit game's game over, a gallery's last picture), twice round, and the menu
+// is back to its own objects each time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,16 +38,28 @@ TEST_P(AutoplayCollectionTest, EveryBuiltEntryReachesItsEnd) {
   w.engine.AddFrameStartHook([&] { player.Step(); });
   w.engine.Boot(0);
 
-  // Every game takes well under five minutes of game time.
-  while (w.engine.time() < 300.0 * 40 && (entries.empty() || menuObjects.size() <= entries.size())) w.Frames(1);
+  // Two rounds; every game takes well under five minutes of game time.
+  while (w.engine.time() < 300.0 * 80 && (entries.empty() || menuObjects.size() <= 2 * entries.size())) w.Frames(1);
   ASSERT_FALSE(entries.empty()) << "the menu never showed";
   ASSERT_GE(entries.size(), 17u);
-  ASSERT_EQ(over, entries) << "a game did not reach its end, or the menu was not back after it";
+  std::vector<std::string> twice = entries;
+  twice.insert(twice.end(), entries.begin(), entries.end());
+  ASSERT_EQ(over, twice) << "a game did not reach its end, or the menu was not back after it";
+
+  // A game may leave single instances that live on (the fruit game's sound player) after its first visit,
+  // never more: from the second round on, the menu is back to the same objects every time.
+  const int settled = menuObjects[entries.size()];
+  for (size_t i = 0; i < menuObjects.size(); ++i) {
+    if (i < entries.size()) {
+      EXPECT_LE(menuObjects[i], settled) << "menu " << i;
+    } else {
+      EXPECT_EQ(menuObjects[i], settled) << "objects left over from a game, menu " << i;
+    }
+  }
 
   // Each game that ended at an egg cracked exactly one; the others ended at a gallery's last picture.
   EXPECT_EQ(w.Times("event", "name", "level_end").size(), static_cast<size_t>(eggGames));
-  EXPECT_GE(eggGames, 14);
-  for (int objects : menuObjects) EXPECT_EQ(objects, menuObjects.front()) << "objects left over from a game";
+  EXPECT_GE(eggGames, 2 * 14);
 
   // The test world has no voice files, so a language pack can fail to load; that is not a game's fault.
   for (auto& e : w.Events("log"))

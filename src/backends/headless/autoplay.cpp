@@ -179,8 +179,8 @@ void Autoplayer::Step() {
 void Autoplayer::CheckGameOver(double now) {
   if (over_) return;
   bool any = false;
-  for (PlayHint* h : Hints(PlayHint::Kind::Tap)) {
-    if (!h->finale) continue;
+  for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
+    if (!h->finale || !h->enabledInTree()) continue;
     if (!Done(*h)) return;
     any = true;
   }
