@@ -6,10 +6,11 @@
 #
 # Prints a table row every SOAK_EVERY games (default 100, or GAMES/5 for shorter soaks): resident memory,
 # live scene objects, routines and tweens, as the game reports them in the menu. Fails when the game
-# crashes or logs an error, when the menu shows another number of live objects than after the first round
+# crashes or logs an error; when the menu shows another number of live objects than after the first round
 # through every entry (a game may leave its single instances behind on its first visit, never more; within
-# the first round the count may only be lower), or when resident memory at the last row is more than 5 % above the first row (a leak that grows with
-# the games played). Environment: KINNOLI_BIN (default build/kinnoli beside this script), SOAK_EVERY.
+# the first round the count may only be lower); or when resident memory at the last row is more than 5 %
+# above the first row after that first round (a leak that grows with the games played).
+# Environment: KINNOLI_BIN (default build/kinnoli beside this script), SOAK_EVERY.
 set -euo pipefail
 
 games="${1:-}"
