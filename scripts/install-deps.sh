@@ -21,6 +21,9 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  clang
+  python3
+  libclang-rt-14-dev
   sox  # checking the length and level of the generated voice clips
   libbox2d-dev
   xvfb

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::cout << "kinnoli 0.1.0\n";
     return 0;
   }
+  if (options.listEntries) return Headless::ListEntries(Scenes::RegisterAll);
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
   const std::string assets = Assets::FindRoot(argv[0]);
   if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");

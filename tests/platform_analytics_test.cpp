@@ -148,6 +148,17 @@ TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckAndTheSends) {
   }
 }
 
+// A soak found the list of sent names growing by two entries a game, all afternoon long.
+TEST_F(AnalyticsTest, SentNamesKeepOnlyTheLatest) {
+  AnalyticsService service(AnalyticsOptions{});
+  const size_t sent = AnalyticsService::kSentKept + 100;
+  for (size_t i = 0; i < sent; ++i) service.LogEvent("e" + std::to_string(i));
+  const std::vector<std::string> kept = service.SentEvents();
+  ASSERT_EQ(kept.size(), AnalyticsService::kSentKept);
+  EXPECT_EQ(kept.front(), "e100");
+  EXPECT_EQ(kept.back(), "e" + std::to_string(sent - 1));
+}
+
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesAcrossServices) {
   Trace::Clear();
   Trace::SetRecording(true);

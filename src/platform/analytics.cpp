@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <system_error>
@@ -98,7 +99,7 @@ struct AnalyticsService::Impl {
 
   mutable std::mutex eventMutex;  // one lock around write + trace keeps file and trace in the same order
   std::FILE* file = nullptr;
-  std::vector<std::string> sent;
+  std::deque<std::string> sent;  // the latest kSentKept names: a run lasts all afternoon
 
   std::atomic<bool> reportFatal{false};
 
@@ -282,6 +283,7 @@ void AnalyticsService::LogEvent(const std::string& name, const AnalyticsParams& 
     }
   }
   impl_->sent.push_back(name);
+  if (impl_->sent.size() > kSentKept) impl_->sent.pop_front();
   Trace::Event(name, params);
 }
 
@@ -289,7 +291,7 @@ void AnalyticsService::LogLevelEnd() { LogEvent("level_end"); }
 
 std::vector<std::string> AnalyticsService::SentEvents() const {
   std::lock_guard lock(impl_->eventMutex);
-  return impl_->sent;
+  return {impl_->sent.begin(), impl_->sent.end()};
 }
 
 PlatformStatistics& EnginePlatformStatistics() {

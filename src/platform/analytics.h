@@ -1,6 +1,7 @@
 // On-device analytics: named events appended as JSON lines to a local file, plus the asynchronous
 // dependency check the game runs before using the service. Nothing leaves the device.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -84,8 +85,9 @@ class AnalyticsService {
   void LogEvent(const std::string& name, const AnalyticsParams& params = {});
   /// The standard level-end event, named "level_end", no parameters.
   void LogLevelEnd();
-  /// Names of the events sent so far by this service, in order (tests).
+  /// Names of the latest events sent by this service (at most kSentKept), oldest first (tests).
   std::vector<std::string> SentEvents() const;
+  static constexpr std::size_t kSentKept = 1024;
 
  private:
   struct Impl;

@@ -149,6 +149,27 @@ void Engine::Visit(const std::function<void(SceneObject&)>& visit, bool includeI
   for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+int Engine::objectCount() const {
+  int n = 0;
+  Visit([&n](SceneObject&) { ++n; }, true);
+  return n;
+}
+
+bool Engine::AcceptsPresses() const {
+  bool any = false;
+  Visit(
+      [&](SceneObject& o) {
+        if (any) return;
+        const Button* b = o.Get<Button>();
+        const BoxCollider* col = o.Get<BoxCollider>();
+        if (!(b && b->clickable()) && !(col && col->enabled)) return;
+        const Vec3 p = Camera::WorldToScreen(o.transform.position());
+        any = p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(screenW_) && p.y <= static_cast<float>(screenH_);
+      },
+      false);
+  return any;
+}
+
 void Engine::RunOnCreateFrom(size_t first) {
   for (size_t i = first; i < components_.size(); ++i) {
     Component* c = components_[i];

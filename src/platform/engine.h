@@ -105,6 +105,12 @@ class Engine {
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
   int routineCount() const { return static_cast<int>(routines_.size()); }
+  /// Live scene objects, active or not, persistent ones included (a walk over the tree: not per frame).
+  int objectCount() const;
+  int tweenCount() const { return static_cast<int>(tweens_.size()); }
+  /// True when a press could do something: a clickable button or an enabled collider, active and on the
+  /// screen. A scene without one takes no input at all (a walk over the tree: not per frame).
+  bool AcceptsPresses() const;
   /// True while a scene or template copy is being built (its objects are not live yet).
   bool building() const { return building_ > 0; }
 

@@ -25,6 +25,9 @@ class PlayHint : public Component {
   std::function<bool()> ready;
   float reach = 0;             ///< Drag: how far from the target on either axis a drop still counts
   std::vector<Ref<SceneObject>> alsoAccepts;  ///< Drag: other places a drop counts on (same reach)
+  /// Part of the game's end. A game is over once every finale hint of the scene is done: the egg cracked
+  /// (Tap), a gallery's every picture seen (Tap), the fruit game's game-over screen shown (Watch).
+  bool finale = false;
   Vec2 slideFrom, slideTo;     ///< Slide: world points
 };
 

@@ -37,6 +37,8 @@ class PreferenceStore {
   /// Returns false (and logs an error) when it could not write; the values stay in memory and dirty.
   /// Also refuses to replace an existing file this store has not read (or could not set aside).
   bool Save();
+  /// Makes the next Save() write even though nothing changed (the kill test saves every frame with it).
+  void MarkDirty() { dirty_ = true; }
   /// True when memory differs from what was last loaded or saved.
   bool Dirty() const;
   const std::filesystem::path& File() const;

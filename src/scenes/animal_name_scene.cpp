@@ -49,7 +49,7 @@ void AddCard(const Animal& animal, int nameClip, Vec3 position) {
   button->AddListener([hop] {
     if (hop) hop->SetTrigger("Jump");
   });
-  HintUntilTapped(card, *button);
+  HintUntilTapped(card, *button).finale = true;  // the gallery is seen once every picture was
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/hint.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -162,6 +163,6 @@ void RegisterCardMatchAndPuzzle(Engine& engine);
 void BuildPuzzle();
 
 /// A tap hint for the autoplayer that counts as done once `button` has been clicked.
-void HintUntilTapped(SceneObject& object, Button& button);
+PlayHint& HintUntilTapped(SceneObject& object, Button& button);
 
 }  // namespace Kinnoli::Scenes

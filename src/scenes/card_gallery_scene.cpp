@@ -37,6 +37,10 @@ void BuildCardGallery() {
     button->AddListener([pop] {
       if (pop) pop->Play();
     });
+    // The album is seen once every collected sticker was; a slot still covered takes no tap.
+    PlayHint& hint = HintUntilTapped(slot, *button);
+    hint.finale = true;
+    hint.done = [tapped = hint.done, b = Ref<Button>(button)] { return tapped() || !b || !b->clickable(); };
 
     // Child order matters: the album hides child 3, the cover.
     AddImage(MakeChild(slot, "Frame"), "shape:card", {kSlotSize, kSlotSize}, 1);

@@ -80,12 +80,13 @@ SceneObject& AddCloseButton() {
   return o;
 }
 
-void HintUntilTapped(SceneObject& object, Button& button) {
+PlayHint& HintUntilTapped(SceneObject& object, Button& button) {
   auto tapped = std::make_shared<bool>(false);
   button.AddListener([tapped] { *tapped = true; });
   auto* hint = object.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
   hint->done = [tapped] { return *tapped; };
+  return *hint;
 }
 
 void ReportNoLevel(const char* builder, const char* game, int buildIndex) {

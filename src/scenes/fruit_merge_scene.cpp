@@ -206,7 +206,13 @@ Template RankingItemTemplate() {
 
 Template GameOverScreenTemplate() {
   return {"GameOverScreen", [](SceneObject& o) {
-            o.Add<GroupAlpha>()->alpha = 0;  // faded in from its first frame
+            Ref<GroupAlpha> fade = o.Add<GroupAlpha>();
+            fade->alpha = 0;  // faded in from its first frame
+            // The game ends when this screen has faded in: a child looks at the score before anything else.
+            auto* end = o.Add<PlayHint>();
+            end->kind = PlayHint::Kind::Watch;
+            end->finale = true;
+            end->done = [fade] { return !fade || fade->alpha >= 1; };
             auto* screen = o.Add<UI::GameOverScreen>();
             AddImage(MakeChild(o, "Dim"), "", {40, 30}, Order::Panel, {0.1f, 0.05f, 0.15f, 0.55f});
             AddImage(MakeChild(o, "Card", {0, 0, 0}), "shape:rounded_rect", {6, 9.2f}, Order::Panel + 1,

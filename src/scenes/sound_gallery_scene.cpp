@@ -43,7 +43,7 @@ void AddAnimal(SceneObject& row, const Animal& animal, int nameClip) {
   button->AddListener([piece] {
     if (piece) piece->PlaySound();
   });
-  HintUntilTapped(o, *button);
+  HintUntilTapped(o, *button).finale = true;  // the gallery is seen once every picture was
 
   SceneObject& speaker = MakeChild(o, std::string(animal.name) + " Name", kSpeakerAt);
   AddImage(speaker, "shape:circle", kSpeaker, kSpeakerOrder);

@@ -35,6 +35,7 @@ HandlerParts AddWinHandlerParts(SceneObject& root) {
   egg.Add<AudioSource>()->clip = AudioClips::Get(Clip::Crack);
   auto* hint = egg.Add<PlayHint>();
   hint->kind = PlayHint::Kind::Tap;
+  hint->finale = true;
   hint->done = [col = Ref<BoxCollider>(collider)] { return !col || !col->enabled; };
 
   SceneObject& whole = MakeChild(egg, "Utuh");

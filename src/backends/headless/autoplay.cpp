@@ -28,6 +28,7 @@ constexpr float kReachMargin = 0.5f;     // and this much beyond the reach the h
 constexpr float kViewMargin = 0.5f;      // wrong drops stay this far inside the view
 constexpr float kMoved = 1e-4f;
 constexpr double kLeaveAfter = 8.0;      // nothing left to do this long: take the scene's way out
+constexpr double kAfterGameOver = 7.0;   // the egg's own transition comes 6 s after the tap
 
 bool Done(const PlayHint& h) { return h.done && h.done(); }
 bool Ready(const PlayHint& h) { return !h.ready || h.ready(); }
@@ -58,6 +59,13 @@ std::string PointText(Vec3 p) {
 }
 
 }  // namespace
+
+std::vector<std::string> BuiltEntries() {
+  std::vector<std::string> out;
+  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+    if (h->kind == PlayHint::Kind::MenuEntry && h->built) out.push_back(h->entry);
+  return out;
+}
 
 Vec2 WorldToScreen(const Engine&, Vec3 world) { return Camera::WorldToScreen(world).xy(); }
 
@@ -144,9 +152,21 @@ void Autoplayer::Step() {
     nextActAt_ = std::max(nextActAt_, loads_->at + kSceneSettle);
     watches_.clear();
     idleSince_ = -1;  // a new scene has not yet shown what it offers
+    over_ = false;
   }
   TrackTargets(now);
+  CheckGameOver(now);
   if (now < nextActAt_ - kTimeEpsilon || !gestures_.Idle()) return;
+  if (leaveAt_ >= 0) {  // a game is over: back to the menu, playing nothing on the way
+    if (!Hints(PlayHint::Kind::MenuEntry).empty()) {
+      leaveAt_ = -1;
+    } else if (Hints(PlayHint::Kind::Leave).empty()) {
+      leaveAt_ = -1;  // no way out here: play on
+    } else {
+      if (now >= leaveAt_ - kTimeEpsilon) TryLeave();
+      return;
+    }
+  }
   if (Watching()) return;
   if (TryTap() || TrySlide() || TryDrag() || TryMenu()) {
     idleSince_ = -1;
@@ -154,6 +174,22 @@ void Autoplayer::Step() {
   }
   if (idleSince_ < 0) idleSince_ = now;
   if (now - idleSince_ >= kLeaveAfter - kTimeEpsilon && TryLeave()) idleSince_ = -1;
+}
+
+void Autoplayer::CheckGameOver(double now) {
+  if (over_) return;
+  bool any = false;
+  for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
+    if (!h->finale || !h->enabledInTree()) continue;
+    if (!Done(*h)) return;
+    any = true;
+  }
+  if (!any) return;
+  over_ = true;
+  ++games_;
+  Log::Info("autoplay: game " + std::to_string(games_) + " over: " + current_);
+  if (entry_.empty()) leaveAt_ = now + kAfterGameOver;
+  if (onGameOver) onGameOver(current_, games_);
 }
 
 bool Autoplayer::Watching() {
@@ -278,6 +314,8 @@ bool Autoplayer::TryMenu() {
     if (built.empty()) return false;
     pick = built[static_cast<size_t>(menuTurn_++) % built.size()];
   }
+  if (onMenu) onMenu(games_);
+  current_ = pick->entry;
   const std::string verb = Press(pick->owner());
   Log::Info("autoplay: menu " + pick->entry + " (" + verb + " " + pick->owner().name + ")");
   return true;

@@ -1,5 +1,6 @@
 // Pointer gestures spread over frames (taps, drags), and the autoplayer that plays like a child from PlayHints.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ namespace Kinnoli::Headless {
 /// World point to screen pixels (origin bottom-left) through MainCamera(), or the engine's default view
 /// (orthographic size 5 centred on the origin) when there is no main camera.
 Vec2 WorldToScreen(const Engine& engine, Vec3 world);
+
+/// The built entries of the menu in the active scene, in menu order: its MenuEntry hints with `built` set.
+std::vector<std::string> BuiltEntries();
 
 /// Where a finger goes to press `object`, world units: its Button's centre, else the centre of its collider
 /// (its own, else the first in its active children), else its position.
@@ -65,6 +69,9 @@ class Gestures {
 /// wrong spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the
 /// built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
+/// A game is over once every finale hint of its scene is done ("autoplay: game N over: ENTRY"); without a
+/// named entry the autoplayer then lets the scene's own way on run for 7 s and takes the Leave hint back to
+/// the menu, where the next built entry is its turn.
 class Autoplayer {
  public:
   /// `entry` empty = cycle through the built menu entries. Listens for scene loads on `engine`.
@@ -73,6 +80,12 @@ class Autoplayer {
   void Step();
   /// False once it gave up (the named menu entry does not exist); it then does nothing.
   bool playing() const { return !stopped_; }
+  /// Games over so far.
+  int gamesOver() const { return games_; }
+  /// Called at each game over with the entry last pressed in a menu and the count so far.
+  std::function<void(const std::string& entry, int games)> onGameOver;
+  /// Called each time a menu entry is about to be pressed, with the count of games over so far.
+  std::function<void(int games)> onMenu;
 
  private:
   struct Watch {  // a drag target and since when it has not moved
@@ -80,6 +93,7 @@ class Autoplayer {
     Vec3 last;
     double stillSince = 0;
   };
+  void CheckGameOver(double now);
   bool Watching();  // an unfinished Watch hint holds every action back
   bool TryTap();
   bool TrySlide();
@@ -108,6 +122,10 @@ class Autoplayer {
   double nextActAt_ = 0;
   bool stopped_ = false;
   int menuTurn_ = 0;
+  std::string current_;   // the entry last pressed in a menu
+  int games_ = 0;
+  bool over_ = false;     // this scene's game over is counted
+  double leaveAt_ = -1;   // cycling: when to take the way back to the menu, or -1
   bool watching_ = false;
   double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;

@@ -20,7 +20,9 @@ constexpr int kMaxSize = 16384;
 /// each message names the flag and the value in our own words.
 struct Given {
   bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
-  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date;
+  bool listEntries = false;
+  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
+      reportEvery;
   std::vector<std::string> dumps;
 };
 
@@ -51,6 +53,10 @@ class Flags {
     app_.add_option("--autoplay", g_.autoplayEntry, "play like a child, optionally starting at ENTRY")
         ->type_name("[ENTRY]")
         ->expected(0, 1);
+    Value("--games", g_.games, "N", "with --autoplay: stop after N games (1..1000000000)");
+    Value("--report-every", g_.reportEvery, "N",
+          "with --autoplay: print memory, objects, routines and tweens every N games (1..1000000000)");
+    Flag("--list-entries", g_.listEntries, "print the built menu entries, one a line, and exit");
     Value("--screenshot", g_.screenshot, "FILE", "write a PNG to FILE at the time given by --at");
     Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
     Flag("--fullscreen", g_.fullscreen, "fill the screen");
@@ -144,6 +150,23 @@ bool IsEntryName(std::string_view text) {
   return true;
 }
 
+bool ParseCount(std::string_view flag, std::string_view text, int& out, std::string& error) {
+  constexpr int kMaxCount = 1000000000;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+  if (ec == std::errc::invalid_argument || ptr != end) {
+    error = std::string(flag) + ": " + Quoted(text) + " is not a whole number";
+    return false;
+  }
+  if (ec != std::errc() || value < 1 || value > kMaxCount) {
+    error = std::string(flag) + ": " + std::string(text) + " is outside 1.." + std::to_string(kMaxCount);
+    return false;
+  }
+  out = value;
+  return true;
+}
+
 // The message quotes what was typed; a control character in it (a newline, a terminal escape) is written
 // as an escape, so the message stays one line and cannot steer the terminal it is printed to.
 CliResult Fail(const std::string& error) {
@@ -223,6 +246,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   o.kiosk = g.kiosk;
   o.help = g.help;
   o.version = g.version;
+  o.listEntries = g.listEntries;
   o.dataDir = g.dataDir;
   o.tracePath = g.trace;
   o.scriptPath = g.script;
@@ -247,6 +271,15 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
     o.autoplay = true;
     o.autoplayEntry = g.autoplayEntry;
   }
+  if (flags.Count("--games")) {
+    int n = 0;
+    if (!ParseCount("--games", g.games, n, error)) return Fail(error);
+    o.games = n;
+  }
+  if (flags.Count("--report-every") && !ParseCount("--report-every", g.reportEvery, o.reportEvery, error))
+    return Fail(error);
+  if ((o.games || o.reportEvery) && !o.autoplay)
+    return Fail(std::string(o.games ? "--games" : "--report-every") + " needs --autoplay");
   if (flags.Count("--at")) {
     if (!ParseTime("--at", g.at, t, error)) return Fail(error);
     o.screenshotAt = t;

@@ -20,6 +20,9 @@ struct Options {
   std::vector<double> dumpTimes;        ///< game seconds at which to print the scene tree, in the order given
   bool autoplay = false;                ///< play like a child
   std::string autoplayEntry;            ///< letters/digits only, "" when no entry was named
+  std::optional<int> games;             ///< autoplay: stop after this many games over (1..10^9)
+  int reportEvery = 0;                  ///< autoplay: a stats line every this many games over; 0 = none
+  bool listEntries = false;             ///< caller prints the built menu entries and exits 0
   std::string screenshotPath;           ///< PNG written at screenshotAt (window build)
   std::optional<double> screenshotAt;   ///< game seconds; set exactly when screenshotPath is
   bool fullscreen = false;

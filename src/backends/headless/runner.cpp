@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "backends/headless/autoplay.h"
 #include "backends/headless/session.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -26,6 +27,19 @@ int Run(const Options& options, const std::function<void(Engine&)>& registerScen
     status = 1;
   }
   return status;  // the session saves the preferences and closes the trace as it goes
+}
+
+int ListEntries(const std::function<void(Engine&)>& registerScenes) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  Engine engine;
+  registerScenes(engine);
+  if (!engine.SceneExists("MainMenu")) {
+    std::cerr << "kinnoli: no scene \"MainMenu\"\n";
+    return 1;
+  }
+  engine.BootNamed("MainMenu");  // built, not started: its first frame would write the preferences
+  for (const std::string& entry : BuiltEntries()) std::cout << entry << "\n";
+  return 0;
 }
 
 }  // namespace Kinnoli::Headless

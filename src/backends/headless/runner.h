@@ -17,4 +17,8 @@ namespace Kinnoli::Headless {
 /// Returns the exit status: 0 after a run, 1 when a frame threw, 2 for a bad argument, script or folder.
 int Run(const Options& options, const std::function<void(Engine&)>& registerScenes);
 
+/// Builds the menu scene (named "MainMenu") without starting it, and prints its built entries on stdout,
+/// one a line in menu order. Touches no data folder. Returns 0, or 1 when there is no such scene.
+int ListEntries(const std::function<void(Engine&)>& registerScenes);
+
 }  // namespace Kinnoli::Headless

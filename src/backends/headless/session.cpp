@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scene.h"
 #include "platform/trace.h"
 #include "platform/ui.h"
 
@@ -91,6 +95,58 @@ class ScriptPlayer {
   size_t next_ = 0;
 };
 
+constexpr double kStuckAfter = 120;   // game seconds without anything to press: the scene is stuck
+constexpr double kStuckCheck = 0.5;   // how often that is looked at
+
+/// Resident memory of this process in KiB, from /proc (0 where there is none).
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (static_cast<long>(sysconf(_SC_PAGESIZE)) / 1024);
+}
+
+/// One "stats" line on stdout and in the trace: the counts a soak compares from one menu to the next.
+void ReportStats(const Engine& e, int games) {
+  const long rss = ResidentKiB();
+  const int objects = e.objectCount(), routines = e.routineCount(), tweens = e.tweenCount();
+  const std::string scene = e.activeScene().name;
+  std::cout << "kinnoli: stats games=" << games << " rss_kb=" << rss << " objects=" << objects
+            << " routines=" << routines << " tweens=" << tweens << " scene=\"" << scene << "\"\n";
+  std::cout.flush();
+  Trace::Emit("stats", {{"games", std::to_string(games)},
+                        {"rss_kb", std::to_string(rss)},
+                        {"objects", std::to_string(objects)},
+                        {"routines", std::to_string(routines)},
+                        {"tweens", std::to_string(tweens)}});
+}
+
+/// Logs an error once per stretch in which the scene has had nothing to press for kStuckAfter seconds.
+class StuckWatch {
+ public:
+  void Check(const Engine& e) {
+    const double now = e.time();
+    if (now < nextCheck_) return;
+    nextCheck_ = now + kStuckCheck;
+    if (e.activeScene().name != scene_ || e.AcceptsPresses()) {
+      scene_ = e.activeScene().name;
+      since_ = now;
+      told_ = false;
+      return;
+    }
+    if (!told_ && now - since_ >= kStuckAfter) {
+      told_ = true;
+      Log::Error("nothing to press for " + std::to_string(static_cast<int>(kStuckAfter)) + " s in scene \"" +
+                 scene_ + "\"");
+    }
+  }
+
+ private:
+  std::string scene_;
+  double since_ = 0, nextCheck_ = 0;
+  bool told_ = false;
+};
+
 std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -106,6 +162,8 @@ struct Session::State {
   std::optional<ScriptPlayer> player;
   std::optional<Autoplayer> autoplayer;
   std::vector<bool> dumped;
+  StuckWatch stuck;
+  int reported = -1;  // games count of the last stats line
 };
 
 std::unique_ptr<Session> Session::Start(const Options& options,
@@ -170,17 +228,39 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 
   State* st = s.get();
   if (!script.empty()) st->player.emplace(*st->engine, std::move(script));
-  if (options.autoplay) st->autoplayer.emplace(*st->engine, options.autoplayEntry);
+  if (options.autoplay) {
+    st->autoplayer.emplace(*st->engine, options.autoplayEntry);
+    // A cycle through the entries reports and stops at the menu, where every game's objects are gone;
+    // one named game reports and stops at its game over.
+    const bool cycling = options.autoplayEntry.empty();
+    auto milestone = [st](int games) {
+      const Options& o = st->options;
+      if (o.reportEvery > 0 && games % o.reportEvery == 0 && games != st->reported) {
+        st->reported = games;
+        ReportStats(*st->engine, games);
+      }
+      if (o.games && games >= *o.games) App::Quit();
+    };
+    if (cycling) st->autoplayer->onMenu = milestone;
+    else st->autoplayer->onGameOver = [milestone](const std::string&, int games) { milestone(games); };
+  }
   st->engine->AddFrameStartHook([st] {
     if (st->player) st->player->Step();
     if (st->autoplayer) st->autoplayer->Step();
   });
 
   st->dumped.assign(options.dumpTimes.size(), false);
-  st->engine->AddFrameEndHook([st] {
+  // The kill test wants saves so frequent that many of its kills land inside one.
+  const bool saveEveryFrame = std::getenv("KINNOLI_SAVE_EVERY_FRAME") != nullptr;
+  st->engine->AddFrameEndHook([st, saveEveryFrame] {
     Engine& e = *st->engine;
+    if (saveEveryFrame) {
+      st->store->MarkDirty();
+      st->store->Save();
+    }
     // Completing the analytics check on game time keeps runs repeatable.
     st->service->AdvanceTo(e.time());
+    st->stuck.Check(e);
     for (size_t i = 0; i < st->dumped.size(); ++i) {
       if (st->dumped[i] || e.time() < st->options.dumpTimes[i] - kTimeEpsilon) continue;
       st->dumped[i] = true;

@@ -1,0 +1,163 @@
+// Every built menu entry, read from the menu itself, played by the autoplayer from launch to its game over:
+// headless speed (game seconds per wall second, logic only), and the same game drawn with SDL's software
+// renderer at 1280×720, every frame timed and counted against its scene. The busiest scene of a game is
+// the one whose frames cost most on average, logic plus drawing; its logic and logic-plus-drawing costs
+// are reported (mean microseconds per frame).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/analytics_init.h"
+#include "backends/headless/autoplay.h"
+#include "backends/sdl/renderer.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "scenes/catalogue.h"
+#include "stickers/egg_button.h"
+
+using namespace Kinnoli;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kGameLimit = 600;  // game seconds: no game takes this long
+using Clock = std::chrono::steady_clock;
+
+struct BenchWorld {
+  PreferenceStore prefs;
+  AnalyticsService analytics;
+  std::optional<Engine> engine;
+  explicit BenchWorld(std::uint64_t seed) {
+    Log::SetConsoleEnabled(false);
+    Prefs::Use(&prefs);
+    Analytics::Use(&analytics);
+    AnalyticsInit::ResetClassState();
+    EggButton::spriteCache().clear();
+    Random::Seed(seed);
+    engine.emplace();
+    engine->SetScreenSize(kWidth, kHeight);
+    Scenes::RegisterAll(*engine);
+  }
+  ~BenchWorld() {
+    engine.reset();
+    Prefs::Use(nullptr);
+    Analytics::Use(nullptr);
+  }
+};
+
+std::vector<std::string> MenuEntries() {
+  BenchWorld w(1);
+  w.engine->BootNamed("MainMenu");
+  return Headless::BuiltEntries();
+}
+
+struct SceneCost {
+  double logic = 0, draw = 0;  // seconds, summed over the scene's frames
+  long frames = 0;
+};
+
+/// One game from launch to its game over. With `renderer`, every frame is drawn too and its costs are
+/// added to `costs` under the active scene's name. Returns the game seconds played.
+double PlayOneGame(std::uint64_t seed, const std::string& entry, SDL_Renderer* renderer,
+                   std::map<std::string, SceneCost>* costs) {
+  BenchWorld w(seed);
+  Engine& engine = *w.engine;
+  Headless::Autoplayer player(engine, entry);
+  bool over = false;
+  player.onGameOver = [&over](const std::string&, int) { over = true; };
+  engine.AddFrameStartHook([&] { player.Step(); });
+  engine.AddFrameEndHook([&] { w.analytics.AdvanceTo(engine.time()); });
+  std::optional<Sdl::SceneRenderer> scene;
+  if (renderer) scene.emplace(renderer);
+  engine.Boot(0);
+  while (!over && engine.time() < kGameLimit) {
+    const Clock::time_point start = Clock::now();
+    engine.Step(kFrame);
+    if (!scene) continue;
+    const Clock::time_point stepped = Clock::now();
+    scene->Draw(engine);
+    SDL_RenderFlush(renderer);
+    SceneCost& c = (*costs)[engine.activeScene().name];
+    c.logic += std::chrono::duration<double>(stepped - start).count();
+    c.draw += std::chrono::duration<double>(Clock::now() - stepped).count();
+    ++c.frames;
+  }
+  return over ? engine.time() : -1;
+}
+
+void BM_Headless(benchmark::State& state, const std::string& entry) {
+  double gameSeconds = 0;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    const double played = PlayOneGame(seed++, entry, nullptr, nullptr);
+    if (played < 0) {
+      state.SkipWithError("the game did not reach its end");
+      return;
+    }
+    gameSeconds += played;
+  }
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_game"] = gameSeconds / static_cast<double>(state.iterations());
+}
+
+void BM_Drawn(benchmark::State& state, const std::string& entry) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  std::map<std::string, SceneCost> costs;
+  std::uint64_t seed = 1;
+  for (auto _ : state) PlayOneGame(seed++, entry, renderer, &costs);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+
+  // The start-up screen and the menu are not the game's.
+  std::string busiest;
+  double worst = -1;
+  for (const auto& [name, c] : costs) {
+    if (name == "Splash" || name == "MainMenu" || c.frames == 0) continue;
+    const double mean = (c.logic + c.draw) / static_cast<double>(c.frames);
+    if (mean > worst) {
+      worst = mean;
+      busiest = name;
+    }
+  }
+  if (busiest.empty()) {
+    state.SkipWithError("no scene of the game was drawn");
+    return;
+  }
+  const SceneCost& c = costs[busiest];
+  const double frames = static_cast<double>(c.frames);
+  state.SetLabel(busiest);
+  state.counters["logic_us"] = c.logic / frames * 1e6;
+  state.counters["frame_us"] = (c.logic + c.draw) / frames * 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const std::string& entry : MenuEntries()) {
+    benchmark::RegisterBenchmark(("Headless/" + entry).c_str(), BM_Headless, entry)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3);
+    benchmark::RegisterBenchmark(("Drawn/" + entry).c_str(), BM_Drawn, entry)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

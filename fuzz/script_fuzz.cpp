@@ -1,0 +1,28 @@
+// Input scripts: any text either parses into commands that keep the documented ranges, or fails with a
+// line number and a message; never a crash.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "backends/headless/script.h"
+
+using namespace Kinnoli::Headless;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  ScriptResult r = ParseScript(text);
+  if (r.ok()) {
+    double last = 0;
+    for (const ScriptCommand& c : r.commands) {
+      if (!(c.at >= 0) || c.at < last || c.line < 1) std::abort();
+      if (c.kind == CommandKind::Drag && !(c.over > 0)) std::abort();
+      if ((c.kind == CommandKind::Press || c.kind == CommandKind::Move || c.kind == CommandKind::Release) &&
+          (!(c.x >= 0) || !(c.y >= 0)))
+        std::abort();
+      last = c.at;
+    }
+  } else if (!r.commands.empty() || r.error.empty() || r.errorLine == 0) {
+    std::abort();
+  }
+  return 0;
+}
