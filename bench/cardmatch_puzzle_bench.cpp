@@ -20,57 +20,17 @@
 #include "platform/random.h"
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
+#include "bench_world.h"
 
 using namespace Kinnoli;
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWidth = 1280, kHeight = 720;
 const char* const kEntries[] = {"PlayCardMatchAnimal", "PlayPuzzle"};
 
-struct BenchWorld {
-  PreferenceStore prefs;
-  AnalyticsService analytics;
-  std::optional<Engine> engine;
-  explicit BenchWorld(std::uint64_t seed) {
-    Log::SetConsoleEnabled(false);
-    Prefs::Use(&prefs);
-    Analytics::Use(&analytics);
-    AnalyticsInit::ResetClassState();
-    EggButton::spriteCache().clear();
-    Random::Seed(seed);
-    engine.emplace();
-    engine->SetScreenSize(kWidth, kHeight);
-    Scenes::RegisterAll(*engine);
-  }
-  ~BenchWorld() {
-    engine.reset();
-    Prefs::Use(nullptr);
-    Analytics::Use(nullptr);
-  }
-};
 
-// One game from launch to its first sticker. Reports game seconds simulated.
-double PlayOneGame(std::uint64_t seed, const char* entry) {
-  BenchWorld w(seed);
-  Engine& engine = *w.engine;
-  Headless::Autoplayer player(engine, entry);
-  engine.AddFrameStartHook([&] { player.Step(); });
-  engine.AddFrameEndHook([&] { w.analytics.AdvanceTo(engine.time()); });
-  engine.Boot(0);
-  while (engine.time() < 300 && Prefs::GetString("UnlockedStickers").empty()) engine.Step(kFrame);
-  return engine.time();
-}
 
-void BM_Playthrough(benchmark::State& state) {
-  const char* entry = kEntries[state.range(0)];
-  state.SetLabel(entry);
-  double gameSeconds = 0;
-  std::uint64_t seed = 1;
-  for (auto _ : state) gameSeconds += PlayOneGame(seed++, entry);
-  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-  state.counters["game_s_per_game"] = gameSeconds / static_cast<double>(state.iterations());
-}
+void BM_Playthrough(benchmark::State& state) { MeasurePlaythroughs(state, kEntries[state.range(0)]); }
 BENCHMARK(BM_Playthrough)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Card match 1 once its first card lies face up, or the puzzle's first picture once its pieces can be

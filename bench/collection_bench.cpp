@@ -23,35 +23,15 @@
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
 
+#include "bench_world.h"
+
 using namespace Kinnoli;
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kGameLimit = 600;  // game seconds: no game takes this long
 using Clock = std::chrono::steady_clock;
 
-struct BenchWorld {
-  PreferenceStore prefs;
-  AnalyticsService analytics;
-  std::optional<Engine> engine;
-  explicit BenchWorld(std::uint64_t seed) {
-    Log::SetConsoleEnabled(false);
-    Prefs::Use(&prefs);
-    Analytics::Use(&analytics);
-    AnalyticsInit::ResetClassState();
-    EggButton::spriteCache().clear();
-    Random::Seed(seed);
-    engine.emplace();
-    engine->SetScreenSize(kWidth, kHeight);
-    Scenes::RegisterAll(*engine);
-  }
-  ~BenchWorld() {
-    engine.reset();
-    Prefs::Use(nullptr);
-    Analytics::Use(nullptr);
-  }
-};
 
 std::vector<std::string> MenuEntries() {
   BenchWorld w(1);
