@@ -10,7 +10,7 @@ Template WinFeedingTemplate() {
   return {"WinFeeding", [](SceneObject& root) { AddTaggedWinHandler<WinFeeding>(root); }};
 }
 
-// Untagged: the jigsaw pieces find their handler through its single instance.
+// No tag: the jigsaw pieces find their handler through its single instance.
 Template WinJigsawHandlerTemplate() {
   return {"WinJigsawHandler", [](SceneObject& root) {
             auto* win = root.Add<WinJigsaw>();

@@ -29,21 +29,21 @@ void AddStarRow(int stars) {
 
 }  // namespace
 
-void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const StagedSceneSpec& spec) {
+void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const StagedSceneLayout& layout) {
   auto [confetti, egg] = AddWinHandlerParts(handlerObject);
-  if (spec.confetti)
+  if (layout.confetti)
     handler.Win = confetti;
   else
     Destroy(confetti);
   handler.PecahTelur = egg;
-  egg->transform.localPosition = spec.eggAt;
+  egg->transform.localPosition = layout.eggAt;
   // After the sticker the game goes on with another of its scenes.
   if (SceneObject* t = handlerObject.FindChild("SceneTransition"))
     if (auto* transition = t->Get<NextSceneTransition>()) {
-      transition->MinNextScene = spec.nextFirst;
-      transition->MaxNextScene = spec.nextLast + 1;
+      transition->MinNextScene = layout.nextFirst;
+      transition->MaxNextScene = layout.nextLast + 1;
     }
-  AddStarRow(spec.stars);
+  AddStarRow(layout.stars);
   MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
   MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
   AddCloseButton();

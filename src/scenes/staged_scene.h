@@ -10,7 +10,7 @@
 
 namespace Kinnoli::Scenes {
 
-struct StagedSceneSpec {
+struct StagedSceneLayout {
   int stars = 0;      ///< "Star1".."StarN", grey until won
   int nextFirst = 0;  ///< after the egg a scene of [nextFirst, nextLast] loads
   int nextLast = 0;
@@ -20,7 +20,7 @@ struct StagedSceneSpec {
 
 /// Fills `handlerObject` (already carrying `handler`) with the confetti and the egg, and adds the star
 /// row, "Pop", "Oo" and the close button to the scene. The egg stays inactive until the handler shows it.
-void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const StagedSceneSpec& spec);
+void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const StagedSceneLayout& layout);
 
 /// True when `a` and `b` differ by less than 0.01 on x and y: an object has arrived at its place.
 inline bool AtPlace(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) < 1e-4f; }
