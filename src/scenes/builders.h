@@ -28,6 +28,10 @@ inline constexpr int Panel = 200;
 
 /// A root object at `position` of the scene being built.
 SceneObject& MakeRoot(const std::string& name, Vec3 position = {});
+/// "Pop" and "Oo": the sounds of a right and a wrong drop that every dragging game plays by name.
+void AddDropSounds();
+/// "Stars": the burst a right drop plays on its target, drawn at `order`.
+void AddStarBurst(int order, Color color = {1, 0.92f, 0.3f, 1}, Vec3 at = {});
 /// A child of `parent` at local `position`.
 SceneObject& MakeChild(SceneObject& parent, const std::string& name, Vec3 position = {});
 /// Gives `o` a sprite of `picture` (emoji or "shape:NAME") drawn at `size` world units.

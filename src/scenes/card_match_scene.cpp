@@ -198,12 +198,8 @@ void BuildCardMatch(int buildIndex) {
   if (level->family == Family::Vehicles) AddNameVoice("TransportName", Vehicles());
   if (level->family == Family::Fruits) AddNameVoice("FruitName", Fruits());
 
-  SceneObject& stars = MakeRoot("Stars");
-  auto* burst = stars.Add<ParticleEffect>();
-  burst->style = ParticleEffect::Style::Stars;
-  burst->sortingOrder = 35;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddStarBurst(35, Color::White());
+  AddDropSounds();
   AddCloseButton();
 }
 

@@ -1,10 +1,12 @@
 #include <string>
 
 #include "app/closing_script.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/hint.h"
 #include "platform/log.h"
 #include "scenes/builders.h"
+#include "scenes/content.h"
 
 namespace Kinnoli::Scenes {
 
@@ -12,6 +14,18 @@ SceneObject& MakeRoot(const std::string& name, Vec3 position) {
   SceneObject& o = Engine::Current().CreateObject(name);
   o.transform.localPosition = position;
   return o;
+}
+
+void AddDropSounds() {
+  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
+  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+}
+
+void AddStarBurst(int order, Color color, Vec3 at) {
+  auto* burst = MakeRoot("Stars", at).Add<ParticleEffect>();
+  burst->style = ParticleEffect::Style::Stars;
+  burst->color = color;
+  burst->sortingOrder = order;
 }
 
 SceneObject& MakeChild(SceneObject& parent, const std::string& name, Vec3 position) {

@@ -115,13 +115,8 @@ void BuildDragAndDrop(int buildIndex) {
   for (int i = 0; i < 3; ++i)
     if (animals[i]) AddAnimal(*animals[i], *shadows[i], {kStartX[(i + level->shift) % 3], kStartY, 0});
 
-  SceneObject& stars = MakeRoot("Stars");
-  auto* sparkle = stars.Add<ParticleEffect>();
-  sparkle->style = ParticleEffect::Style::Stars;
-  sparkle->color = {1, 0.92f, 0.3f, 1};
-  sparkle->sortingOrder = 7;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddStarBurst(7);
+  AddDropSounds();
   AddCloseButton();
 }
 

@@ -99,8 +99,7 @@ void BuildDuckBoat(int buildIndex) {
   drops->style = ParticleEffect::Style::Splash;
   drops->color = {0.8f, 0.93f, 1, 1};
   drops->duration = 0.8f;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddDropSounds();
   AddCloseButton();
 }
 

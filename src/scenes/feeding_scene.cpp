@@ -129,13 +129,8 @@ void BuildFeeding(int buildIndex) {
 
   AddFood(*food, *animal, thought, plate);
 
-  SceneObject& stars = MakeRoot("Stars");
-  auto* sparkle = stars.Add<ParticleEffect>();
-  sparkle->style = ParticleEffect::Style::Stars;
-  sparkle->color = {1, 0.92f, 0.3f, 1};
-  sparkle->sortingOrder = 12;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddStarBurst(12);
+  AddDropSounds();
   AddCloseButton();
 }
 

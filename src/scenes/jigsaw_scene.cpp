@@ -206,13 +206,8 @@ void BuildJigsaw(int buildIndex) {
     }
 
   if (buildIndex >= kFirstVehicle) AddTransportName();
-  SceneObject& stars = MakeRoot("Stars");
-  auto* sparkle = stars.Add<ParticleEffect>();
-  sparkle->style = ParticleEffect::Style::Stars;
-  sparkle->color = {1, 0.92f, 0.3f, 1};
-  sparkle->sortingOrder = 20;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddStarBurst(20);
+  AddDropSounds();
   AddCloseButton();
 }
 

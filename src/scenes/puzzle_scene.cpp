@@ -238,8 +238,7 @@ void BuildPuzzle() {
   win->PecahTelur = parts.PecahTelur;
   parts.PecahTelur->transform.localPosition = {4.2f, -0.3f, 0};  // beside the finished picture
 
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddDropSounds();
   // The close button rides with the camera, so it stays in its corner on every picture.
   SceneObject& close = AddCloseButton();
   close.SetParent(&cameraPos);

@@ -129,13 +129,8 @@ void BuildShape(int buildIndex) {
     AddShape(group, level->pieces[static_cast<size_t>(i)], *outlines[i], animal,
              {kWaterX[(i + level->shift) % 3], kWaterY, 0});
 
-  SceneObject& stars = MakeRoot("Stars", {0, 0.5f, 0});
-  auto* sparkle = stars.Add<ParticleEffect>();
-  sparkle->style = ParticleEffect::Style::Stars;
-  sparkle->color = {1, 0.92f, 0.3f, 1};
-  sparkle->sortingOrder = 7;
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddStarBurst(7, {1, 0.92f, 0.3f, 1}, {0, 0.5f, 0});
+  AddDropSounds();
   AddCloseButton();
 }
 

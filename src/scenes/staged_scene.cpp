@@ -44,8 +44,7 @@ void AddStagedParts(SceneObject& handlerObject, StagedHandler& handler, const St
       transition->MaxNextScene = layout.nextLast + 1;
     }
   AddStarRow(layout.stars);
-  MakeRoot("Pop").Add<AudioSource>()->clip = AudioClips::Get(Clip::Pop);
-  MakeRoot("Oo").Add<AudioSource>()->clip = AudioClips::Get(Clip::Oo);
+  AddDropSounds();
   AddCloseButton();
 }
 
