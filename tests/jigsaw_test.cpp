@@ -146,7 +146,7 @@ TEST_F(JigsawTest, WithoutAHandlerAPlacedPieceWarnsAndCountsNothing) {
   PieceNamed(1)->transform().localPosition = SlotOf(1)->transform.localPosition;
   PieceNamed(1)->OnRelease();
   EXPECT_TRUE(PieceNamed(1)->finish);
-  EXPECT_TRUE(w.Logged("[JigsawSystem] WinJigsaw belum siap.", "warning"));
+  EXPECT_TRUE(w.Logged("JigsawSystem: the handler 'WinJigsaw' is missing; this piece is not counted.", "warning"));
 }
 
 TEST_F(JigsawTest, SixthPointClearsTheOutlineJumpsSpeaksAndLoadsTheNextGroup) {

@@ -91,3 +91,72 @@ INSTANTIATE_TEST_SUITE_P(Games, PieceModelTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PieceCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A correct drop that no handler counts: every game's piece says so in the same one warning line.
+struct UncountedCase {
+  const char* name;
+  int scene;
+  const char* handlerObject;  ///< the scene's own handler, taken away first (none: a persistent game)
+  const char* line;
+};
+std::ostream& operator<<(std::ostream& out, const UncountedCase& c) { return out << c.name; }
+
+const UncountedCase kUncounted[] = {
+    {"DuckBoat", 3, nullptr, "BoatSystem: the handler 'WinBoat' is missing; this animal is not counted."},
+    {"Shapes", 81, nullptr, "ShapeSystem: the handler 'WinBoatShape' is missing; this shape is not counted."},
+    {"DragAndDrop", 13, nullptr, "MoveSystem: the handler 'WinScript' is missing; this animal is not counted."},
+    {"Feeding", 70, nullptr, "FeedingSystem: the handler 'WinFeeding' is missing; this food is not counted."},
+    {"Jigsaw", 39, nullptr, "JigsawSystem: the handler 'WinJigsaw' is missing; this piece is not counted."},
+    {"MomAndBaby", 78, "WinBaby", "BabySystem: the handler 'WinBaby' is missing; this match is not counted."},
+    {"Tractor", 94, "WinTractor", "TractorSystem: the handler 'WinTractor' is missing; this vegetable is not counted."},
+    {"Fruit", 98, "WinFruit", "FruitSystem: the handler 'WinFruit' is missing; this fruit is not counted."},
+    {"ToysPick", 106, "WinToy", "ToySystem: the handler 'WinToy' is missing; this toy is not counted."},
+    {"Number", 107, "WinNumber", "NumberSystem: the handler 'WinNumber' is missing; this number is not counted."},
+    {"ColoredToys", 111, "WinColoredToys",
+     "ColoredToySystem: the handler 'WinColoredToys' is missing; this toy is not counted."},
+    {"Cooking", 124, "WinCooking", "CookingSystem: the handler 'WinCooking' is missing; this vegetable is not counted."},
+    {"PickUp", 127, "WinPickUp", "PickUpSystem: the handler 'WinPickUp' is missing; this parcel is not counted."},
+};
+
+class UncountedDropTest : public ::testing::TestWithParam<UncountedCase> {};
+
+TEST_P(UncountedDropTest, ACorrectDropWithoutItsHandlerIsOneWarning) {
+  World w;
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(GetParam().scene);
+  Testing::AddVoices();
+  if (GetParam().handlerObject) {
+    SceneObject* handler = SceneObject::FindByName(GetParam().handlerObject);
+    ASSERT_NE(handler, nullptr);
+    handler->name = "gone";  // the pieces look their handler up by name, some at scene start
+    Destroy(handler);
+  }
+  w.Frames(2);
+  DraggablePiece* piece = nullptr;  // the first with a target, shown or still waiting to come in
+  w.engine.Visit(
+      [&](SceneObject& o) {
+        if (auto* p = o.Get<DraggablePiece>(); p && p->correctForm && !piece) piece = p;
+      },
+      true);
+  ASSERT_NE(piece, nullptr);
+  piece->transform().localPosition = piece->correctForm->transform.localPosition;
+  piece->OnRelease();
+  w.Frames(1);  // some snap a frame later
+  EXPECT_TRUE(piece->finish);
+  int warnings = 0, errors = 0;
+  for (auto& e : Trace::Events()) {
+    if (e.kind != "log") continue;
+    warnings += e.Text("text").ends_with("is not counted.") && e.Text("level") == "warning";
+    errors += e.Text("level") == "error";
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(w.Logged(GetParam().line, "warning"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, UncountedDropTest, ::testing::ValuesIn(kUncounted),
+                         [](const ::testing::TestParamInfo<UncountedCase>& param) { return std::string(param.param.name); });
+
+}  // namespace

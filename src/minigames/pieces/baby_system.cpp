@@ -36,7 +36,7 @@ void BabySystem::CorrectDrop() {
   JumpTrue();
   PopOnTarget(SceneObject::FindByName("Stars"));
   StartRoutine(PlayGreat());
-  CountAt<WinBaby>("WinBaby", "BabySystem", "match");
+  CountAt<WinBaby>({"BabySystem", "WinBaby", "match"});
   SettleTarget();
   ScaleBack();
   SetOrders(5, 4);

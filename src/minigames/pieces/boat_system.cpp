@@ -51,7 +51,7 @@ void BoatSystem::OnRelease() {
   PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
-  CountOn<WinBoat>(WinPrefab);
+  CountOn<WinBoat>(WinPrefab, {"BoatSystem", "WinBoat", "animal"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

@@ -20,8 +20,8 @@ class BoatSystem : public DraggablePiece {
   void OnRelease() override;
 
   void BackToPosition() override;
-  void OrderBack();
-  void HideTrailRenderer();
+  void OrderBack() override;
+  void HideTrailRenderer() override;
   void SortingDuckOrder();
   void Jump();
 

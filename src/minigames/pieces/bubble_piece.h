@@ -24,9 +24,6 @@ class BubblePiece : public DraggablePiece {
   void WaterFill();
   void FalsePose();  ///< sprite order 8, a while after a miss
   void BubbleInflate();
-  void HideTrailRenderer();
-  /// Sprite order a moment after the piece is placed; each game's handler decides it.
-  virtual void OrderBack() = 0;
 
  protected:
   /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up).
@@ -36,12 +33,11 @@ class BubblePiece : public DraggablePiece {
   void GuideWhenIdle(bool armed);
   /// Press: lift, `liftedOrder`, bubble away, hand hidden. False when nothing was pressed.
   bool LiftOutOfBubble(int liftedOrder);
-  /// Wrong drop: shake, return, red, "Oo", scale back; order 8 at 1 s and the bubble back at 0.5 s.
+  /// Wrong drop: the model's, then order 8 at 1 s and the bubble back at 0.5 s.
   void MissBackToBubble();
-  /// Correct drop, first half: glide in, placed, "Pop", the burst. The game counts its point next.
-  void LandStart();
-  /// Correct drop, second half: jump, settle, scale back, order, no more presses, trail, water.
-  void LandFinish();
+  /// Correct drop, after LandStart and the game's count: the model's LandFinish ("HarvestJump", the
+  /// handler's order at 0.5 s), the first child scaled back too, and the water rising after 1 s.
+  void LandInWater();
 
   float scaleZ_;
 };

@@ -24,7 +24,7 @@ void ColoredToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  if (auto* win = Piece::HandlerNamed<WinColoredToys>("WinColoredToys")) win->AddPoints();
+  CountAt<WinColoredToys>({"ColoredToySystem", "WinColoredToys", "toy"});
   Trigger("ColoredToys_Jump");
   SettleTarget();
   ScaleBack();

@@ -40,8 +40,8 @@ void CookingSystem::OnRelease() {
     return;
   }
   LandStart();
-  if (winCooking) winCooking->AddPoints();
-  LandFinish();
+  Count(winCooking.Get(), {"CookingSystem", "WinCooking", "vegetable"});
+  LandInWater();
   // `point` is still the count of the last frame, before this drop.
   if (point > kBoilAfter && SteamSmoke) PotBoiled();
 }

@@ -18,15 +18,15 @@ class FruitSystem : public DraggablePiece {
   void OnPress() override;
   void OnRelease() override;
 
-  void OrderBack();
-  void HideTrailRenderer();
+  /// The basket's next place when it runs, so the handler has already counted this drop.
+  void OrderBack() override;
 
  private:
   bool OnBubble() const;
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
   /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
+  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

@@ -5,7 +5,7 @@
 
 namespace Kinnoli {
 
-/// Its slot (`correctForm`) is found by name when the scene starts, as is everything else it uses.
+/// Its slot (`correctForm`) and the burst "Stars" are found by name when the scene starts.
 class JigsawSystem : public DraggablePiece {
  public:
   // Designer fields.
@@ -32,17 +32,10 @@ class JigsawSystem : public DraggablePiece {
 
  private:
   void CorrectDrop();
-  void WrongDrop();
-  void SetOrders(int spriteOrder, int trailOrder);
   Routine AnimalNameAndSound();
 
   Ref<AudioSource> soundName;
   Ref<SceneObject> stars;
-  Ref<AudioSource> popAudio, ooAudio;
-  Ref<Sprite> pieceSprite;
-  Ref<AnimationController> anim;
-  Ref<Trail> trail;
-  Ref<BoxCollider> box;
 };
 
 }  // namespace Kinnoli

@@ -38,7 +38,7 @@ void MoveSystem::OnRelease() {
   PlaySource(PopSFX);
   Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
-  CountOn<WinScript>(WinPrefab);
+  CountOn<WinScript>(WinPrefab, {"MoveSystem", "WinScript", "animal"});
   SettleTarget();
   ScaleBack();
   SetOrders(4, 3);

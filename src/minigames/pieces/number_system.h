@@ -25,12 +25,14 @@ class NumberSystem : public DraggablePiece {
   void OnRelease() override;
 
   void BackToPosition() override;
-  void OrderBack();
+  void OrderBack() override;
 
  private:
   void SetOrders(int front, int back) const;
   Drawable* Front() const;  ///< the digit, child "C"
   Sprite* Back() const;     ///< the badge, child "Shape"
+  /// A miss tints the badge.
+  Sprite* sprite() const override { return Back(); }
 };
 
 }  // namespace Kinnoli

@@ -33,8 +33,8 @@ void PickUpSystem::OnRelease() {
     return;
   }
   LandStart();
-  if (WinPickUp* win = Handler()) win->AddPoints();
-  LandFinish();
+  Count(Handler(), {"PickUpSystem", "WinPickUp", "parcel"});
+  LandInWater();
   WaitSystem::Wait(this, 1.5f, [this] { MoveOutPickUp(); });
 }
 

@@ -57,7 +57,7 @@ void ShapeSystem::OnRelease() {
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
-  CountOn<WinBoatShape>(WinPrefab);
+  CountOn<WinBoatShape>(WinPrefab, {"ShapeSystem", "WinBoatShape", "shape"});
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(5);

@@ -24,7 +24,7 @@ class ShapeSystem : public DraggablePiece {
 
   void BackToPosition() override;
   void Jump();
-  void HideTrailRenderer();
+  void HideTrailRenderer() override;
   void ColorBack();
 
  private:

@@ -25,7 +25,7 @@ void ToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  CountAt<WinToy>("WinToy", "ToySystem", "toy");
+  CountAt<WinToy>({"ToySystem", "WinToy", "toy"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

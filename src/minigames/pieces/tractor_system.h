@@ -17,8 +17,8 @@ class TractorSystem : public DraggablePiece {
   void OnPress() override;
   void OnRelease() override;
 
-  void OrderBack();
-  void HideTrailRenderer();
+  /// The batch being loaded when it runs, so the handler has already counted this drop.
+  void OrderBack() override;
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
