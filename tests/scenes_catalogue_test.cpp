@@ -367,9 +367,12 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   ASSERT_TRUE(button->stickerRenderer);
   ASSERT_NE(button->stickerRenderer->sprite, nullptr);
   EXPECT_TRUE(egg->Get<PlayHint>()->done());
-  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the way on leads to the menu
-  EXPECT_EQ(engine.activeScene().name, "MainMenu");
-  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
+  Ref<SceneObject> first(handler);
+  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the game goes on from its start
+  EXPECT_GE(engine.activeScene().buildIndex, 3);
+  EXPECT_LE(engine.activeScene().buildIndex, 11);
+  EXPECT_FALSE(first);
+  EXPECT_NE(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }
 

@@ -39,8 +39,26 @@ void ClosingScript::EndGames() {
 void NextSceneTransition::OnBegin() { RandomScene = Random::Range(MinNextScene, MaxNextScene); }
 
 void NextSceneTransition::LoadNextScene() {
-  SceneLoader::Load(RandomScene);
+  // The old handler goes first: a game with a single handler makes way for its new one.
   if (WinContainer) Destroy(WinContainer.Get());
+  if (WinHandler)
+    StartPersistentGame(MinNextScene, MaxNextScene - 1, WinHandler);
+  else
+    SceneLoader::Load(RandomScene);
+}
+
+SceneObject* StartPersistentGame(int first, int last, const Template& handler) {
+  SceneLoader::Load(Random::Range(first, last + 1));
+  // The load waits for the end of the frame, so the handler is made here and carried into the game.
+  SceneObject* h = Instantiate(handler);
+  if (!h) return nullptr;
+  KeepAcrossScenes(h);
+  if (auto* again = h->FindInChildren<NextSceneTransition>(true)) {
+    again->MinNextScene = first;
+    again->MaxNextScene = last + 1;
+    again->WinHandler = handler;
+  }
+  return h;
 }
 
 }  // namespace Kinnoli

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/closing_script.h"
 #include "app/parental_gate.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -48,14 +49,16 @@ void MainMenu::LogPlayEvent(const std::string& eventName) {
 
 void MainMenu::PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField) {
   LogPlayEvent(event);
-  SceneLoader::Load(Random::Range(first, last + 1));
-  if (!handler) return;
+  if (!handler) {
+    SceneLoader::Load(Random::Range(first, last + 1));
+    return;
+  }
   if (!*handler) {
+    SceneLoader::Load(Random::Range(first, last + 1));
     Log::Warning(std::string("MainMenu: template ") + handlerField + " is not set.");
     return;
   }
-  // The load waits for the end of the frame, so the handler is made here and carried into the game.
-  if (SceneObject* h = Instantiate(*handler)) KeepAcrossScenes(h);
+  StartPersistentGame(first, last, *handler);
 }
 
 void MainMenu::PlayNamed(const char* event, const char* scene) {

@@ -22,7 +22,8 @@ void Trigger(const char* objectName, const char* trigger) {
 bool WinJigsaw::IsTransportScene(const std::string& sceneName) { return sceneName.starts_with(kTransportPrefix); }
 
 void WinJigsaw::OnCreate() {
-  if (instance_ && instance_.Get() != this) {
+  // A handler on its way out (the egg's transition has just made the next game's) makes way.
+  if (instance_ && instance_.Get() != this && !instance_->owner().destroyPending()) {
     Destroy(&owner());
     return;
   }
