@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/closing_script.h"
+#include "backends/headless/autoplay.h"
 #include "minigames/handlers/win_jigsaw.h"
 #include "minigames/pieces/draggable.h"
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
+#include "platform/listeners.h"
+#include "platform/random.h"
 #include "platform/picture_cut.h"
 #include "platform/scene.h"
 #include "scenes/builders.h"
@@ -381,6 +384,49 @@ TEST(PictureCutTest, CellsTileTheWholePicture) {
   Vec2 piece = CutPieceSize(cut, whole);
   EXPECT_NEAR(piece.x, 1.7f + 2 * kCutMargin * 1.7f, 1e-5);
   EXPECT_NEAR(piece.y, 2.1f + 2 * kCutMargin * 1.7f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+// Every jigsaw game makes a handler that listens to scene loads; it stops listening when it ends, so a
+// long run calls no more listeners at its hundredth game than at its first.
+TEST(JigsawListenerTest, AHundredGamesLeaveTheSceneLoadedListenersAsTheyWere) {
+  World w;
+  Random::Seed(3);
+  Scenes::RegisterAll(w.engine);
+  Headless::Autoplayer player(w.engine, "PlayJigsaw");
+  std::vector<size_t> listeners;
+  player.onGameOver = [&](const std::string&, int) { listeners.push_back(w.engine.sceneLoadedListeners()); };
+  w.engine.AddFrameStartHook([&] { player.Step(); });
+  w.engine.Boot(0);
+  while (w.engine.time() < 20000 && listeners.size() < 100) w.Frames(1);
+  ASSERT_EQ(listeners.size(), 100u);
+  EXPECT_EQ(listeners.back(), listeners.front());
+  EXPECT_EQ(std::count(listeners.begin(), listeners.end(), listeners.front()), 100);
+}
+
+TEST(ListenerListTest, DroppingAHandleRemovesItsListenerAtOnceEvenDuringACall) {
+  auto list = std::make_unique<ListenerList<int>>();
+  std::vector<int> heard;
+  ListenerHandle second;
+  ListenerHandle first = list->Add([&](int v) {
+    heard.push_back(v);
+    second.Reset();  // removed by an earlier listener of the same call: not called
+  });
+  second = list->Add([&](int v) { heard.push_back(-v); });
+  {
+    ListenerHandle scoped = list->Add([&](int v) { heard.push_back(100 + v); });
+    EXPECT_EQ(list->size(), 3u);
+  }
+  EXPECT_EQ(list->size(), 2u);
+  list->Call(7);
+  EXPECT_EQ(heard, std::vector<int>{7});
+  EXPECT_EQ(list->size(), 1u);
+  list.reset();
+  first.Reset();  // outliving its list is harmless
+  EXPECT_FALSE(first);
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ void Gestures::Step() {
 
 Autoplayer::Autoplayer(Engine& engine, std::string entry)
     : engine_(engine), entry_(std::move(entry)), gestures_(engine) {
-  // The listener stays with the engine; it holds the shared counter, never this object.
-  engine.AddSceneLoaded([loads = loads_, e = &engine](const ActiveScene&) {
+  // The listener goes with this object: its handle is a member.
+  loadListener_ = engine.AddSceneLoaded([loads = loads_, e = &engine](const ActiveScene&) {
     ++loads->count;
     loads->at = e->time();
   });

@@ -272,7 +272,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     }
   };
   bool sceneLoaded = false;
-  SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
+  const ListenerHandle loaded = SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
 
   try {
     engine.Boot(0);

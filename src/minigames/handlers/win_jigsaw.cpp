@@ -30,9 +30,9 @@ void WinJigsaw::OnCreate() {
   instance_ = this;
   KeepAcrossScenes(&owner());
   StartRoutine(CheckCurrentScene());
-  // The listener outlives the handler; a gone or disabled handler hears nothing.
-  SceneLoader::AddLoadListener([self = Ref<WinJigsaw>(this)](const ActiveScene&) {
-    if (self && self->enabledInTree()) self->OnSceneLoaded();
+  // The listener goes with the handler (its handle is a member); a disabled handler hears nothing.
+  loadListener_ = SceneLoader::AddLoadListener([this](const ActiveScene&) {
+    if (enabledInTree()) OnSceneLoaded();
   });
 }
 

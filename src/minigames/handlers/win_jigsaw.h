@@ -7,6 +7,7 @@
 #include <string>
 
 #include "minigames/handlers/handler_core.h"
+#include "platform/listeners.h"
 
 namespace Kinnoli {
 
@@ -47,6 +48,7 @@ class WinJigsaw : public PersistentWinHandler {
 
   static inline Ref<WinJigsaw> instance_;
   std::string currentScene;
+  ListenerHandle loadListener_;
 };
 
 }  // namespace Kinnoli
