@@ -1,9 +1,15 @@
-// The shared piece model in the shapes and drag-and-drop games: the inclusive drop test, and the wrong
-// drop that shakes, flushes red, says "Oo" and bounces home to be tried again.
+// The shared piece model: the inclusive drop test and the wrong drop (shapes and drag-and-drop games),
+// a correct drop that no handler counts (every game), and the short praise routines scenes may start.
 #include <gtest/gtest.h>
 
 #include "minigames/handlers/handler_core.h"
+#include "minigames/pieces/colored_toy_system.h"
 #include "minigames/pieces/draggable.h"
+#include "minigames/pieces/fruit_system.h"
+#include "minigames/pieces/number_system.h"
+#include "minigames/pieces/pick_up_system.h"
+#include "minigames/pieces/toy_system.h"
+#include "minigames/pieces/tractor_system.h"
 #include "scenes/builders.h"
 #include "game_scene.h"
 
@@ -158,5 +164,61 @@ TEST_P(UncountedDropTest, ACorrectDropWithoutItsHandlerIsOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(Games, UncountedDropTest, ::testing::ValuesIn(kUncounted),
                          [](const ::testing::TestParamInfo<UncountedCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The short praise routines a scene may start: "Great(Clone)" says a praise clip at once, and the routine
+// then waits its own pause.
+struct PraiseCase {
+  const char* name;
+  int scene;
+  double pause;
+  Routine (*start)(SceneObject& piece);  ///< null when `piece` is not this game's
+};
+std::ostream& operator<<(std::ostream& out, const PraiseCase& c) { return out << c.name; }
+
+template <class Piece, Routine (Piece::*Praise)()>
+Routine StartOn(SceneObject& o) {
+  Piece* p = o.Get<Piece>();
+  return p ? (p->*Praise)() : Routine();
+}
+
+const PraiseCase kPraise[] = {
+    {"Tractor", 94, 0.5, StartOn<TractorSystem, &TractorSystem::PlayGreat>},
+    {"Fruit", 98, 0.5, StartOn<FruitSystem, &FruitSystem::PlayGreat>},
+    {"ToysPick", 106, 0.5, StartOn<ToySystem, &ToySystem::PlayGreat>},
+    {"ColoredToys", 111, 0.5, StartOn<ColoredToySystem, &ColoredToySystem::PlayGreat>},
+    {"Number", 107, 0.3, StartOn<NumberSystem, &NumberSystem::PlayGreat>},
+    {"PickUp", 127, 1.0, StartOn<PickUpSystem, &PickUpSystem::LocalGreat>},
+};
+
+class PraiseRoutineTest : public ::testing::TestWithParam<PraiseCase> {};
+
+TEST_P(PraiseRoutineTest, SaysAPraiseClipThenWaitsItsPause) {
+  World w;
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(GetParam().scene);
+  Testing::AddVoices();
+  w.Frames(1);
+  Routine::Handle h;  // the routine of the first piece of this game, shown or waiting to come in
+  w.engine.Visit(
+      [&](SceneObject& o) {
+        if (!h) h = GetParam().start(o).Release();
+      },
+      true);
+  ASSERT_TRUE(h) << "no piece of this game in the scene";
+  const size_t before = w.Times("sound", "object", "Great(Clone)").size();
+  h.resume();  // up to its wait, as StartRoutine runs it
+  EXPECT_EQ(w.Times("sound", "object", "Great(Clone)").size(), before + 1);
+  EXPECT_FALSE(h.done());
+  EXPECT_EQ(h.promise().wait.kind, WaitCondition::Kind::GameTime);
+  EXPECT_NEAR(h.promise().wait.until - w.engine.time(), GetParam().pause, 1e-9);
+  h.destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PraiseRoutineTest, ::testing::ValuesIn(kPraise),
+                         [](const ::testing::TestParamInfo<PraiseCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

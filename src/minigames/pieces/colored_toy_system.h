@@ -17,6 +17,8 @@ class ColoredToySystem : public DraggablePiece {
 
   void SortOrderTrue();  ///< placed: 29 / 28
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.

@@ -33,7 +33,7 @@ void PlayClipOn(AudioSource* source, const ClipRef& clip);
 /// gives none.
 SceneObject* FindPraiseVoice(const char* piece);
 /// A short praise: "Great(Clone)" says one of its praise clips, then `pause` seconds of game time.
-Routine SayGreat(double pause = 0.5);
+Routine SayGreat(double pause);
 
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);

@@ -20,13 +20,13 @@ class FruitSystem : public DraggablePiece {
 
   /// The basket's next place when it runs, so the handler has already counted this drop.
   void OrderBack() override;
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   bool OnBubble() const;
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

@@ -2,6 +2,7 @@
 // It is drawn by two children: the digit "C" in front and its badge "Shape" behind.
 #pragma once
 #include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
 
 namespace Kinnoli {
 
@@ -26,6 +27,8 @@ class NumberSystem : public DraggablePiece {
 
   void BackToPosition() override;
   void OrderBack() override;
+  /// A short praise (a praise clip, then 0.3 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.3); }
 
  private:
   void SetOrders(int front, int back) const;

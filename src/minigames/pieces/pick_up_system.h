@@ -21,6 +21,8 @@ class PickUpSystem : public BubblePiece {
 
   void MoveOutPickUp();
   void OrderBack() override;
+  /// A short praise (a praise clip, then 1 s) that nothing in the game starts; a scene may.
+  Routine LocalGreat() { return Piece::SayGreat(1); }
 };
 
 }  // namespace Kinnoli

@@ -18,12 +18,12 @@ class ToySystem : public DraggablePiece {
   void OnRelease() override;
 
   void SortOrder();
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

@@ -19,12 +19,12 @@ class TractorSystem : public DraggablePiece {
 
   /// The batch being loaded when it runs, so the handler has already counted this drop.
   void OrderBack() override;
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli
