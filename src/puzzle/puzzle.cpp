@@ -18,14 +18,12 @@ void PuzzleSystem::OnBegin() {
   if (ShufflePos) resetPosition = ShufflePos->transform.localPosition;
 }
 
-void PuzzleSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void PuzzleSystem::OnLifted() {
   SetOrders(30, 29);
   DisableHandGuide();
 }
 
-void PuzzleSystem::OnRelease() {
-  moving = false;
+void PuzzleSystem::OnDropped() {
   if (OnTarget(kTolerance))
     Snap();
   else

@@ -25,12 +25,10 @@ void BubblePiece::DisableHandGuide() {
   if (Hand) Tween::Scale(Hand.Get(), {0, 0, 0}, 0, Ease::Smooth);
 }
 
-bool BubblePiece::LiftOutOfBubble(int liftedOrder) {
-  if (!Lift(kLiftScale)) return false;
-  SetSpriteOrder(liftedOrder);
+void BubblePiece::OnLifted() {
+  SetSpriteOrder(liftedOrder_);
   if (Bubble) Tween::Scale(Bubble.Get(), {0, 0, 0}, 0.2f, Ease::Smooth);
   DisableHandGuide();
-  return true;
 }
 
 void BubblePiece::MissBackToBubble() {

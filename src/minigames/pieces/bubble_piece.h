@@ -26,13 +26,14 @@ class BubblePiece : public DraggablePiece {
   void BubbleInflate();
 
  protected:
-  /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up).
-  explicit BubblePiece(float scaleZ) : scaleZ_(scaleZ) {}
+  /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up); `liftedOrder`:
+  /// the sprite order of a lifted piece.
+  BubblePiece(float scaleZ, int liftedOrder) : DraggablePiece(kLiftScale), scaleZ_(scaleZ), liftedOrder_(liftedOrder) {}
 
   /// The idle count of this frame; `armed` false or any press starts it again. Runs the guide when due.
   void GuideWhenIdle(bool armed);
-  /// Press: lift, `liftedOrder`, bubble away, hand hidden. False when nothing was pressed.
-  bool LiftOutOfBubble(int liftedOrder);
+  /// After the lift: the lifted order, the bubble away, the hand hidden.
+  void OnLifted() override;
   /// Wrong drop: the model's, then order 8 at 1 s and the bubble back at 0.5 s.
   void MissBackToBubble();
   /// Correct drop, after LandStart and the game's count: the model's LandFinish ("HarvestJump", the
@@ -40,6 +41,7 @@ class BubblePiece : public DraggablePiece {
   void LandInWater();
 
   float scaleZ_;
+  int liftedOrder_;
 };
 
 /// The guide's run: the hand shrinks, grows again just right of and below `piece` and slides to just

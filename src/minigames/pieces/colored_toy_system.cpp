@@ -10,12 +10,9 @@ void ColoredToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void ColoredToySystem::OnPress() {
-  if (Lift(kLiftScale)) SetOrders(36, 35);
-}
+void ColoredToySystem::OnLifted() { SetOrders(36, 35); }
 
-void ColoredToySystem::OnRelease() {
-  moving = false;
+void ColoredToySystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (!correctForm) return;
     WrongDrop();

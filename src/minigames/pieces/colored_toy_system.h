@@ -7,13 +7,14 @@ namespace Kinnoli {
 
 class ColoredToySystem : public DraggablePiece {
  public:
+  ColoredToySystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void SortOrderTrue();  ///< placed: 29 / 28
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy

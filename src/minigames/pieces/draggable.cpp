@@ -66,6 +66,15 @@ void BurstAt(SceneObject* effect, Vec3 world) {
 
 namespace Kinnoli {
 
+void DraggablePiece::OnPress() {
+  if (Lift(liftScale_)) OnLifted();
+}
+
+void DraggablePiece::OnRelease() {
+  moving = false;
+  OnDropped();
+}
+
 bool DraggablePiece::Lift(float scale) {
   if (!Input::PointerPressed(0)) return false;
   Vec3 p = Piece::PointerWorld();

@@ -60,10 +60,11 @@ namespace Kinnoli {
 
 /// A piece the child presses, drags and lets go: the fields every game's piece has and its common steps.
 ///
-/// The play path, in one place: a press calls Lift (and the game's orders), every frame Follow (or the
-/// game's own trailing), a release tests OnTarget, then runs the correct drop (LandStart, the game's
-/// count, LandFinish, or the game's own steps) or the wrong drop (WrongDrop). A game's piece overrides
-/// OnPress, OnFrame and OnRelease to put these in its order.
+/// The play path is here, in OnPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
+/// over to the game's OnLifted (its orders); every frame it follows the finger (Follow, or the game's own
+/// trailing); a release ends the move and hands over to the game's OnDropped, which tests OnTarget and
+/// runs the correct drop (LandStart, the game's count, LandFinish, or its own steps) or the wrong drop
+/// (WrongDrop). Another way to play (pick up by tapping) changes these three, not the games.
 class DraggablePiece : public Component {
  public:
   Ref<SceneObject> correctForm;  ///< the piece's own target
@@ -84,10 +85,21 @@ class DraggablePiece : public Component {
   /// The trail drawn behind: its sorting order 0 (a game with another order overrides it).
   virtual void HideTrailRenderer();
 
+  /// Press: the lift, then OnLifted; nothing unless the primary button went down this frame.
+  void OnPress() final;
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }
+  /// Release: the move ends (`moving` false), then OnDropped.
+  void OnRelease() final;
 
  protected:
+  /// `liftScale`: the scale a pressed piece grows to.
+  explicit DraggablePiece(float liftScale) : liftScale_(liftScale) {}
+  /// The game's part of a press, after the lift: its sorting orders and what else it does.
+  virtual void OnLifted() {}
+  /// The game's part of a release: its drop test, then its correct or wrong drop.
+  virtual void OnDropped() = 0;
+
   /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
   /// done) unless the primary button went down this frame.
   bool Lift(float scale);
@@ -155,6 +167,9 @@ class DraggablePiece : public Component {
   /// The sprite's and the trail's sorting orders together.
   void SetOrders(int spriteOrder, int trailOrder) const;
   void Trigger(const char* name) const;
+
+ private:
+  float liftScale_;
 };
 
 }  // namespace Kinnoli

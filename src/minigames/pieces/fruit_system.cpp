@@ -12,13 +12,11 @@ void FruitSystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void FruitSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void FruitSystem::OnLifted() {
   SetSpriteOrder(16);
 }
 
-void FruitSystem::OnRelease() {
-  moving = false;
+void FruitSystem::OnDropped() {
   const bool onBubble = FruitBubble && OnBubble();
   if (!correctForm || (!OnTarget(kTolerance) && !onBubble)) {
     WrongDrop();

@@ -9,14 +9,15 @@ namespace Kinnoli {
 /// `correctForm` is its hole in the basket.
 class FruitSystem : public DraggablePiece {
  public:
+  FruitSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> FruitBubble;  ///< its picture in the basket's bubble: a second drop area
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The basket's next place when it runs, so the handler has already counted this drop.
   void OrderBack() override;

@@ -12,8 +12,7 @@ void JigsawSystem::OnBegin() {
   stars = SceneObject::FindByName("Stars");
 }
 
-void JigsawSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void JigsawSystem::OnLifted() {
   SetOrders(kLiftedOrder, kLiftedTrailOrder);
 }
 
@@ -26,8 +25,7 @@ void JigsawSystem::OnLateFrame() {
 }
 
 // The test is where the piece is, not where the finger is: a fast flick still lands short.
-void JigsawSystem::OnRelease() {
-  moving = false;
+void JigsawSystem::OnDropped() {
   if (OnTarget(kTolerance)) {
     CorrectDrop();
     return;

@@ -8,6 +8,7 @@ namespace Kinnoli {
 /// Its slot (`correctForm`) and the burst "Stars" are found by name when the scene starts.
 class JigsawSystem : public DraggablePiece {
  public:
+  JigsawSystem() : DraggablePiece(kLiftScale) {}
   // Designer fields.
   ClipRef animalSound;
   int animalNameClipNumber = 0;
@@ -22,8 +23,8 @@ class JigsawSystem : public DraggablePiece {
   void OnBegin() override;
   void OnFrame() override {}  ///< no direct follow: it trails the finger in OnLateFrame
   void OnLateFrame() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The handler's request at the end of a picture: the name, and a second later the sound.
   void PlayAnimalNameAndSound();

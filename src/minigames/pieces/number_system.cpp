@@ -32,12 +32,9 @@ void NumberSystem::OnBegin() {
   if (Sprite* s = Back()) originalColor = s->color;
 }
 
-void NumberSystem::OnPress() {
-  if (Lift(kLiftScale)) SetOrders(16, 15);
-}
+void NumberSystem::OnLifted() { SetOrders(16, 15); }
 
-void NumberSystem::OnRelease() {
-  moving = false;
+void NumberSystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (!correctForm) return;
     WrongDrop();

@@ -15,6 +15,7 @@ class NumberSound : public Component {
 
 class NumberSystem : public DraggablePiece {
  public:
+  NumberSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> WinPrefab;  ///< "WinNumber", taken at start
   Color originalColor = Color::White();
 
@@ -22,8 +23,8 @@ class NumberSystem : public DraggablePiece {
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void BackToPosition() override;
   void OrderBack() override;

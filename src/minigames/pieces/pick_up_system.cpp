@@ -24,10 +24,7 @@ void PickUpSystem::OnFrame() {
   if (point == 1) DisableHandGuide();
 }
 
-void PickUpSystem::OnPress() { LiftOutOfBubble(31); }
-
-void PickUpSystem::OnRelease() {
-  moving = false;
+void PickUpSystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (correctForm) MissBackToBubble();
     return;

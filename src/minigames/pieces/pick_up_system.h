@@ -7,7 +7,7 @@ namespace Kinnoli {
 
 class PickUpSystem : public BubblePiece {
  public:
-  PickUpSystem() : BubblePiece(0) {}
+  PickUpSystem() : BubblePiece(0, 31) {}
 
   Ref<SceneObject> PickUp;  ///< the truck that drives off once this parcel is on
   int AddOrderOfPaket = 0;  ///< added to WinPickUp::WinOrder: the loaded parcel's layer in its truck
@@ -16,8 +16,7 @@ class PickUpSystem : public BubblePiece {
 
   void OnBegin() override;
   void OnFrame() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnDropped() override;
 
   void MoveOutPickUp();
   void OrderBack() override;

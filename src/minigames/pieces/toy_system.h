@@ -9,13 +9,14 @@ namespace Kinnoli {
 /// `correctForm` is its place by the child who wants it.
 class ToySystem : public DraggablePiece {
  public:
+  ToySystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 4.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void SortOrder();
   /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.

@@ -10,13 +10,11 @@ void TractorSystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void TractorSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void TractorSystem::OnLifted() {
   SetSpriteOrder(8);
 }
 
-void TractorSystem::OnRelease() {
-  moving = false;
+void TractorSystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     WrongDrop();
     SetSpriteOrder(8);

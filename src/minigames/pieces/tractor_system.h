@@ -9,13 +9,14 @@ namespace Kinnoli {
 /// `correctForm` is its place on the cart.
 class TractorSystem : public DraggablePiece {
  public:
+  TractorSystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The batch being loaded when it runs, so the handler has already counted this drop.
   void OrderBack() override;
