@@ -29,6 +29,18 @@ struct PieceCase {
 };
 std::ostream& operator<<(std::ostream& out, const PieceCase& c) { return out << c.name; }
 
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  return param.param.name;
+}
+
+/// Scene `index` of the real catalogue with the run-long voices, its objects started.
+void BootScene(World& w, int index) {
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(index);
+  Testing::AddVoices();
+}
+
 const PieceCase kCases[] = {
     {"Shapes", 81, Scenes::WinShapeTemplate, 4.1, 1.2f, 8, true},
     {"DragAndDrop", 13, Scenes::WinScriptHandlerTemplate, 1.0, 1.2f, 4, false},
@@ -94,11 +106,7 @@ TEST_P(PieceModelTest, WrongDropShakesFlushesRedAndBouncesHomeToBeTriedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PieceModelTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PieceCase>& param) { return std::string(param.param.name); });
-
-}  // namespace
-
-namespace {
+                         CaseName<PieceCase>);
 
 // A correct drop that no handler counts: every game's piece says so in the same one warning line.
 struct UncountedCase {
@@ -130,9 +138,7 @@ class UncountedDropTest : public ::testing::TestWithParam<UncountedCase> {};
 
 TEST_P(UncountedDropTest, ACorrectDropWithoutItsHandlerIsOneWarning) {
   World w;
-  Scenes::RegisterAll(w.engine);
-  w.engine.Boot(GetParam().scene);
-  Testing::AddVoices();
+  BootScene(w, GetParam().scene);
   if (GetParam().handlerObject) {
     SceneObject* handler = SceneObject::FindByName(GetParam().handlerObject);
     ASSERT_NE(handler, nullptr);
@@ -163,11 +169,7 @@ TEST_P(UncountedDropTest, ACorrectDropWithoutItsHandlerIsOneWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, UncountedDropTest, ::testing::ValuesIn(kUncounted),
-                         [](const ::testing::TestParamInfo<UncountedCase>& param) { return std::string(param.param.name); });
-
-}  // namespace
-
-namespace {
+                         CaseName<UncountedCase>);
 
 // The short praise routines a scene may start: "Great(Clone)" says a praise clip at once, and the routine
 // then waits its own pause.
@@ -198,9 +200,7 @@ class PraiseRoutineTest : public ::testing::TestWithParam<PraiseCase> {};
 
 TEST_P(PraiseRoutineTest, SaysAPraiseClipThenWaitsItsPause) {
   World w;
-  Scenes::RegisterAll(w.engine);
-  w.engine.Boot(GetParam().scene);
-  Testing::AddVoices();
+  BootScene(w, GetParam().scene);
   w.Frames(1);
   Routine::Handle h;  // the routine of the first piece of this game, shown or waiting to come in
   w.engine.Visit(
@@ -219,6 +219,6 @@ TEST_P(PraiseRoutineTest, SaysAPraiseClipThenWaitsItsPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PraiseRoutineTest, ::testing::ValuesIn(kPraise),
-                         [](const ::testing::TestParamInfo<PraiseCase>& param) { return std::string(param.param.name); });
+                         CaseName<PraiseCase>);
 
 }  // namespace
