@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/closing_script.h"
-#include "backends/headless/autoplay.h"
+#include "app/main_menu.h"
 #include "minigames/handlers/win_jigsaw.h"
 #include "minigames/pieces/draggable.h"
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
 #include "platform/listeners.h"
-#include "platform/random.h"
 #include "platform/picture_cut.h"
 #include "platform/scene.h"
 #include "scenes/builders.h"
@@ -391,19 +390,27 @@ TEST(PictureCutTest, CellsTileTheWholePicture) {
 namespace {
 
 // Every jigsaw game makes a handler that listens to scene loads; it stops listening when it ends, so a
-// long run calls no more listeners at its hundredth game than at its first.
+// long run calls no more listeners at its hundredth game than at its first. Each game here ends as a
+// played one does, through its egg's transition, which makes the next game's handler.
 TEST(JigsawListenerTest, AHundredGamesLeaveTheSceneLoadedListenersAsTheyWere) {
   World w;
-  Random::Seed(3);
   Scenes::RegisterAll(w.engine);
-  Headless::Autoplayer player(w.engine, "PlayJigsaw");
+  w.engine.Boot(1);
+  w.Frames(1);
+  SceneObject::FindAll<MainMenu>().front()->PlayJigsaw();
+  w.Frames(2);
   std::vector<size_t> listeners;
-  player.onGameOver = [&](const std::string&, int) { listeners.push_back(w.engine.sceneLoadedListeners()); };
-  w.engine.AddFrameStartHook([&] { player.Step(); });
-  w.engine.Boot(0);
-  while (w.engine.time() < 20000 && listeners.size() < 100) w.Frames(1);
-  ASSERT_EQ(listeners.size(), 100u);
-  EXPECT_EQ(listeners.back(), listeners.front());
+  Ref<SceneObject> previous;
+  for (int game = 0; game < 100; ++game) {
+    ASSERT_EQ(SceneObject::FindByNamePrefix("WinJigsawHandler").size(), 1u) << "game " << game;
+    SceneObject* handler = SceneObject::FindByNamePrefix("WinJigsawHandler").front();
+    ASSERT_NE(handler, previous.Get()) << "game " << game << " has no handler of its own";
+    ASSERT_EQ(WinJigsaw::Instance(), handler->Get<WinJigsaw>());
+    listeners.push_back(w.engine.sceneLoadedListeners());
+    previous = handler;
+    handler->FindInChildren<NextSceneTransition>(true)->LoadNextScene();  // the egg's way on
+    w.Frames(2);
+  }
   EXPECT_EQ(std::count(listeners.begin(), listeners.end(), listeners.front()), 100);
 }
 
