@@ -39,16 +39,13 @@ void ClosingScript::EndGames() {
 void NextSceneTransition::OnBegin() { RandomScene = Random::Range(MinNextScene, MaxNextScene); }
 
 void NextSceneTransition::LoadNextScene() {
+  SceneLoader::Load(RandomScene);
   // The old handler goes first: a game with a single handler makes way for its new one.
   if (WinContainer) Destroy(WinContainer.Get());
-  if (WinHandler)
-    StartPersistentGame(MinNextScene, MaxNextScene - 1, WinHandler);
-  else
-    SceneLoader::Load(RandomScene);
+  if (WinHandler) MakePersistentHandler(WinHandler, MinNextScene, MaxNextScene - 1);
 }
 
-SceneObject* StartPersistentGame(int first, int last, const Template& handler) {
-  SceneLoader::Load(Random::Range(first, last + 1));
+SceneObject* MakePersistentHandler(const Template& handler, int first, int last) {
   // The load waits for the end of the frame, so the handler is made here and carried into the game.
   SceneObject* h = Instantiate(handler);
   if (!h) return nullptr;

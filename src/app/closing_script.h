@@ -14,9 +14,9 @@ class ClosingScript : public Component {
 };
 
 /// Draws the next build index from [MinNextScene, MaxNextScene) at scene start; LoadNextScene goes there.
-/// In a game whose handler is kept across its scenes (WinHandler set), it goes on with the same game
-/// instead, as its menu entry starts it: a scene of the opening range [MinNextScene, MaxNextScene) and a
-/// new handler made from WinHandler in place of WinContainer.
+/// In a game whose handler is kept across its scenes (WinHandler set), the range is the game's opening
+/// one and LoadNextScene goes on with the same game, as its menu entry starts it: a new handler made from
+/// WinHandler takes the place of WinContainer.
 class NextSceneTransition : public Component {
  public:
   Ref<SceneObject> WinContainer;
@@ -29,9 +29,9 @@ class NextSceneTransition : public Component {
   void LoadNextScene();
 };
 
-/// Starts a game whose handler is kept across its scenes, as its menu entry does: loads a scene drawn
-/// from first..last and makes the handler from `handler`, kept across the load. The new handler's egg goes
-/// on with the same game (its transition is told this range and template). Returns the handler's object.
-SceneObject* StartPersistentGame(int first, int last, const Template& handler);
+/// Makes the handler of a game that keeps it across its scenes from `handler`, kept across the scene load
+/// just requested, and tells its egg's transition to go on with the same game: a scene of first..last
+/// (the game's opening range) and a handler from the same template. Returns the handler's object.
+SceneObject* MakePersistentHandler(const Template& handler, int first, int last);
 
 }  // namespace Kinnoli

@@ -49,16 +49,13 @@ void MainMenu::LogPlayEvent(const std::string& eventName) {
 
 void MainMenu::PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField) {
   LogPlayEvent(event);
-  if (!handler) {
-    SceneLoader::Load(Random::Range(first, last + 1));
-    return;
-  }
+  SceneLoader::Load(Random::Range(first, last + 1));
+  if (!handler) return;
   if (!*handler) {
-    SceneLoader::Load(Random::Range(first, last + 1));
     Log::Warning(std::string("MainMenu: template ") + handlerField + " is not set.");
     return;
   }
-  StartPersistentGame(first, last, *handler);
+  MakePersistentHandler(*handler, first, last);
 }
 
 void MainMenu::PlayNamed(const char* event, const char* scene) {
