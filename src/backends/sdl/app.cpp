@@ -105,6 +105,25 @@ bool HasGpu() {
 #endif
 }
 
+/// Fills the window's display, or gives the window back its own size. The window is moved and sized to the
+/// display's bounds as well as switched: without a window manager (a kiosk session, a bare X server) the
+/// switch alone leaves the window at its old size while the renderer draws for the whole screen, so only
+/// the window's corner of the picture shows.
+void SetFullscreen(SDL_Window* window, bool on, int width, int height) {
+  if (on) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool OpenVideo(const Headless::Options& options, Video& video) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // SDL_RENDER_DRIVER in the environment still chooses; these are only the defaults.
@@ -123,10 +142,10 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
   if (!video.window) return false;
+  if (options.fullscreen) SetFullscreen(video.window, true, options.width, options.height);
   video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -201,13 +220,13 @@ class Pacer {
 class KioskWindow {
  public:
   /// Applies App::kioskMode() when it changed; `fullscreen` is the window's shape outside kiosk mode.
-  void Follow(SDL_Window* window, bool fullscreen) {
+  void Follow(SDL_Window* window, bool fullscreen, int width, int height) {
     const bool on = App::kioskMode();
     if (applied_ && on == on_) return;
     applied_ = true;
     on_ = on;
     SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
-    if (on || !fullscreen) SDL_SetWindowFullscreen(window, on || fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on || !fullscreen) SetFullscreen(window, on || fullscreen, width, height);
     SDL_SetWindowKeyboardGrab(window, on ? SDL_TRUE : SDL_FALSE);
   }
 
@@ -288,7 +307,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       last = now;
       engine.Step(dt);
       audio->Poll();
-      kiosk.Follow(video.window, options.fullscreen);
+      kiosk.Follow(video.window, options.fullscreen, options.width, options.height);
 
       if (sceneLoaded) {
         // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
