@@ -43,6 +43,7 @@ class PuzzleTest : public ::testing::Test {
   }
   float CameraX() { return handler()->CameraPos->transform.localPosition.x; }
   Sprite* Border(PuzzleSystem* p) { return p->owner().GetChild(0)->Get<Sprite>(); }
+  Sprite* Picture(PuzzleSystem* p) { return p->owner().GetChild(0)->FindChild("Picture")->Get<Sprite>(); }
   /// Lets `piece` go `offset` away from its outline.
   void ReleaseAt(PuzzleSystem* piece, Vec2 offset) {
     Vec3 t = piece->correctForm->transform.localPosition;
@@ -95,6 +96,12 @@ TEST_F(PuzzleTest, PiecesFlyOutOneByOneWithASwishAndCanBeTakenFrom3_2s) {
   EXPECT_EQ(Piece(0, 0)->Hand->transform.localScale, (Vec3{0, 0, 0}));
   EXPECT_EQ(Border(p)->sortingOrder, 30);
   EXPECT_EQ(p->owner().GetChild(1)->Get<Sprite>()->sortingOrder, 29);
+  // The held piece's picture draws over every sprite of the resting pieces, not only its border does.
+  const int held = Picture(p)->sortingOrder;
+  for (int k = 0; k < 4; ++k) {
+    if (Piece(0, k) == p) continue;
+    for (Sprite* s : Piece(0, k)->owner().FindAllInChildren<Sprite>(true)) EXPECT_GT(held, s->sortingOrder) << k;
+  }
 }
 
 TEST_F(PuzzleTest, ADropWithin2_0SnapsInOverOneSecondAndAt2_01GoesBackToItsSlot) {
