@@ -181,4 +181,22 @@ TEST_F(PuzzleTest, AfterPictureDThePraiseComesAt3sAndTheEggAt5sWithNoCameraMove)
   for (const TraceEvent& e : w.Events("log")) EXPECT_NE(e.Text("level"), "error") << e.Text("text");
 }
 
+TEST_F(PuzzleTest, TheSkiesLeaveNoBareBandWhileTheCameraSlides) {
+  // Every camera x on the way from the first picture to the last sees sky across a 16:9 view.
+  const float halfView = 5.0f * 16 / 9;
+  std::vector<std::pair<float, float>> skies;
+  for (Sprite* s : SceneObject::FindAll<Sprite>())
+    if (s->owner().name.rfind("Backdrop ", 0) == 0) {
+      const float x = s->owner().transform.position().x, half = s->size.x / 2;
+      skies.emplace_back(x - half, x + half);
+    }
+  ASSERT_EQ(skies.size(), 4u);
+  for (float cam = 0; cam <= 3 * WinPuzzle::kPictureSpacing; cam += 0.25f)
+    for (float x = cam - halfView; x <= cam + halfView; x += 0.25f) {
+      bool covered = false;
+      for (auto [from, to] : skies) covered = covered || (x >= from && x <= to);
+      ASSERT_TRUE(covered) << "camera at " << cam << ", x " << x;
+    }
+}
+
 }  // namespace
