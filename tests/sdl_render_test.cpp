@@ -395,6 +395,29 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   EXPECT_FALSE(Warned("emoji"));
 }
 
+TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  SceneObject& o = engine_.CreateObject("Frog");
+  o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  // Brightness spread over the frog's box: a stretched-up tiny picture is one blurred patch of its mean colour.
+  auto spread = [&] {
+    int lo = 255, hi = 0;
+    for (int y = 50; y < 130; y += 2)
+      for (int x = 120; x < 200; x += 2) {
+        Rgb p = Pixel(x, y);
+        int v = (p.r + p.g + p.b) / 3;
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    return hi - lo;
+  };
+  for (float scale : {0.02f, 0.05f, 0.3f, 1.0f}) {
+    o.transform.localScale = {scale, scale, 1};
+    Draw();
+  }
+  EXPECT_GT(spread(), 150) << "the grown frog shows its eyes and mouth";
+}
+
 TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};

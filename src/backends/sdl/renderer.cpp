@@ -349,7 +349,12 @@ void SceneRenderer::Prepare(Engine& engine) {
 }
 
 void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
-  const Xf xf = Child(parent, o.transform);
+  // An object shrunk to nothing is one that grows in later (a piece, a basket): ready it at its grown
+  // size, or it would first be drawn tiny and stretched up while it grows.
+  Transform grown = o.transform;
+  for (float* s : {&grown.localScale.x, &grown.localScale.y})
+    if (std::fabs(*s) < 0.05f) *s = 1;
+  const Xf xf = Child(parent, grown);
   // Disabled or hidden ones too: they are shown later (panels, the egg, the next pieces).
   for (const auto& c : o.components()) {
     const auto* r = dynamic_cast<const Drawable*>(c.get());
