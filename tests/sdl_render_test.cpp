@@ -178,7 +178,11 @@ TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
   Square("B", {0, 0, 0}, 2, kRed, 1);
   Square("C", {3, 0, 0}, 2, kRed, 2);
   Sprite* top = Square("D", {0, 3, 0}, 1, kRed, 3);
-  for (int i = 0; i < 4; ++i) Draw();
+  // Drawn in full each time (as after the window lost its picture): a still frame is then one copy.
+  for (int i = 0; i < 4; ++i) {
+    Scene().Invalidate();
+    Draw();
+  }
   EXPECT_EQ(Scene().layeredCount(), Scene().drawnCount()) << "a still frame is one copy";
   top->owner().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
   Draw();
@@ -263,6 +267,7 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
   Square("Middle", {0, 0, 0}, 2, kGreen, 1);
   Square("Right", {3, 0, 0}, 2, kRed, 2);
   for (int frame = 0; frame < 4; ++frame) {  // drawn afresh, then from the kept layer
+    Scene().Invalidate();  // drawn in full, not left as it is
     Draw();
     EXPECT_TRUE(Near(At(-3, 0), kRedRgb)) << frame;
     EXPECT_TRUE(Near(At(0.9f, 0.9f), kGreenRgb)) << frame;
@@ -523,6 +528,34 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_TRUE(Near(At(3, 1), kGreenRgb));
   EXPECT_TRUE(Near(At(-3, -2), kGreenRgb));
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
+}
+
+TEST_F(SdlRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  Sprite* square = Square("Card", {0, 0, 0}, 4, kRed);
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  // Paint over the target behind the renderer's back: a frame left alone keeps it, a drawn one clears it.
+  auto scribble = [&] {
+    SDL_SetRenderDrawColor(sdl_, 0, 255, 0, 255);
+    SDL_Rect all{0, 0, kW, kH};
+    SDL_RenderFillRect(sdl_, &all);
+  };
+  scribble();
+  Draw();
+  EXPECT_FALSE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kGreenRgb)) << "an idle frame touched the target";
+
+  square->owner().transform.localPosition = {1, 0, 0};  // something moved
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kRedRgb));
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
+
+  scribble();
+  Scene().Invalidate();  // the window lost its picture
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
 }
 
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {

@@ -216,6 +216,16 @@ bool SceneRenderer::BuildLayer(size_t count) {
 
 void SceneRenderer::Execute() {
   constexpr size_t kWorthKeeping = 3;  // fewer still commands than this are cheaper to draw again
+  // Nothing moved, faded or came: the target already shows this frame.
+  const bool sameView = frame_.width == previous_.width && frame_.height == previous_.height &&
+                        frame_.scale == previous_.scale &&
+                        std::memcmp(&frame_.background, &previous_.background, sizeof(SDL_Color)) == 0;
+  if (shown_ && sameView && frame_.cmds.size() == previous_.cmds.size() &&
+      CommonPrefix(frame_, previous_) == frame_.cmds.size()) {
+    changed_ = false;
+    return;
+  }
+  changed_ = shown_ = true;
   size_t kept = layerValid_ ? layer_.cmds.size() : 0;
   bool useLayer = layerValid_ && CommonPrefix(frame_, layer_) >= kept;
   // Anything in a layer that no longer matches may have changed or gone: never show it again.
@@ -386,6 +396,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
 
 void SceneRenderer::Repeat() {
   if (previous_.cmds.empty() && previous_.width == 0) return;
+  shown_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, previous_.background.r, previous_.background.g, previous_.background.b, 255);
   SDL_RenderClear(renderer_);
