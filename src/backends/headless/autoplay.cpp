@@ -42,7 +42,7 @@ bool Pressable(const SceneObject& piece) {
 
 std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
   std::vector<PlayHint*> out;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+  for (PlayHint* h : PlayHint::Active())
     if (h->kind == kind && h->enabledInTree()) out.push_back(h);
   return out;
 }
@@ -62,7 +62,7 @@ std::string PointText(Vec3 p) {
 
 std::vector<std::string> BuiltEntries() {
   std::vector<std::string> out;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+  for (PlayHint* h : PlayHint::Active())
     if (h->kind == PlayHint::Kind::MenuEntry && h->built) out.push_back(h->entry);
   return out;
 }
@@ -179,7 +179,7 @@ void Autoplayer::Step() {
 void Autoplayer::CheckGameOver(double now) {
   if (over_) return;
   bool any = false;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
+  for (PlayHint* h : PlayHint::Active()) {
     if (!h->finale || !h->enabledInTree()) continue;
     if (!Done(*h)) return;
     any = true;
