@@ -32,7 +32,7 @@ void Over(Image& under, const Image& top, int x0, int y0) {
 }  // namespace
 
 // A board: a backdrop fading from top to bottom, a pale sun and a band of ground, the emoji big in front.
-Image BoardImage(const BoardPicture& b, const Image* emoji, int w, int h) {
+Image BoardImage(const BoardPicture& b, const PackedImage* emoji, int w, int h) {
   Canvas c(w, h);
   float u = c.unit();
   auto box = [&](Vec2 p) { return SdBox(p, {0, 0}, {c.hw, c.hh}, 0.02f * u); };

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 
+#include "backends/sdl/emoji.h"
 #include "backends/sdl/paint/canvas.h"
 #include "platform/composed_picture.h"
 #include "platform/picture_cut.h"
@@ -10,7 +11,7 @@
 namespace Kinnoli::Sdl::Paint {
 
 /// A board: a backdrop fading from top to bottom, a pale sun and a band of ground, the emoji big in front.
-Image BoardImage(const BoardPicture& b, const Image* emoji, int w, int h);
+Image BoardImage(const BoardPicture& b, const PackedImage* emoji, int w, int h);
 /// The cell of a piece w×h pixels (its cell and the margin round it), in output pixels.
 Vec2 CellPixels(int w, int h);
 /// One piece: its part of `whole` inside its outline, with a darker rim just inside the cut so that pieces

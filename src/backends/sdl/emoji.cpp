@@ -19,8 +19,8 @@ std::uint32_t FirstCodePoint(std::string_view s) {
   return (c & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
 }
 
-// The surface's opaque part as a premultiplied image.
-std::unique_ptr<Image> TrimmedImage(SDL_Surface* glyph) {
+// The surface's opaque part, premultiplied.
+std::unique_ptr<PackedImage> TrimmedImage(SDL_Surface* glyph) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return nullptr;
   SDL_LockSurface(s);
@@ -46,19 +46,21 @@ std::unique_ptr<Image> TrimmedImage(SDL_Surface* glyph) {
         break;
       }
     }
-  std::unique_ptr<Image> out;
+  std::unique_ptr<PackedImage> out;
   if (x1 >= x0) {
-    out = std::make_unique<Image>(x1 - x0 + 1, y1 - y0 + 1);
+    out = std::make_unique<PackedImage>(x1 - x0 + 1, y1 - y0 + 1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
-        Uint32 v = pixel(x, y);
-        float a = static_cast<float>(v >> 24) / 255;
-        float k = premultiplied ? 1.0f / 255 : a / 255;
-        float* d = out->at(x - x0, y - y0);
-        d[0] = static_cast<float>((v >> 16) & 255) * k;
-        d[1] = static_cast<float>((v >> 8) & 255) * k;
-        d[2] = static_cast<float>(v & 255) * k;
-        d[3] = a;
+        Uint32 v = pixel(x, y), a = v >> 24;
+        auto channel = [&](Uint32 c) {
+          return static_cast<std::uint8_t>(premultiplied ? c : (c * a + 127) / 255);
+        };
+        std::uint8_t* d = &out->px[(static_cast<size_t>(y - y0) * static_cast<size_t>(out->w) +
+                                    static_cast<size_t>(x - x0)) * 4];
+        d[0] = channel((v >> 16) & 255);
+        d[1] = channel((v >> 8) & 255);
+        d[2] = channel(v & 255);
+        d[3] = static_cast<std::uint8_t>(a);
       }
   }
   SDL_UnlockSurface(s);
@@ -100,10 +102,9 @@ Taps MakeTaps(int n, int m, float scale, float offset) {
   return t;
 }
 
-}  // namespace
-
-// `src` scaled by `scale` and centred in a w×h image.
-Image FitInto(const Image& src, int w, int h) {
+// `src` scaled to fit and centred in a w×h image; `read(src, x, y, ch)` gives a channel from 0 to 1.
+template <class Source, class Read>
+Image Fit(const Source& src, int w, int h, Read read) {
   float scale =
       std::min(static_cast<float>(w) / static_cast<float>(src.w), static_cast<float>(h) / static_cast<float>(src.h));
   float ox = (static_cast<float>(w) - static_cast<float>(src.w) * scale) / 2;
@@ -114,9 +115,9 @@ Image FitInto(const Image& src, int w, int h) {
     for (int x = 0; x < w; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (int k = 0; k < tx.count[static_cast<size_t>(x)]; ++k) {
-        const float* s = src.at(tx.first[static_cast<size_t>(x)] + k, y);
+        const int sx = tx.first[static_cast<size_t>(x)] + k;
         float wgt = tx.weight[static_cast<size_t>(x * tx.stride + k)];
-        for (int ch = 0; ch < 4; ++ch) acc[ch] += s[ch] * wgt;
+        for (int ch = 0; ch < 4; ++ch) acc[ch] += read(src, sx, y, ch) * wgt;
       }
       std::copy(acc, acc + 4, rows.at(x, y));
     }
@@ -132,6 +133,18 @@ Image FitInto(const Image& src, int w, int h) {
       std::copy(acc, acc + 4, out.at(x, y));
     }
   return out;
+}
+
+}  // namespace
+
+Image FitInto(const Image& src, int w, int h) {
+  return Fit(src, w, h, [](const Image& s, int x, int y, int ch) { return s.at(x, y)[ch]; });
+}
+
+Image FitInto(const PackedImage& src, int w, int h) {
+  return Fit(src, w, h, [](const PackedImage& s, int x, int y, int ch) {
+    return static_cast<float>(s.at(x, y)[ch]) * (1.0f / 255);
+  });
 }
 
 // Multiplies a premultiplied image by a colour and an opacity.

@@ -74,9 +74,8 @@ Pixels ToPixels(const Image& img) {
   return out;
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core) {
+SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px) {
   const std::vector<Uint32>& argb = px.argb;
-  *core = px.core;
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
   if (!t) {
     Log::Error(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
@@ -85,17 +84,6 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core) {
   SDL_UpdateTexture(t, nullptr, argb.data(), px.w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  if (core->w > 0) {
-    core->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, core->w, core->h);
-    if (core->texture) {
-      SDL_UpdateTexture(core->texture, nullptr,
-                        &argb[static_cast<size_t>(core->y) * static_cast<size_t>(px.w) + static_cast<size_t>(core->x)],
-                        px.w * 4);
-      SDL_SetTextureBlendMode(core->texture, SDL_BLENDMODE_NONE);
-    } else {
-      core->w = core->h = 0;
-    }
-  }
   return t;
 }
 
@@ -269,7 +257,7 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
     }
     if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
       if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
-        e->master = std::shared_ptr<const Image>(TrimmedImage(glyph));
+        e->master = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
         SDL_FreeSurface(glyph);
       }
     }
@@ -377,7 +365,8 @@ void Pictures::Land(Job& job) {
   }
   v->texW = job.pixels.w, v->texH = job.pixels.h;
   v->opaque = job.pixels.opaque;
-  v->texture = Upload(renderer_, job.pixels, &v->core);
+  v->texture = Upload(renderer_, job.pixels);
+  v->core = job.pixels.core;
 }
 
 bool Pictures::Pump(double budgetMs) {
@@ -420,7 +409,6 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     p.rotation = v.look.rotation, p.flipped = v.look.flip;
     p.opaque = v.opaque;
     p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
-    p.core = v.core.texture;
     return p;
   };
   // Room for one more: forget the least recently asked variant, never one asked for this frame (its
@@ -527,7 +515,8 @@ void Pictures::Make(Entry& e, Variant& v) {
     Pixels px = ToPixels(img);
     v.texW = px.w, v.texH = px.h;
     v.opaque = px.opaque;
-    v.texture = Upload(renderer_, px, &v.core);
+    v.texture = Upload(renderer_, px);
+    v.core = px.core;
     return;
   }
   Job job;
@@ -539,7 +528,8 @@ void Pictures::Make(Entry& e, Variant& v) {
   job.Draw();
   v.texW = job.pixels.w, v.texH = job.pixels.h;
   v.opaque = job.pixels.opaque;
-  v.texture = Upload(renderer_, job.pixels, &v.core);
+  v.texture = Upload(renderer_, job.pixels);
+  v.core = job.pixels.core;
 }
 
 Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {

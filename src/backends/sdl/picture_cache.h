@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/emoji.h"
 #include "backends/sdl/paint/canvas.h"
 #include "backends/sdl/paint/shapes.h"
 #include "backends/sdl/pictures.h"
@@ -22,10 +23,9 @@ inline constexpr int kMaxSide = 2560;  // bigger asks are drawn at this and stre
 
 namespace Paint {
 
-// A large rectangle of fully opaque pixels inside a picture, and the texture of just that part.
+// A large rectangle of fully opaque pixels inside a picture, copied without blending.
 struct Core {
   int x = 0, y = 0, w = 0, h = 0;
-  SDL_Texture* texture = nullptr;
 };
 
 /// A picture's pixels as a texture takes them, with what the upload needs to know; made off the main thread.
@@ -33,13 +33,13 @@ struct Pixels {
   std::vector<Uint32> argb;
   int w = 0, h = 0;
   bool opaque = true;
-  Core core;  // the rectangle only: its texture is made on upload
+  Core core;
 };
 
 /// The pixels as a texture takes them, and a big opaque middle worth copying apart.
 Pixels ToPixels(const Image& img);
-/// A texture of `px` (and of its opaque middle into `core`); null, logged, if SDL fails.
-SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core);
+/// A texture of `px`; null, logged, if SDL fails.
+SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px);
 
 inline std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
 
@@ -47,6 +47,7 @@ inline std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lr
 
 using Paint::Core;
 using Paint::Image;
+using Paint::PackedImage;
 using Paint::Pixels;
 using Paint::Quantize;
 using Paint::ShapeInfo;
@@ -77,8 +78,7 @@ struct Pictures::Variant {
   Core core;
   void Release() {
     if (texture) SDL_DestroyTexture(texture);
-    if (core.texture) SDL_DestroyTexture(core.texture);
-    texture = core.texture = nullptr;
+    texture = nullptr;
   }
 };
 
@@ -91,7 +91,7 @@ struct Pictures::Entry {
   std::string key;     // the name it was asked for
   std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
-  std::shared_ptr<const Image> master;  // emoji: the trimmed glyph (the worker draws from it too)
+  std::shared_ptr<const PackedImage> master;  // emoji: the trimmed glyph (the worker draws from it too)
   int face = 0;                   // labels: which font draws it
   TextScript script;              // labels: how the shaper treats it
   Color fallback;
@@ -119,7 +119,7 @@ struct Pictures::Job {
   Look look;
   Entry::Kind kind = Entry::Kind::Fallback;
   const ShapeInfo* shape = nullptr;
-  std::shared_ptr<const Image> master;
+  std::shared_ptr<const PackedImage> master;
   Color fallback;
   Pixels pixels;
 

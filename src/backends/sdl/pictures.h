@@ -44,10 +44,8 @@ struct Picture {
   int rotation = 0;           ///< degrees counter-clockwise drawn in (0..359)
   bool flipped = false;       ///< mirrored left to right before turning
   bool opaque = false;        ///< every pixel opaque: may be copied without blending
-  /// A large fully opaque rectangle inside (texture pixels), and a texture of just that part to copy
-  /// without blending. A texture of its own keeps SDL from re-planning its blits at every switch.
+  /// A large fully opaque rectangle inside (texture pixels), to copy without blending.
   int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
-  SDL_Texture* core = nullptr;
 };
 
 class Pictures {

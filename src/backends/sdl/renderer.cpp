@@ -487,17 +487,7 @@ void SceneRenderer::Quad(const Picture& pic, Vec2 c, Vec2 size, float rotation, 
       frame_.cmds.push_back(cmd);
     };
     int x0 = pic.coreX, y0 = pic.coreY, x1 = pic.coreX + pic.coreW, y1 = pic.coreY + pic.coreH;
-    if (pic.core) {
-      Cmd cmd;
-      cmd.texture = pic.core;
-      cmd.blend = SDL_BLENDMODE_NONE;
-      cmd.rect = {left + static_cast<float>(x0) / outScale_, top + static_cast<float>(y0) / outScale_,
-                  (static_cast<float>(pic.coreW) + 0.01f) / outScale_,
-                  (static_cast<float>(pic.coreH) + 0.01f) / outScale_};
-      frame_.cmds.push_back(cmd);
-    } else {
-      part(x0, y0, pic.coreW, pic.coreH, SDL_BLENDMODE_NONE);
-    }
+    part(x0, y0, pic.coreW, pic.coreH, SDL_BLENDMODE_NONE);
     part(0, 0, pic.width, y0, SDL_BLENDMODE_BLEND);
     part(0, y1, pic.width, pic.height - y1, SDL_BLENDMODE_BLEND);
     part(0, y0, x0, pic.coreH, SDL_BLENDMODE_BLEND);
