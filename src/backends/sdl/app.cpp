@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -59,13 +62,10 @@ double ProcessAgeMs() {
 
 /// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
 constexpr double kSlowFrame = 0.05;
-// A new scene's pictures are drawn off the main thread while the last picture stays up; the main thread
-// spends at most this per frame turning them into textures, and shows the scene anyway after the limit.
-constexpr double kWarmBudgetMs = 8;
-constexpr double kWarmLimitSeconds = 2;
-// While a scene plays, pictures asked for ahead (hidden ones, new objects) are uploaded a little per frame.
-constexpr double kIdleBudgetMs = 2;
-constexpr long long kPrepareEveryFrames = 60;
+using PictureWarmth::kIdleBudgetMs;
+using PictureWarmth::kPrepareEveryFrames;
+using PictureWarmth::kWarmBudgetMs;
+using PictureWarmth::kWarmLimitSeconds;
 
 bool TimingWanted() {
   const char* v = std::getenv("KINNOLI_TIMING");
@@ -239,11 +239,22 @@ class KioskWindow {
   bool applied_ = false, on_ = false;
 };
 
+// Pictures are painted in large short-lived buffers, many on the worker thread. Left to itself, glibc
+// raises its mmap threshold after the first such buffer is freed, and from then on serves them from
+// heaps that stay resident once freed (the worker's arena among them). A fixed threshold keeps every
+// big buffer in its own mapping, given back the moment it is freed.
+void ReleaseBigBuffersOnFree() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
               const std::string& argv0) {
   const bool timing = TimingWanted();
+  ReleaseBigBuffersOnFree();
   Video video;
   if (!OpenVideo(options, video)) return NoDisplay();
 
