@@ -2,7 +2,9 @@
 // headless speed (game seconds per wall second, logic only), and the same game drawn with SDL's software
 // renderer at 1280×720, every frame timed and counted against its scene. The busiest scene of a game is
 // the one whose frames cost most on average, logic plus drawing; its logic and logic-plus-drawing costs
-// are reported (mean microseconds per frame).
+// are reported (mean microseconds per frame). Pictures are warmed as the window warms them: a new scene's
+// are drawn ahead while the clock waits (not timed), hidden ones are asked for now and then and uploaded
+// a little every frame (timed with the drawing).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/analytics_init.h"
@@ -20,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scene.h"
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
 
@@ -37,6 +41,16 @@ std::vector<std::string> MenuEntries() {
   BenchWorld w(1);
   w.engine->BootNamed("MainMenu");
   return Headless::BuiltEntries();
+}
+
+/// What the window does when a scene has loaded: its pictures drawn ahead before its first frame.
+void WarmNewScene(Sdl::SceneRenderer& scene, Engine& engine) {
+  using namespace Sdl::PictureWarmth;
+  scene.Prepare(engine);
+  const Clock::time_point held = Clock::now();
+  while (!scene.Pump(kWarmBudgetMs) &&
+         std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the window shows its last frame meanwhile
 }
 
 struct SceneCost {
@@ -57,17 +71,31 @@ double PlayOneGame(std::uint64_t seed, const std::string& entry, SDL_Renderer* r
   engine.AddFrameEndHook([&] { w.analytics.AdvanceTo(engine.time()); });
   std::optional<Sdl::SceneRenderer> scene;
   if (renderer) scene.emplace(renderer);
+  bool sceneLoaded = false;
+  const ListenerHandle loaded = SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
   engine.Boot(0);
+  sceneLoaded = false;  // as in the window, the first frame makes its own pictures
+  long long frames = 0;
   while (!over && engine.time() < kGameLimit) {
     const Clock::time_point start = Clock::now();
     engine.Step(kFrame);
     if (!scene) continue;
     const Clock::time_point stepped = Clock::now();
+    Clock::time_point drawFrom = stepped;
+    if (sceneLoaded) {
+      sceneLoaded = false;
+      WarmNewScene(*scene, engine);
+      drawFrom = Clock::now();
+    } else if (frames % Sdl::PictureWarmth::kPrepareEveryFrames == 0) {
+      scene->Prepare(engine);
+    }
+    ++frames;
+    scene->Pump(Sdl::PictureWarmth::kIdleBudgetMs);
     scene->Draw(engine);
     SDL_RenderFlush(renderer);
     SceneCost& c = (*costs)[engine.activeScene().name];
     c.logic += std::chrono::duration<double>(stepped - start).count();
-    c.draw += std::chrono::duration<double>(Clock::now() - stepped).count();
+    c.draw += std::chrono::duration<double>(Clock::now() - drawFrom).count();
     ++c.frames;
   }
   return over ? engine.time() : -1;

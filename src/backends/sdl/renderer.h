@@ -19,6 +19,17 @@ class Engine;
 
 namespace Kinnoli::Sdl {
 
+/// How the window warms pictures (the benchmarks do the same, so they time what a child sees).
+namespace PictureWarmth {
+/// A new scene's pictures are drawn off the main thread while the last picture stays up; the main thread
+/// spends at most this per frame turning them into textures, and shows the scene anyway after the limit.
+inline constexpr double kWarmBudgetMs = 8;
+inline constexpr double kWarmLimitSeconds = 2;
+/// While a scene plays, pictures asked for ahead (hidden ones, new objects) are uploaded a little per frame.
+inline constexpr double kIdleBudgetMs = 2;
+inline constexpr long long kPrepareEveryFrames = 60;
+}  // namespace PictureWarmth
+
 class SceneRenderer {
  public:
   /// Draws into `renderer` (not owned), which must outlive this object.
