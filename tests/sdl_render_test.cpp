@@ -530,6 +530,36 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
 }
 
+TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
+  Square("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  SceneObject& hidden = engine_.CreateObject("Hidden");
+  Square("Card", {0, 2, 0}, 3, kRed, 1, &hidden);
+  hidden.SetActive(false);
+  Draw();
+  Draw();
+  ASSERT_EQ(Scene().pictures().textureCount(), 2);
+  Scene().Prepare(engine_);
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  ASSERT_EQ(Scene().pictures().textureCount(), 3);
+
+  gone->color = kRed;  // now the same picture as the one that stays: its green one is asked for no more
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      if (i % 60 == 0) Scene().Prepare(engine_);  // as the window does while a scene plays
+      Draw();
+    }
+  };
+  frames(150);
+  EXPECT_EQ(Scene().pictures().textureCount(), 3) << "a picture left for a moment was not kept";
+  frames(150);
+  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "a picture nobody asked for in 5 s is still held";
+  hidden.SetActive(true);
+  Draw();
+  EXPECT_TRUE(Near(At(0, 2.5f), kRedRgb));
+  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the prepared hidden picture was made again";
+}
+
 TEST_F(SdlRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
   Sprite* square = Square("Card", {0, 0, 0}, 4, kRed);
   Draw();

@@ -92,7 +92,9 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px) {
 namespace {
 
 constexpr int kEmojiPointSize = 109;      // Noto Color Emoji has a single bitmap strike
-constexpr long long kKeepFrames = 600;    // a texture nobody asked for in 10 s at 60 Hz goes
+// A texture nobody asked for in 4 s at 60 Hz goes: the last scene's pictures and passing sizes. Hidden
+// ones of the scene on show are asked for again whenever it is prepared.
+constexpr long long kKeepFrames = 240;
 constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, with room for tweens
 
 }  // namespace
