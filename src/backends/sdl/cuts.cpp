@@ -152,18 +152,19 @@ void BlitOver(Image& dst, const Image& src, int x0, int y0) {
 
 namespace {
 
-// Bilinear read at pixel coordinates (pixel centres at +0.5); outside reads as transparent.
-void SampleInto(const Image& img, float fx, float fy, float out[4]) {
+// Bilinear read at pixel coordinates (pixel centres at +0.5); past the edge the edge continues.
+void SampleInto(const PackedImage& img, float fx, float fy, float out[4]) {
   fx -= 0.5f, fy -= 0.5f;
   int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
   float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
   auto px = [&](int x, int y, int ch) {
     x = std::clamp(x, 0, img.w - 1), y = std::clamp(y, 0, img.h - 1);  // the edge of the picture continues
-    return img.at(x, y)[ch];
+    return static_cast<float>(img.at(x, y)[ch]);
   };
   for (int ch = 0; ch < 4; ++ch)
-    out[ch] = (px(x0, y0, ch) * (1 - tx) + px(x0 + 1, y0, ch) * tx) * (1 - ty) +
-              (px(x0, y0 + 1, ch) * (1 - tx) + px(x0 + 1, y0 + 1, ch) * tx) * ty;
+    out[ch] = ((px(x0, y0, ch) * (1 - tx) + px(x0 + 1, y0, ch) * tx) * (1 - ty) +
+               (px(x0, y0 + 1, ch) * (1 - tx) + px(x0 + 1, y0 + 1, ch) * tx) * ty) *
+              (1.0f / 255);
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ Image ComposedPartImage(const ComposedPicture& p, const ComposedPart& cut, int w
   }
   const Vec2 size = ComposedPictures::PieceSize(p), centre = ComposedPictures::CellCentre(p, cut.column, cut.row);
   const float ppu = std::min(static_cast<float>(w) / size.x, static_cast<float>(h) / size.y);
-  const Image* whole = cut.part == PartKind::Piece ? &composed(ppu) : nullptr;
+  const PackedImage* whole = cut.part == PartKind::Piece ? &composed(ppu) : nullptr;
   const float ring = std::max(1.5f, 0.06f * ppu), halo = std::max(3.0f, 0.22f * ppu);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

@@ -20,7 +20,7 @@ Image CutImage(const PictureCut& cut, const Image& whole, int w, int h);
 /// `src` drawn over `dst` with its top-left corner at (x0, y0); both premultiplied.
 void BlitOver(Image& dst, const Image& src, int x0, int y0);
 /// The whole composed picture at a scale (pixels per unit).
-using Composer = std::function<const Image&(float)>;
+using Composer = std::function<const PackedImage&(float)>;
 /// A part of a composition in a w×h image: the piece (its cut of the whole picture), a ring along its
 /// outline, or a soft halo just outside it. `composed(ppu)` gives the whole picture at that scale.
 Image ComposedPartImage(const ComposedPicture& p, const ComposedPart& cut, int w, int h, const Composer& composed);

@@ -19,6 +19,13 @@ std::uint32_t FirstCodePoint(std::string_view s) {
   return (c & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
 }
 
+PackedImage Pack(const Image& img) {
+  PackedImage out(img.w, img.h);
+  for (size_t i = 0; i < img.px.size(); ++i)
+    out.px[i] = static_cast<std::uint8_t>(std::lround(Clamp01(img.px[i]) * 255));
+  return out;
+}
+
 // The surface's opaque part, premultiplied.
 std::unique_ptr<PackedImage> TrimmedImage(SDL_Surface* glyph) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);

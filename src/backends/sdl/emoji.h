@@ -19,12 +19,15 @@ std::uint32_t FirstCodePoint(std::string_view s);
 struct PackedImage {
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
+  PackedImage() = default;
   PackedImage(int aw, int ah) : w(aw), h(ah), px(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0) {}
   const std::uint8_t* at(int x, int y) const {
     return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
   }
 };
 
+/// `img` in bytes, rounded to the nearest step.
+PackedImage Pack(const Image& img);
 /// The surface's opaque part, premultiplied (null when it cannot be read).
 std::unique_ptr<PackedImage> TrimmedImage(SDL_Surface* glyph);
 /// `src` scaled to fit and centred in a w×h image, tent-filtered.

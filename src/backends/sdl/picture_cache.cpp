@@ -557,7 +557,7 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
     }
     case Entry::Kind::Composed:
       if (const ComposedPicture* composition = ComposedPictures::Find(e.composed.composition)) {
-        out.img = ComposedPartImage(*composition, e.composed, w, h, [&](float ppu) -> const Image& {
+        out.img = ComposedPartImage(*composition, e.composed, w, h, [&](float ppu) -> const PackedImage& {
           return Compose(e.composed.composition, *composition, ppu).image;
         });
         TintImage(out.img, tint, 1);
@@ -604,11 +604,11 @@ const Pictures::Composed& Pictures::Compose(const std::string& name, const Compo
   c->lastUsed = frameUses_;
   const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
   const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
-  c->image = Image(W, H);
+  Image whole(W, H);
   const Color bg = picture.background;
-  for (size_t i = 0; i < c->image.px.size(); i += 4) {
-    c->image.px[i] = bg.r * bg.a, c->image.px[i + 1] = bg.g * bg.a, c->image.px[i + 2] = bg.b * bg.a;
-    c->image.px[i + 3] = bg.a;
+  for (size_t i = 0; i < whole.px.size(); i += 4) {
+    whole.px[i] = bg.r * bg.a, whole.px[i + 1] = bg.g * bg.a, whole.px[i + 2] = bg.b * bg.a;
+    whole.px[i + 3] = bg.a;
   }
   for (const PictureLayer& layer : picture.layers) {
     const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
@@ -636,8 +636,9 @@ const Pictures::Composed& Pictures::Compose(const std::string& name, const Compo
     if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
     const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
     const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
-    BlitOver(c->image, img, x0, y0);
+    BlitOver(whole, img, x0, y0);
   }
+  c->image = Pack(whole);
   composed_.push_back(std::move(c));
   return *composed_.back();
 }

@@ -107,7 +107,7 @@ struct Pictures::Entry {
 struct Pictures::Composed {
   std::string name;
   float pixelsPerUnit = 0;
-  Image image;
+  PackedImage image;  // kept in bytes: a scene's eight are 20 MB as floats
   long long lastUsed = 0;
 };
 
