@@ -6,6 +6,7 @@
 #include "app/analytics_init.h"
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
+#include "backends/headless/stop_signals.h"
 #include "backends/sdl/app.h"
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const Headless::CliResult parsed = Headless::ParseCommandLine(args);
   if (!parsed.options) {
-    std::cerr << "kinnoli: " << parsed.error << "\n" << Headless::UsageText();
+    std::cerr << "kinnoli: " << parsed.error << "\n" << Headless::SeeHelpText();
     return 2;
   }
   const Headless::Options& options = *parsed.options;
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "kinnoli 0.1.0\n";
+    std::cout << Headless::VersionText();
     return 0;
   }
   if (options.listEntries) return Headless::ListEntries(Scenes::RegisterAll);
+  // Before anything that takes time: a logout during start-up still ends the run the orderly way.
+  Headless::CatchStopSignals();
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
   const std::string assets = Assets::FindRoot(argv[0]);
   if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");

@@ -145,27 +145,56 @@ TEST_F(WindowBinaryTest, AScreenshotThatCannotBeWrittenIsAFailedRun) {
   EXPECT_NE(o.err.find("cannot write the screenshot"), std::string::npos) << o.err;
 }
 
-TEST_F(WindowBinaryTest, ClosingTheWindowQuitsCleanly) {
-  // SDL turns SIGTERM into the same quit event a click on the window's close button sends.
-  const fs::path trace = dir_ / "trace.jsonl";
-  const pid_t pid = Spawn(KINNOLI_BIN_PATH,
-                          {"--data-dir", (dir_ / "data").string(), "--seed", "1", "--trace", trace.string()},
-                          {{"KINNOLI_TIMING", "1"}});
-  // Wait for the first frame, so the signal arrives in the frame loop rather than during start-up.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
-         std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const bool drew = Slurp(dir_ / "stderr").find("first frame after") != std::string::npos;
-  kill(pid, SIGTERM);
-  const Outcome o = Wait(pid);
-  ASSERT_TRUE(drew) << "no first frame within 30 s: " << o.err;
-  EXPECT_EQ(o.status, 0) << o.err;
-  const std::string text = Slurp(trace);
-  ASSERT_FALSE(text.empty());
-  const size_t last = text.rfind('\n', text.size() - 2);
-  const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
-  EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
+// A session logout or a service manager stops the game with a signal: it saves and quits in every mode,
+// kiosk mode too (where a close request is ignored).
+TEST_F(WindowBinaryTest, StopSignalsSaveAndQuitInEveryMode) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> flags;
+    int signo;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", {}, SIGTERM, "SIGTERM"},
+      {"SIGTERM in kiosk mode", {"--kiosk"}, SIGTERM, "SIGTERM"},
+      {"SIGINT in kiosk mode", {"--kiosk"}, SIGINT, "SIGINT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path trace = dir_ / (std::string(c.label) + ".jsonl"), data = dir_ / c.label;
+    fs::remove(dir_ / "stderr");  // the last case's first frame must not count for this one
+    std::vector<std::string> args{"--data-dir", data.string(), "--seed", "1", "--trace", trace.string()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const pid_t pid = Spawn(KINNOLI_BIN_PATH, args, {{"KINNOLI_TIMING", "1"}});
+    // Wait for the first frame, so the signal arrives in the frame loop rather than during start-up.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool drew = Slurp(dir_ / "stderr").find("first frame after") != std::string::npos;
+    kill(pid, c.signo);
+    int raw = 0;
+    giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &raw, WNOHANG) == 0 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool exited = WIFEXITED(raw) || WIFSIGNALED(raw);
+    if (!exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+    ASSERT_TRUE(drew) << "no first frame within 30 s: " << Slurp(dir_ / "stderr");
+    ASSERT_TRUE(exited) << "still running 30 s after the signal";
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Slurp(dir_ / "stderr");
+    const std::string text = Slurp(trace);
+    ASSERT_FALSE(text.empty());
+    const size_t last = text.rfind('\n', text.size() - 2);
+    const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
+    EXPECT_NE(text.find(std::string("stopping on ") + c.name + "; saving"), std::string::npos);
+    const std::string prefs = Slurp(data / "prefs.txt");
+    EXPECT_EQ(prefs.rfind("kinnoli-prefs 1\n", 0), 0u) << prefs;
+    EXPECT_NE(prefs.find("\tPlayTimeDay\t"), std::string::npos) << prefs;
+  }
 }
 
 TEST_F(WindowBinaryTest, AnInstalledCopyFindsItsShareFolder) {

@@ -42,6 +42,7 @@ void Show(const CornerLabel& label, const std::string& words) {
 }  // namespace
 
 void ParentsCorner::ApplyStoredKiosk() {
+  if (App::kioskModeHeld()) return;  // --kiosk or --no-kiosk decides for this run
   if (Prefs::GetInt(KioskModeKey, 0) == 1) App::SetKioskMode(true);
 }
 

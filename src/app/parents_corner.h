@@ -62,7 +62,7 @@ class ParentsCorner : public Component {
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   Color otherColor{1, 1, 1, 1};
 
-  /// Applies the stored kiosk switch (only ever turns kiosk mode on: a --kiosk run stays in it).
+  /// Applies the stored kiosk switch (only ever turns kiosk mode on), unless the run's flags hold it.
   static void ApplyStoredKiosk();
 
   /// Shows the gate for the corner; a pass opens the panel (and runs `onPass` first, if set).

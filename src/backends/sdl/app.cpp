@@ -107,6 +107,8 @@ bool HasGpu() {
 
 bool OpenVideo(const Headless::Options& options, Video& video) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SIGTERM and SIGINT are the session's (they save and quit even in kiosk mode), not a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_RENDER_DRIVER in the environment still chooses; these are only the defaults.
   if (!HasGpu()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -338,7 +340,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
-  session.reset();  // saves the preferences and closes the trace; sources may still stop their sounds
+  // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
+  status = std::max(status, session->Close());
+  session.reset();
   App::SetOpenUrlEnabled(false);
   audio.reset();
   return status;
