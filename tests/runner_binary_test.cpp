@@ -436,6 +436,29 @@ TEST_F(BinaryTest, ASecondCopyOnTheSameDataFolderIsTurnedAwayAndTheFirstStopsOnS
   EXPECT_EQ(Kinnoli("--headless --seed 1 --until 1").status, 0);
 }
 
+TEST_F(BinaryTest, NoKioskKeepsTheStoredKioskSwitchOffForOneRun) {
+  struct Case {
+    std::string flags;
+    bool closes;
+  };
+  for (const Case& c : {Case{"", false}, Case{"--no-kiosk", true}}) {
+    SCOPED_TRACE(c.flags);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Write("data/prefs.txt", "kinnoli-prefs 1\ni\tKioskMode\t1\n");
+    const fs::path script = Write("s.txt", "at 6 close\n"), trace = dir / "t.jsonl";
+    Outcome o = Kinnoli("--headless --seed 1 --until 8 " + c.flags + " --trace " + Quote(trace) + " --script " +
+                        Quote(script));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<Line> lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().kind == "quit" && lines.back().t < 7, c.closes);
+  }
+  std::stringstream prefs;
+  prefs << std::ifstream(dir / "data" / "prefs.txt").rdbuf();
+  EXPECT_NE(prefs.str().find("i\tKioskMode\t1\n"), std::string::npos) << "the stored switch stays as it was";
+}
+
 // A child's tap on the ads link opens nothing; a grown-up's birth year opens the page that was asked for,
 // at the moment the gate logs its pass.
 TEST_F(BinaryTest, EveryWebPageWaitsForTheGrownUpsGate) {

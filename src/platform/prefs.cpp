@@ -447,6 +447,7 @@ bool PreferenceStore::Save() {
       return false;
     }
     std::string bytes = Serialize(values_);
+    ++saves_;
     if (writer_) {
       // The bytes are this moment's values; a later save queued before this one starts replaces it.
       writer_->Submit(file_.string(), [file = file_, bytes = std::move(bytes), failed = saveFailed_] {

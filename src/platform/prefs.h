@@ -48,6 +48,8 @@ class PreferenceStore {
   void UseWriter(DiskWriter* writer) { writer_ = writer; }
   /// Makes the next Save() write even though nothing changed (the kill test saves every frame with it).
   void MarkDirty() { dirty_ = true; }
+  /// How many saves wrote (or queued) the file so far: frame timing tells the frames with a save apart.
+  long SaveCount() const { return saves_; }
   /// True when memory differs from what was last loaded or saved.
   bool Dirty() const;
   const std::filesystem::path& File() const;
@@ -66,6 +68,7 @@ class PreferenceStore {
   std::map<std::string, Value> values_;
   mutable bool dirty_ = false;
   DiskWriter* writer_ = nullptr;
+  long saves_ = 0;
   std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
   std::string lastError_;  // the failure last reported by a save, so a repeat is not logged again
   DiskState disk_ = DiskState::Unread;

@@ -191,9 +191,9 @@ std::string NoValue(const CLI::Option& opt) {
 
 /// What CLI11 reads differently from our grammar, refused before it parses, in the order typed: the game
 /// takes no words after a "--" and no words that are neither flags nor values; a value flag followed by
-/// another flag (or by nothing) has no value, where CLI11 would shift the next words around; "--flag=" with nothing after the "=" would make CLI11 take the
-/// next word as the value; and a plain flag takes no "=VALUE" (CLI11 would read "--headless=0" as "not
-/// headless").
+/// another flag (or by nothing) has no value, where CLI11 would shift the next words around; "--flag="
+/// with nothing after the "=" would make CLI11 take the next word as the value; and a plain flag takes
+/// no "=VALUE" (CLI11 would read "--headless=0" as "not headless").
 std::string RefuseBeforeParsing(const std::vector<std::string>& args, Flags& flags) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

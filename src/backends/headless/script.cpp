@@ -233,7 +233,8 @@ bool ParseCommand(LineParser& p, ScriptCommand& cmd) {
 ScriptResult Failure(int line, const std::string& message) {
   ScriptResult result;
   result.errorLine = line;
-  result.error = line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+  // A message may quote a stray byte of the script; it is printed as one clean line.
+  result.error = Utf8::OneLine(line > 0 ? "line " + std::to_string(line) + ": " + message : message);
   return result;
 }
 

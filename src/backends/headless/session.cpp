@@ -228,12 +228,13 @@ struct Session::State {
   int closeStatus = 0;
 
   /// Once: the trace stopped taking lines. The run goes on (it may be a child's game); it ends non-zero.
+  /// Paths in messages are printed through Utf8::OneLine: they come from the command line.
   void TellTraceFailure() {
     if (traceFailureTold || options.tracePath.empty()) return;
     const std::string why = Trace::FileError();
     if (why.empty()) return;
     traceFailureTold = true;
-    std::cerr << "kinnoli: cannot write trace " << options.tracePath << ": " << why << "\n";
+    std::cerr << "kinnoli: cannot write trace " << Utf8::OneLine(options.tracePath) << ": " << why << "\n";
   }
 };
 
@@ -253,7 +254,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   if (!options.scriptPath.empty()) {
     ScriptResult parsed = LoadScript(options.scriptPath);
     if (!parsed.ok()) {
-      std::cerr << "kinnoli: script " << options.scriptPath << ": " << parsed.error << "\n";
+      std::cerr << "kinnoli: script " << Utf8::OneLine(options.scriptPath) << ": " << parsed.error << "\n";
       return nullptr;
     }
     script = std::move(parsed.commands);
@@ -278,7 +279,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     fs::create_directories(dataDir, ec);
     if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-      std::cerr << "kinnoli: cannot create data folder " << dataDir << ": " << ec.message() << "\n";
+      std::cerr << "kinnoli: cannot create data folder " << Utf8::OneLine(dataDir) << ": " << ec.message()
+                << "\n";
       return nullptr;
     }
   }
@@ -287,7 +289,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   std::string lockWhy;
   const DataFolderLock::Result locked = s->lock.Take(dataDir, lockWhy);
   if (locked == DataFolderLock::Result::HeldElsewhere) {
-    std::cerr << "kinnoli: the game is already running on the data folder " << dataDir
+    std::cerr << "kinnoli: the game is already running on the data folder " << Utf8::OneLine(dataDir)
               << " (close it first, or pass another --data-dir)\n";
     status = 3;
     return nullptr;
@@ -295,7 +297,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 
   std::string traceWhy;
   if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath, &traceWhy)) {
-    std::cerr << "kinnoli: cannot write trace " << options.tracePath << ": " << traceWhy << "\n";
+    std::cerr << "kinnoli: cannot write trace " << Utf8::OneLine(options.tracePath) << ": " << traceWhy << "\n";
     return nullptr;
   }
   status = 0;

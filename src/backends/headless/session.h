@@ -24,10 +24,11 @@ class Session {
  public:
   /// Checks the script, the --autoplay entry, the data folder and the trace file before the game is
   /// touched; on a problem prints one line on stderr, stores exit status 2 in `status` and returns
-  /// nullptr. Takes the data folder's lock: when another copy of the game holds it, the status is 3. Otherwise seeds Random
-  /// (printing the seed when none was given), installs the preference store and analytics, makes the
-  /// engine (screen size from `options`), calls `registerScenes`, and hooks the script player, the
-  /// autoplayer, the analytics pump and the --dump printing into the frames. The engine is not booted.
+  /// nullptr. Takes the data folder's lock: when another copy of the game holds it, the status is 3.
+  /// Otherwise seeds Random (printing the seed when none was given), installs the preference store and
+  /// analytics with their writer thread, makes the engine (screen size from `options`), calls
+  /// `registerScenes`, and hooks the script player, the autoplayer, the analytics pump, the writer's
+  /// reports and the --dump printing into the frames. The engine is not booted.
   static std::unique_ptr<Session> Start(const Options& options, const std::function<void(Engine&)>& registerScenes,
                                         int& status);
   /// Saves the preference store, closes the trace, tears the engine down, waits for the last writes

@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 
 namespace Kinnoli::Sdl {
@@ -247,6 +248,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool firstFrame = true;
   long long frames = 0;
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
+  double slowestSave = 0;             // seconds: the longest frame in which the preferences were saved
+  long savesSeen = 0, savingFrames = 0;
   const SteadyClock::time_point loopStart = SteadyClock::now();
   SteadyClock::time_point lastShown{};
   // Frames are timed from one shown picture to the next: what a player sees as a hitch.
@@ -256,6 +259,11 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - lastShown).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (const long saves = Prefs::Store().SaveCount(); saves != savesSeen) {
+        savesSeen = saves;
+        ++savingFrames;
+        slowestSave = std::max(slowestSave, real);
+      }
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
@@ -337,7 +345,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
-              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";
+              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
+              << savingFrames << " frames saved the preferences, the slowest of them "
+              << std::chrono::duration<double, std::milli>(slowestSave).count() << " ms\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
   // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
