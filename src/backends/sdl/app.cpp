@@ -347,7 +347,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
               << savingFrames << " frames saved the preferences, the slowest of them "
-              << std::chrono::duration<double, std::milli>(slowestSave).count() << " ms\n";
+              << static_cast<long>(slowestSave * 1000) << " ms\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
   // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
