@@ -1,5 +1,9 @@
 #include "platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,10 +17,6 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/disk_writer.h"
 #include "platform/json.h"
