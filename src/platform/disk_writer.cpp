@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/disk_writer.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
 namespace Kinnoli {
+namespace {
+
+// A job that throws (out of memory) reports like one that failed; the writer goes on.
+std::string RunGuarded(const DiskWriter::Job& job) {
+  try {
+    return job();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+}  // namespace
 
 DiskWriter::~DiskWriter() {
   {
@@ -32,7 +47,7 @@ void DiskWriter::Submit(const std::string& key, Job job, LogLevel level) {
       return;
     }
   }
-  Finish(key, level, job());
+  Finish(key, level, RunGuarded(job));
 }
 
 void DiskWriter::Run() {
@@ -47,15 +62,7 @@ void DiskWriter::Run() {
     waiting_.erase(it);
     ++running_;
     lock.unlock();
-    std::string error;
-    try {
-      error = pending.job();
-    } catch (const std::exception& e) {
-      error = e.what();
-    } catch (...) {
-      error = "unknown failure";
-    }
-    Finish(key, pending.level, std::move(error));
+    Finish(key, pending.level, RunGuarded(pending.job));
     lock.lock();
     --running_;
     changed_.notify_all();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -439,6 +440,15 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
   CollectFailedSave();
   if (file_.empty() || !dirty_) return true;
+  const auto started = std::chrono::steady_clock::now();
+  struct Timed {  // however Save() leaves, the time it held its caller counts
+    std::chrono::steady_clock::time_point started;
+    double& longest;
+    ~Timed() {
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (took > longest) longest = took;
+    }
+  } timed{started, longestSave_};
   try {
     if (disk_ == DiskState::CorruptInPlace && !SetAside("found at load")) return false;
     // A file we never read may hold data this store does not have; replacing it would lose that.

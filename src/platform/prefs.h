@@ -50,6 +50,8 @@ class PreferenceStore {
   void MarkDirty() { dirty_ = true; }
   /// How many saves wrote (or queued) the file so far: frame timing tells the frames with a save apart.
   long SaveCount() const { return saves_; }
+  /// The longest time one Save() took on its caller's thread, seconds (the write itself, without a writer).
+  double LongestSave() const { return longestSave_; }
   /// True when memory differs from what was last loaded or saved.
   bool Dirty() const;
   const std::filesystem::path& File() const;
@@ -69,6 +71,7 @@ class PreferenceStore {
   mutable bool dirty_ = false;
   DiskWriter* writer_ = nullptr;
   long saves_ = 0;
+  double longestSave_ = 0;
   std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
   std::string lastError_;  // the failure last reported by a save, so a repeat is not logged again
   DiskState disk_ = DiskState::Unread;

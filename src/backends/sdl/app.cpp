@@ -272,7 +272,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool firstFrame = true;
   long long frames = 0;
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
-  double slowestSave = 0;             // seconds: the longest frame in which the preferences were saved
+  double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
   long savesSeen = 0, savingFrames = 0;
   const SteadyClock::time_point loopStart = SteadyClock::now();
   SteadyClock::time_point lastShown{};
@@ -286,11 +286,6 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
-      if (const long saves = Prefs::Store().SaveCount(); saves != savesSeen) {
-        savesSeen = saves;
-        ++savingFrames;
-        slowestSave = std::max(slowestSave, real);
-      }
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
@@ -322,6 +317,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
       frameStart = SteadyClock::now();
+      SteadyClock::duration heldFor{};  // a new scene's wait for its pictures
       poll();
       input.Flush(engine);
       if (session->Finished()) break;
@@ -346,6 +342,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           pacer.Wait(App::targetFrameRate());
         }
         last = SteadyClock::now();  // the wait is not game time
+        heldFor = last - held;
       } else if (frames % kPrepareEveryFrames == 0) {
         scene->Prepare(engine);  // keeps hidden pictures ready, finds new objects' ones
       }
@@ -372,6 +369,14 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
         SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
       }
+      // A frame that saved is timed by its own work, shown or not, without a new scene's wait for its
+      // pictures: the disk must never show in it.
+      if (const long saves = Prefs::Store().SaveCount(); saves != savesSeen) {
+        savesSeen = saves;
+        ++savingFrames;
+        const auto work = SteadyClock::now() - frameStart - heldFor;
+        slowestSave = std::max(slowestSave, std::chrono::duration<double>(work).count());
+      }
       pacer.Wait(App::targetFrameRate(), presented);
     }
   } catch (const std::exception& ex) {
@@ -384,8 +389,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
-              << savingFrames << " frames saved the preferences, the slowest of them "
-              << static_cast<long>(slowestSave * 1000) << " ms\n";
+              << savingFrames << " frames saved the preferences, the slowest of them worked "
+              << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
+              << Prefs::Store().LongestSave() * 1000 << " ms\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
   // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
