@@ -157,22 +157,29 @@ TEST_F(CornerTest, EverySettingIsStoredAndTracedAsItsPref) {
 
 // ---------------------------------------------------------------- the panel's words
 
-TEST(CornerTextsTest, EveryLanguageHasItsOwnWordsForEveryLabel) {
-  const CornerTexts& english = CornerTextsFor("en");
+TEST(UiTextsTest, EveryLanguageHasItsOwnWordsForEveryText) {
+  using W = const char* UiTexts::*;
+  const W all[] = {&UiTexts::title, &UiTexts::kiosk, &UiTexts::on, &UiTexts::off, &UiTexts::limit,
+                   &UiTexts::minutes, &UiTexts::playedToday, &UiTexts::secondLanguage, &UiTexts::none,
+                   &UiTexts::privacy, &UiTexts::ads, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::language,
+                   &UiTexts::grownUpsGate, &UiTexts::adsGate, &UiTexts::askGrownUp, &UiTexts::pressAgain,
+                   &UiTexts::music, &UiTexts::voices, &UiTexts::effects, &UiTexts::low, &UiTexts::medium,
+                   &UiTexts::high, &UiTexts::tapMode, &UiTexts::games, &UiTexts::gamesTitle,
+                   &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes, &UiTexts::eraseNo};
+  static_assert(sizeof(all) / sizeof(W) == sizeof(UiTexts) / sizeof(const char*), "a text left out of this test");
+  // Whole sentences say something different in every language; short words ("No", "min") may agree.
+  const W sentences[] = {&UiTexts::title, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::grownUpsGate,
+                         &UiTexts::askGrownUp, &UiTexts::pressAgain, &UiTexts::eraseQuestion};
+  const UiTexts& english = UiTextsFor("en");
   for (const Locale& locale : Localization::AvailableLocales()) {
     SCOPED_TRACE(locale.code);
-    const CornerTexts& t = CornerTextsFor(locale.code);
-    for (const char* words : {t.title, t.kiosk, t.on, t.off, t.limit, t.minutes, t.playedToday, t.secondLanguage,
-                              t.none, t.privacy, t.ads, t.quit, t.gateTitle})
-      EXPECT_TRUE(words && *words);
-    if (locale.code != "en") {
-      EXPECT_NE(std::string(t.title), english.title);
-      EXPECT_NE(std::string(t.quit), english.quit);
-      EXPECT_NE(std::string(t.gateTitle), english.gateTitle);
-    }
+    const UiTexts& t = UiTextsFor(locale.code);
+    for (W words : all) EXPECT_TRUE(t.*words && *(t.*words));
+    if (locale.code == "en") continue;
+    for (W words : sentences) EXPECT_STRNE(t.*words, english.*words);
   }
-  EXPECT_EQ(CornerTextLocales().size(), Localization::AvailableLocales().size());
-  EXPECT_STREQ(CornerTextsFor("xx").title, english.title);
+  EXPECT_EQ(UiTextLocales().size(), Localization::AvailableLocales().size());
+  EXPECT_STREQ(UiTextsFor("xx").title, english.title);
 }
 
 TEST_F(CornerTest, ThePanelSpeaksTheActiveLanguage) {
@@ -182,7 +189,7 @@ TEST_F(CornerTest, ThePanelSpeaksTheActiveLanguage) {
   ASSERT_EQ(Localization::Selected().code, "de");
   Click(w, "ParentsCornerButton");
   EXPECT_EQ(SceneObject::FindByName("PrivacyPanel")->FindChild("Title")->Get<Text>()->text,
-            CornerTextsFor("de").gateTitle);
+            UiTextsFor("de").gateTitle);
   TypeYear(w, kGrownUp);
   SceneObject* panel = SceneObject::FindByName("ParentsCornerPanel");
   EXPECT_EQ(panel->FindChild("Title/Text")->Get<Text>()->text, "Elternecke");
@@ -217,8 +224,10 @@ TEST_P(KioskTest, BackAndCloseRequestsQuitOnlyOutsideKioskMode) {
   const KioskCase& c = GetParam();
   Boot();
   App::SetKioskMode(c.kiosk);
-  w.engine.QueueKey(Key::Back);
-  w.Frames(1);
+  for (int press = 0; press < 2; ++press) {  // a second press, soon after the first, is what leaves
+    w.engine.QueueKey(Key::Back);
+    w.Frames(1);
+  }
   EXPECT_EQ(App::quitRequested(), c.quitsOnBack);
   w.engine.quitRequested = false;
   App::CloseRequested();
@@ -598,7 +607,7 @@ TEST(KioskRunTest, TheFlagHoldsTheRunOpenAndTheDateIsTheDays) {
       ("kinnoli-kiosk-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "input.script") << "at 5.5 key back\nat 6 close\n";
+  std::ofstream(dir / "input.script") << "at 5 key back\nat 5.5 key back\nat 6 close\n";
   auto traceOf = [&](bool kiosk) {
     Headless::Options o;
     o.headless = true;
