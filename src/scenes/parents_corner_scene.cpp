@@ -36,7 +36,7 @@ constexpr float kLabelX = -4.9f;
 constexpr float kLabelWidth = 5.6f;
 constexpr float kLabelSize = 0.4f;
 constexpr float kTitleY = 4.05f, kKioskY = 3.0f, kTapY = 1.95f, kLimitY = 0.9f, kPlayedY = 0.3f, kSecondY = -0.45f;
-constexpr float kVolumeLabelY = -1.35f, kVolumeY = -2.05f, kLinksY = -3.75f;
+constexpr float kVolumeLabelY = -1.45f, kVolumeY = -2.15f, kLinksY = -3.6f;
 constexpr Vec2 kToggle{2.2f, 0.9f};
 constexpr float kToggleX[] = {-0.6f, 1.8f};  // off, on
 constexpr Vec2 kLimitTile{1.3f, 0.9f};
@@ -44,11 +44,11 @@ constexpr float kLimitX0 = -1.0f, kLimitPitch = 1.45f;
 constexpr Vec2 kArrow{0.9f, 0.9f};
 constexpr float kPreviousX = -1.0f, kNameX = 2.1f, kNextX = 5.2f;
 constexpr float kNameWidth = 4.4f;
-constexpr float kVolumeGroupX[] = {-5.3f, 0, 5.3f};  // music, voices, effects
-constexpr Vec2 kVolumeTile{1.15f, 0.8f};
-constexpr float kVolumePitch = 1.25f;
-constexpr Vec2 kLinkButton{2.95f, 0.95f};
-constexpr float kLinkPitch = 3.15f;  // privacy, ads, games, erase album, quit, centred
+constexpr float kVolumeGroupX[] = {-5.2f, 0, 5.2f};  // music, voices, effects
+constexpr Vec2 kVolumeTile{1.05f, 0.8f};
+constexpr float kVolumePitch = 1.15f;
+constexpr Vec2 kLinkButton{2.8f, 0.95f};
+constexpr float kLinkPitch = 3.0f;  // privacy, ads, games, erase album, quit, centred
 constexpr Vec3 kCloseAt{7.55f, 4.15f, 0};
 
 // The games page: a tile per menu entry, coloured while it is shown.

@@ -76,6 +76,8 @@ class DraggablePiece : public Component {
 
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }
+  /// In tap mode a tap picks a piece up and the next tap puts it down: the same press, follow and release.
+  bool CarriedByTaps() const override { return true; }
 
  protected:
   /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
