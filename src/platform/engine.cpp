@@ -440,8 +440,8 @@ bool WidgetAt(const Engine& e, Vec2 world) {
 namespace {
 constexpr float kTapSlop = 24;  // screen pixels a tap may wander and still be a tap, not a drag
 constexpr const char* kGlowName = "TapGlow";
-constexpr Color kGlowColor{1, 0.95f, 0.45f, 0.8f};
-constexpr float kGlowGrowth = 1.5f;
+constexpr Color kGlowColor{1, 0.9f, 0.3f, 1};
+constexpr float kGlowGrowth = 1.8f;
 }  // namespace
 
 void Engine::DeliverRelease(SceneObject& hit) {

@@ -52,10 +52,10 @@ constexpr float kLinkPitch = 3.0f;  // privacy, ads, games, erase album, quit, c
 constexpr Vec3 kCloseAt{7.55f, 4.15f, 0};
 
 // The games page: a tile per menu entry, coloured while it is shown.
-constexpr Vec2 kGamesCard{15.6f, 9.0f};
+constexpr Vec2 kGamesCard = kCard;  // covers the panel, its close button over the panel's
 constexpr int kGamesColumns = 8;
 constexpr float kGamesPitch = 1.75f;
-constexpr float kGamesTopY = 2.3f;
+constexpr float kGamesTopY = 2.0f;
 constexpr Vec2 kGameTile{1.5f, 1.5f};
 constexpr const char* kHiddenMark = "🚫";
 
@@ -149,7 +149,7 @@ void AddGamesPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
   SceneObject& page = AddPage(panel, "GamesPage", kGamesCard);
   corner->gamesPage = &page;
   corner->labels.push_back(
-      AddLabel(page, "Title", {0, 3.7f, 0}, &UiTexts::gamesTitle, 0.55f, 12, kInk, kPageOrder + 4));
+      AddLabel(page, "Title", {0, kTitleY, 0}, &UiTexts::gamesTitle, 0.55f, 12, kInk, kPageOrder + 4));
   const std::span<const MenuEntryLook> entries = MenuEntryLooks();
   const int count = static_cast<int>(entries.size());
   for (int i = 0; i < count; ++i) {
@@ -170,7 +170,8 @@ void AddGamesPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
     AddImage(mark, kHiddenMark, {0.6f, 0.6f}, kPageOrder + 5);
     corner->entrySwitches.push_back({e.entry, tile, &mark});
   }
-  SceneObject& close = MakeChild(page, "GamesClose", {7.2f, 3.9f, 0});
+  SceneObject& close = MakeChild(page, "GamesClose", kCloseAt);
+  corner->mirrored.push_back({&close, kCloseAt.x});
   auto* closeButton = close.Add<Button>();
   closeButton->size = {1.0f, 1.0f};
   closeButton->AddListener([corner] {
