@@ -25,73 +25,43 @@
 #include "platform/ui.h"
 #include "scenes/builders.h"
 #include "scenes/catalogue.h"
+#include "corner_world.h"
 #include "test_world.h"
 
 using namespace Kinnoli;
 using Kinnoli::Testing::World;
+using namespace Kinnoli::Testing::Corner;
 
 namespace {
 
-constexpr LocalDate kDay{2026, 12, 23};
-const std::string kGrownUp = std::to_string(kDay.year - 35);
 constexpr int kGerman = 8, kArabic = 4;
 
 SceneObject* Find(const std::string& name) { return SceneObject::FindByName(name); }
-bool IsActive(const std::string& name) {
-  SceneObject* o = Find(name);
-  return o && o->activeInTree();
-}
 std::string TextOf(SceneObject* o, const std::string& path) {
   SceneObject* child = o ? o->FindChild(path) : nullptr;
   Text* text = child ? child->Get<Text>() : nullptr;
   return text ? text->text : "<none>";
 }
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public CornerTest {
  protected:
-  ControlsTest() {
-    App::SetKioskMode(false);
-    LocalDate::Override(kDay);
-    Prefs::SetInt("FirstTime", 0);  // no language panel over the menu
+  /// The menu, and the stored language applied (once the localization has started).
+  void Start(int scene = PlayTime::kMenuScene) {
+    Boot(scene);
+    w.Run(0.5);
   }
-  ~ControlsTest() override {
-    LocalDate::Override(std::nullopt);
-    App::SetScreenSaverAllowed(false);
-    ReviewService::SetTicketsAvailableForTests(false);
-  }
-  void Boot(int scene = PlayTime::kMenuScene) {
-    Scenes::RegisterAll(w.engine);
-    w.engine.Boot(scene);
-    w.Run(0.5);  // a stored language applies once the localization has started
-  }
-  void Click(const std::string& name) {
-    SceneObject* o = Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    ASSERT_TRUE(o->activeInTree()) << name;
-    w.Press(o->transform.position());
-    w.Release(o->transform.position());
-    w.Frames(1);
-  }
-  void OpenCorner() {
-    Click("ParentsCornerButton");
-    w.Frames(1);
-    for (char digit : kGrownUp) Click(std::string(1, digit));
-    Click("Confirm");
-    ASSERT_TRUE(IsActive("ParentsCornerPanel"));
-  }
+  void Click(const std::string& name) { Testing::Corner::Click(w, name); }
   void Back() {
     w.engine.QueueKey(Key::Back);
     w.Frames(1);
   }
-
-  World w;
 };
 
 // ---------------------------------------------------------------- leaving the menu
 
 TEST_F(ControlsTest, AFirstBackShowsTheHintInTheChildsLanguageForTwoSecondsAndASecondOneLeaves) {
   Prefs::SetInt("LocaleIDKey", kGerman);
-  Boot();
+  Start();
   EXPECT_FALSE(IsActive("LeaveHint"));
   Back();
   EXPECT_FALSE(App::quitRequested());
@@ -107,7 +77,7 @@ TEST_F(ControlsTest, AFirstBackShowsTheHintInTheChildsLanguageForTwoSecondsAndAS
 }
 
 TEST_F(ControlsTest, InKioskModeBackNeitherQuitsNorShowsTheHint) {
-  Boot();
+  Start();
   App::SetKioskMode(true);
   Back();
   Back();
@@ -119,7 +89,7 @@ TEST_F(ControlsTest, InKioskModeBackNeitherQuitsNorShowsTheHint) {
 // ---------------------------------------------------------------- the rate button
 
 TEST_F(ControlsTest, TheRateButtonIsShownOnlyWhereThereIsAStoreToRateIn) {
-  Boot();
+  Start();
   EXPECT_EQ(Find("RateButton"), nullptr) << "a button that does nothing on a desktop";
   ReviewService::SetTicketsAvailableForTests(true);
   SceneLoader::Load(PlayTime::kMenuScene);
@@ -133,7 +103,7 @@ TEST_F(ControlsTest, TheRateButtonIsShownOnlyWhereThereIsAStoreToRateIn) {
 // ---------------------------------------------------------------- choosing the games
 
 TEST_F(ControlsTest, HiddenEntriesLeaveTheMenuAndTheRestCloseUp) {
-  Boot();
+  Start();
   const std::span<const Scenes::MenuEntryLook> all = Scenes::MenuEntryLooks();
   const Vec3 firstSlot = Find(all[0].entry)->transform.position();
   const Vec3 fourthSlot = Find(all[3].entry)->transform.position();
@@ -158,7 +128,7 @@ TEST_F(ControlsTest, HiddenEntriesLeaveTheMenuAndTheRestCloseUp) {
 
 TEST_F(ControlsTest, TheCollectionsAutoplayPlaysOnlyTheShownEntries) {
   Prefs::SetString(MainMenu::HiddenEntriesKey, "PlayDuckBoat,CardCollection,PlaySoundGallery");
-  Boot();
+  Start();
   Headless::Autoplayer player(w.engine, "");
   for (int i = 0; i < 60 * 240; ++i) {
     player.Step();
@@ -175,7 +145,7 @@ TEST_F(ControlsTest, TheCollectionsAutoplayPlaysOnlyTheShownEntries) {
 // ---------------------------------------------------------------- loudness
 
 TEST_F(ControlsTest, EachKindOfSoundHasItsStoredLoudnessAndOffIsNotHeard) {
-  Boot();
+  Start();
   OpenCorner();
   Click("VoicesVolume 1");
   Click("EffectsVolume 0");
@@ -217,19 +187,14 @@ TEST(MuteRunTest, TheFlagSilencesOneRunAndKeepsTheStoredLoudness) {
   std::filesystem::remove_all(dir);
   auto soundsOf = [&](bool mute) {
     Headless::Options o;
-    o.headless = true;
-    o.seed = 1;
     o.until = 6;
     o.mute = mute;
-    o.dataDir = (dir / (mute ? "muted" : "heard")).string();
-    o.tracePath = (dir / (mute ? "muted.jsonl" : "heard.jsonl")).string();
-    EXPECT_EQ(Headless::Run(o, Scenes::RegisterAll), 0);
-    std::stringstream text;
-    text << std::ifstream(o.tracePath).rdbuf();
-    std::ifstream prefs(std::filesystem::path(o.dataDir) / "prefs.txt");
+    const std::string label = mute ? "muted" : "heard";
+    const std::string trace = RunToTrace(o, dir, label);
+    std::ifstream prefs(dir / label / "prefs.txt");
     const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
     EXPECT_EQ(stored.find("Volume"), std::string::npos) << "a run's mute was stored";
-    return text.str().find("\"kind\":\"sound\"") != std::string::npos;
+    return trace.find("\"kind\":\"sound\"") != std::string::npos;
   };
   EXPECT_TRUE(soundsOf(false));
   EXPECT_FALSE(soundsOf(true));
@@ -241,7 +206,7 @@ TEST(MuteRunTest, TheFlagSilencesOneRunAndKeepsTheStoredLoudness) {
 
 TEST_F(ControlsTest, TheAlbumIsErasedOnlyAfterTheGrownUpSaysYes) {
   Prefs::SetString(EggButton::UnlockedStickersKey, "12,3,40");
-  Boot();
+  Start();
   OpenCorner();
   Click("CornerEraseAlbum");
   ASSERT_TRUE(IsActive("EraseQuestion"));
@@ -260,7 +225,7 @@ TEST_F(ControlsTest, TheAlbumIsErasedOnlyAfterTheGrownUpSaysYes) {
 
 TEST_F(ControlsTest, TheCornerIsMirroredForArabicAndBackForEnglish) {
   Prefs::SetInt("LocaleIDKey", kArabic);
-  Boot();
+  Start();
   OpenCorner();
   auto x = [](const std::string& name) { return Find(name)->transform.position().x; };
   EXPECT_GT(x("KioskLabel"), 0) << "Arabic reads from the right: the labels belong there";
@@ -282,7 +247,7 @@ TEST_F(ControlsTest, TheCornerIsMirroredForArabicAndBackForEnglish) {
 
 TEST_F(ControlsTest, TheMenusPanelsSpeakTheSelectedLanguage) {
   Prefs::SetInt("LocaleIDKey", kGerman);
-  Boot();
+  Start();
   const UiTexts& de = UiTextsFor("de");
   Click("LanguageButton");
   ASSERT_TRUE(IsActive("LocaleSelectorPanel"));
@@ -295,8 +260,7 @@ TEST_F(ControlsTest, TheMenusPanelsSpeakTheSelectedLanguage) {
   EXPECT_EQ(TextOf(gate, "AdsPolicy"), de.ads);
   Click("AdsPolicy");
   EXPECT_EQ(TextOf(gate, "Title"), de.adsGate);
-  for (char digit : std::to_string(kDay.year - 4)) Click(std::string(1, digit));
-  Click("Confirm");
+  TypeYear(w, std::to_string(kDay.year - 4));
   ASSERT_TRUE(IsActive("CallParent"));
   EXPECT_EQ(TextOf(gate, "CallParent/Text"), de.askGrownUp);
 }
@@ -304,7 +268,7 @@ TEST_F(ControlsTest, TheMenusPanelsSpeakTheSelectedLanguage) {
 // ---------------------------------------------------------------- good night
 
 TEST_F(ControlsTest, TheLullabyPlaysTwiceFadesToQuietAndTheScreenMaySleepOnlyThere) {
-  Boot(PlayTime::kMenuScene);
+  Start();
   EXPECT_FALSE(App::screenSaverAllowed());
   SceneLoader::Load(std::string(PlayTime::GoodNightScene));
   w.Frames(2);

@@ -19,40 +19,18 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
+#include "corner_world.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"
 #include "voice/second_language.h"
 
 using namespace Kinnoli;
 using Kinnoli::Testing::World;
+using namespace Kinnoli::Testing::Corner;
 
 namespace {
 
-constexpr LocalDate kDay{2026, 12, 23};
 constexpr LocalDate kNextDay{2026, 12, 24};
-const std::string kGrownUp = std::to_string(kDay.year - 35);
-
-bool IsActive(const std::string& name) {
-  SceneObject* o = SceneObject::FindByName(name);
-  return o && o->activeInTree();
-}
-
-void Click(World& w, const std::string& name) {
-  SceneObject* o = SceneObject::FindByName(name);
-  ASSERT_NE(o, nullptr) << name;
-  ASSERT_NE(o->Get<Button>(), nullptr) << name;
-  w.Press(o->transform.position());
-  w.Release(o->transform.position());
-  w.Frames(1);
-}
-
-/// Types a birth year on the gate's keypad (one key a frame, as the gate counts its empty fields once a
-/// frame, from the frame after it shows) and confirms it.
-void TypeYear(World& w, const std::string& year) {
-  w.Frames(1);
-  for (char digit : year) Click(w, std::string(1, digit));
-  Click(w, "Confirm");
-}
 
 std::vector<std::string> PrefLines(const std::string& key) {
   std::vector<std::string> out;
@@ -62,32 +40,6 @@ std::vector<std::string> PrefLines(const std::string& key) {
 }
 
 std::string SceneName() { return SceneLoader::Active().name; }
-
-/// Device state these tests change lives for the process: every test starts and ends without it.
-class CornerTest : public ::testing::Test {
- protected:
-  CornerTest() {
-    App::SetKioskMode(false);
-    LocalDate::Override(kDay);
-    Prefs::SetInt("FirstTime", 0);  // no language panel over the menu
-  }
-  ~CornerTest() override {
-    App::SetKioskMode(false);
-    LocalDate::Override(std::nullopt);
-  }
-  void Boot(int scene = PlayTime::kMenuScene) {
-    Scenes::RegisterAll(w.engine);
-    w.engine.Boot(scene);
-    w.Frames(2);
-  }
-  void OpenCorner() {
-    Click(w, "ParentsCornerButton");
-    TypeYear(w, kGrownUp);
-    ASSERT_TRUE(IsActive("ParentsCornerPanel"));
-  }
-
-  World w;
-};
 
 // ---------------------------------------------------------------- the check before the corner
 
@@ -610,18 +562,11 @@ TEST(KioskRunTest, TheFlagHoldsTheRunOpenAndTheDateIsTheDays) {
   std::ofstream(dir / "input.script") << "at 5 key back\nat 5.5 key back\nat 6 close\n";
   auto traceOf = [&](bool kiosk) {
     Headless::Options o;
-    o.headless = true;
-    o.seed = 1;
     o.until = 8;
     o.kiosk = kiosk;
     o.date = LocalDate{2030, 7, 14};
-    o.dataDir = (dir / (kiosk ? "kiosk" : "windowed")).string();
     o.scriptPath = (dir / "input.script").string();
-    o.tracePath = (dir / (kiosk ? "kiosk.jsonl" : "windowed.jsonl")).string();
-    EXPECT_EQ(Headless::Run(o, Scenes::RegisterAll), 0);
-    std::stringstream text;
-    text << std::ifstream(o.tracePath).rdbuf();
-    return text.str();
+    return RunToTrace(o, dir, kiosk ? "kiosk" : "windowed");
   };
   const std::string windowed = traceOf(false);
   EXPECT_NE(windowed.find("{\"t\":5.5,\"kind\":\"quit\"}"), std::string::npos) << "Back in the menu quits";
