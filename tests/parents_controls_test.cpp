@@ -124,6 +124,14 @@ TEST_F(ControlsTest, HiddenEntriesLeaveTheMenuAndTheRestCloseUp) {
   EXPECT_EQ(Find(all[3].entry)->transform.position().y, firstSlot.y) << "the gaps were not closed up";
   EXPECT_LT(Find(all[3].entry)->transform.position().x, fourthSlot.x);
   EXPECT_EQ(Headless::BuiltEntries().size(), all.size() - 3);
+
+  // However many are hidden, the menu keeps one game.
+  OpenCorner();
+  Click("CornerGames");
+  for (const Scenes::MenuEntryLook& e : all)
+    if (MainMenu::IsShown(e.entry)) Click(std::string("Show ") + e.entry);
+  EXPECT_EQ(MainMenu::HiddenEntries().size(), all.size() - 1);
+  EXPECT_TRUE(MainMenu::IsShown(all.back().entry));
 }
 
 TEST_F(ControlsTest, TheCollectionsAutoplayPlaysOnlyTheShownEntries) {

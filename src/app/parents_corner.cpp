@@ -1,5 +1,6 @@
 #include "app/parents_corner.h"
 
+#include <algorithm>
 
 #include "app/main_menu.h"
 #include "app/play_time.h"
@@ -127,7 +128,16 @@ void ParentsCorner::CloseGames() {
 }
 
 void ParentsCorner::ToggleEntry(const std::string& entry) {
-  MainMenu::SetShown(entry, !MainMenu::IsShown(entry));
+  const bool shown = MainMenu::IsShown(entry);
+  // A menu without a single game would leave a child with nothing to tap.
+  const auto others = std::count_if(entrySwitches.begin(), entrySwitches.end(), [&](const EntrySwitch& s) {
+    return s.entry != entry && MainMenu::IsShown(s.entry);
+  });
+  if (shown && others == 0 && !entrySwitches.empty()) {
+    Log::Info("ParentsCorner: " + entry + " is the last game shown; it stays.");
+    return;
+  }
+  MainMenu::SetShown(entry, !shown);
   Refresh();
 }
 
