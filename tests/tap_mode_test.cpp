@@ -82,14 +82,16 @@ TEST_F(TapModeTest, ATapOnAWrongSpotSendsThePieceHomeAsAWrongDropDoes) {
   EXPECT_NEAR(piece->transform().position().x, home.x, 0.05f);
   EXPECT_NEAR(piece->transform().position().y, home.y, 0.05f);
   EXPECT_EQ(Points(), 0);
-  // A button tapped while a piece is carried is a button: the piece stays in the hand.
+  // A tap on a button while a piece is carried is that piece's drop, as a drag let go over it would be:
+  // the game is not left by accident.
   SceneObject* close = SceneObject::FindByName("CloseButton");
   ASSERT_NE(close, nullptr);
   Tap(home);
-  w.Press(close->transform.position());
-  w.Frames(1);
-  EXPECT_TRUE(piece->moving);
-  EXPECT_FALSE(piece->finish);
+  Tap(close->transform.position());
+  w.Frames(2);
+  ASSERT_NE(SceneLoader::Active().buildIndex, 1) << "the carried piece's drop left the game";
+  EXPECT_FALSE(piece->moving);
+  EXPECT_EQ(w.Times("sound", "clip", "sfx/oo").size(), 2u);
 }
 
 TEST_F(TapModeTest, ADragStillDragsInTapMode) {

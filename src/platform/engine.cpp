@@ -457,7 +457,7 @@ void Engine::EndCarry() {
 }
 
 // A press while something is carried puts it down: the pointer moves to the tap (the piece follows it this
-// frame) and nothing under the finger is pressed.
+// frame) and nothing under the finger is pressed, not even a button: the tap is the carried piece's drop.
 bool Engine::CarryPress() {
   if (!carry_.held || !carry_.object) {
     if (carry_.held) EndCarry();
@@ -528,13 +528,17 @@ void Engine::InputPhase() {
         finger.phase = Finger::Phase::Down;
         finger.position = e.screen;
         finger.onWidget = WidgetAt(*this, world);
+        // A carried piece goes down where the tap is, as a dragged one is let go there, buttons or not.
+        if (CarryPress()) {
+          pressedButton_ = nullptr;
+          break;
+        }
         if (Button* b = ButtonAt(*this, world)) {
           pressedButton_ = Ref<Component>(b);
           pressed_ = nullptr;
           break;
         }
         pressedButton_ = nullptr;
-        if (CarryPress()) break;
         SceneObject* hit = HitTest(world);
         pressed_ = Ref<SceneObject>(hit);
         carry_.pressedAt = e.screen;
@@ -608,8 +612,7 @@ void Engine::LoadNow(const SceneInfo& info) {
   --building_;
   Trace::Scene(info.buildIndex, info.name);
   RunOnCreateFrom(first);
-  auto listeners = sceneLoaded_;
-  for (auto& f : listeners) f(active_);
+  sceneLoaded_.Call(active_);
 }
 
 void Engine::EndOfFrame() {
