@@ -24,7 +24,7 @@ double g_initSeconds = kDefaultInitializationSeconds;
 const std::vector<Locale>& Localization::AvailableLocales() {
   static const std::vector<Locale> locales = {
       {"en", "English"},        {"id", "Bahasa Indonesia"}, {"cmn", "中文"},       {"es-419", "Español"},
-      {"ar", "العربية"},        {"pt-br", "Português"},     {"ru", "Русский"},     {"fr-fr", "Français"},
+      {"ar", "العربية", true},  {"pt-br", "Português"},     {"ru", "Русский"},     {"fr-fr", "Français"},
       {"de", "Deutsch"},        {"it", "Italiano"},         {"ja", "日本語"},      {"tr", "Türkçe"},
       {"hi", "हिन्दी"},
   };
@@ -39,6 +39,7 @@ void Localization::SetInitializationSeconds(double seconds) { g_initSeconds = st
 
 int Localization::SelectedIndex() { return g_selected; }
 const Locale& Localization::Selected() { return AvailableLocales()[static_cast<size_t>(g_selected)]; }
+bool Localization::SelectedIsRightToLeft() { return Selected().rightToLeft; }
 
 void Localization::Select(int index) {
   if (index < 0 || index >= static_cast<int>(AvailableLocales().size())) {

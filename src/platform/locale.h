@@ -13,6 +13,7 @@ namespace Kinnoli {
 struct Locale {
   std::string code;  ///< voice folder, asset label and locale identifier ("en", "pt-br")
   std::string name;  ///< the language's own name, in its own script
+  bool rightToLeft = false;  ///< written right to left (Arabic): panels mirror, text runs from the right
 };
 
 class Localization {
@@ -28,6 +29,8 @@ class Localization {
 
   static int SelectedIndex();
   static const Locale& Selected();
+  /// True when the selected locale is written right to left: layouts mirror for it.
+  static bool SelectedIsRightToLeft();
   /// Selects a locale; out of range: a warning and nothing changes. When the locale actually changes, the
   /// selection listeners are called at once, in the order they were added.
   static void Select(int index);
