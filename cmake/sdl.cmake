@@ -11,7 +11,8 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp)
+file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/backends/sdl/paint/*.cpp)
 add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES})
 # Imported targets' include folders are SYSTEM for their users, so SDL's own casts in macros stay quiet.
 target_link_libraries(kinnoli_sdl
