@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "backends/sdl/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "backends/sdl/text_runs.h"
+#include "platform/log.h"
+
+namespace Kinnoli::Sdl {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string StringOf(FcPattern* p, const char* object) {
+  FcChar8* value = nullptr;
+  return FcPatternGetString(p, object, 0, &value) == FcResultMatch && value ? reinterpret_cast<char*>(value) : "";
+}
+
+/// The letters a font must have for `text`: spaces and controls need none.
+std::vector<char32_t> Letters(std::string_view text) {
+  std::vector<char32_t> out;
+  for (char32_t c : CodePointsOf(text))
+    if (c > 0x20 && (c < 0x7F || c > 0x9F) && c != 0x200C && c != 0x200D) out.push_back(c);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+/// The match for `pattern` (already parsed; taken over), or nullptr.
+FcPattern* Match(FcConfig* config, FcPattern* pattern) {
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+FontFile FileOf(FcPattern* found) {
+  FontFile f;
+  f.path = StringOf(found, FC_FILE);
+  f.family = StringOf(found, FC_FAMILY);
+  int index = 0;
+  if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) f.index = index;
+  return f;
+}
+
+}  // namespace
+
+FontFinder::FontFinder(const std::string& configFile) {
+  if (configFile.empty()) {
+    if (!FcInit()) Log::Warning("Fonts: fontconfig did not start; no fonts are found.");
+    config_ = FcConfigReference(nullptr);
+    return;
+  }
+  config_ = FcConfigCreate();
+  own_ = true;
+  if (!config_ || !FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) ||
+      !FcConfigBuildFonts(config_))
+    Log::Warning("Fonts: cannot read the font set-up " + configFile + "; no fonts are found.");
+}
+
+FontFinder::~FontFinder() {
+  if (config_) FcConfigDestroy(config_);  // drops our reference; the shared set-up stays for others
+}
+
+FontFile FontFinder::ByFamily(const std::string& pattern) {
+  if (!config_) return {};
+  FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!asked) return {};
+  const std::string family = Lower(StringOf(asked, FC_FAMILY));
+  FcPattern* found = Match(config_, asked);
+  if (!found) return {};
+  FontFile f = FileOf(found);
+  // fontconfig always answers with something; only a font of the asked family is that family's.
+  bool same = family.empty();
+  FcChar8* name = nullptr;
+  for (int i = 0; !same && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    same = Lower(reinterpret_cast<char*>(name)) == family;
+  FcPatternDestroy(found);
+  return same ? f : FontFile{};
+}
+
+FontFile FontFinder::ForText(const std::string& pattern, std::string_view text, const std::string& language) {
+  const std::vector<char32_t> letters = Letters(text);
+  const std::string key(reinterpret_cast<const char*>(letters.data()), letters.size() * sizeof(char32_t));
+  auto known = answers_.find({pattern, language, key});
+  if (known != answers_.end()) return known->second;
+
+  FontFile answer;
+  if (config_)
+    if (FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+      // The letters come first in fontconfig's ranking, then the family, then the language.
+      FcCharSet* wanted = FcCharSetCreate();
+      for (char32_t c : letters) FcCharSetAddChar(wanted, c);
+      FcPatternAddCharSet(asked, FC_CHARSET, wanted);
+      FcCharSetDestroy(wanted);
+      if (!language.empty()) FcPatternAddString(asked, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+      if (FcPattern* found = Match(config_, asked)) {
+        FcCharSet* has = nullptr;
+        int covered = 0;
+        if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch)
+          for (char32_t c : letters) covered += FcCharSetHasChar(has, c) ? 1 : 0;
+        if (covered > 0 || letters.empty()) {
+          answer = FileOf(found);
+          answer.covered = covered;
+        }
+        FcPatternDestroy(found);
+      }
+    }
+  answer.letters = static_cast<int>(letters.size());
+  answers_[{pattern, language, key}] = answer;
+  return answer;
+}
+
+std::string FontFinder::LanguageFor(std::string_view script, std::string_view readerLanguage) {
+  static constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
+      {"Latn", "en"}, {"Cyrl", "ru"}, {"Grek", "el"}, {"Arab", "ar"}, {"Hebr", "he"}, {"Deva", "hi"},
+      {"Hira", "ja"}, {"Kana", "ja"}, {"Hang", "ko"}, {"Thai", "th"}, {"Beng", "bn"}, {"Taml", "ta"},
+  };
+  if (script == "Hani") return readerLanguage.starts_with("ja") ? "ja" : "zh-cn";
+  for (const auto& [s, language] : kLanguages)
+    if (s == script) return std::string(language);
+  return {};
+}
+
+}  // namespace Kinnoli::Sdl
