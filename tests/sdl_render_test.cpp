@@ -380,7 +380,7 @@ TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
 }
 
 TEST_F(SdlRenderTest, EmojiComeOutInColour) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
   SceneObject& o = engine_.CreateObject("Frog");
   o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
@@ -396,7 +396,7 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
 }
 
 TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
   SceneObject& o = engine_.CreateObject("Orange");
   o.Add<Sprite>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
@@ -405,7 +405,7 @@ TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
 }
 
 TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
   SceneObject& o = engine_.CreateObject("Label");
   auto* t = o.Add<Text>();
   t->text = "HHHH";
@@ -418,37 +418,11 @@ TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
   EXPECT_GT(red, 8);
 }
 
-}  // namespace
-namespace Kinnoli::Sdl {
-void PrintTo(const TextScript& s, std::ostream* os) { *os << s.tag << (s.rightToLeft ? " rtl" : " ltr"); }
-}  // namespace Kinnoli::Sdl
-namespace {
-
-TEST(TextScriptTest, EachLabelIsShapedAsTheScriptOfMostOfItsLetters) {
-  struct Case {
-    const char* text;
-    const char* tag;
-    bool rightToLeft;
-  };
-  const Case cases[] = {
-      {"English", "Latn", false},  {"Türkçe", "Latn", false}, {"Tiếng Việt", "Latn", false},
-      {"Русский", "Cyrl", false},  {"Ελληνικά", "Grek", false}, {"العربية", "Arab", true},
-      {"עברית", "Hebr", true},     {"हिंदी", "Deva", false},    {"中文", "Hani", false},
-      {"日本語", "Hani", false},   {"ひらがな", "Hira", false}, {"カタカナ", "Kana", false},
-      {"한국어", "Hang", false},   {"", "Latn", false},       {"12 + 3!", "Latn", false},
-      {"Hi: हिंदी", "Deva", false}, {"ab вг", "Latn", false},  {"\xFF\xFE", "Latn", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Sdl::ScriptOf(c.text), (Sdl::TextScript{c.tag, c.rightToLeft})) << c.text;
-  }
-}
-
 // Shaped, a vowel sign joins its consonant and Arabic letters join each other: the word comes out much
 // narrower than its letters drawn one by one. Unshaped, it is about as wide as they are.
 TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
   Sdl::PictureFonts fonts;
-  for (const std::string& path : {fonts.label, fonts.labelFallbacks.back()})
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no font " << path;
+  if (!Sdl::FontFinder().ForText(fonts.label, "हि", "hi")) GTEST_SKIP() << "no Devanagari font installed";
   Sdl::Pictures pictures(sdl_, fonts);
   auto width = [&](const char* text) { return pictures.Label(text, 60, {0, 0, 0, 1}).width; };
   struct Case {
@@ -466,10 +440,42 @@ TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
   }
 }
 
+// Digits inside Arabic keep their order: the number at the right-hand end of "12 دقيقة" looks like "12"
+// drawn alone, not like "21".
+TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
+  if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "دقيقة", "ar")) GTEST_SKIP() << "no Arabic font installed";
+  SceneObject& o = engine_.CreateObject("Label");
+  auto* t = o.Add<Text>();
+  t->fontSize = 2.5f;
+  t->color = kRed;
+  // Red pixels per column, from the rightmost inked column leftwards.
+  auto profile = [&](const std::string& text) {
+    t->text = text;
+    Draw();
+    std::vector<int> columns;
+    for (int x = kW - 1; x >= 0; --x) {
+      int red = 0;
+      for (int y = 0; y < kH; ++y) red += Pixel(x, y).r > 128 ? 1 : 0;
+      if (red > 0 || !columns.empty()) columns.push_back(red);
+    }
+    while (!columns.empty() && columns.back() == 0) columns.pop_back();
+    return columns;
+  };
+  const std::vector<int> twelve = profile("12"), twentyOne = profile("21"), label = profile("12 دقيقة");
+  ASSERT_GT(twelve.size(), 10u);
+  ASSERT_GT(label.size(), twelve.size());
+  auto distance = [&](const std::vector<int>& number) {
+    int d = 0;
+    for (size_t i = 0; i < number.size(); ++i) d += std::abs(number[i] - label[i]);
+    return d;
+  };
+  EXPECT_LT(distance(twelve) * 3, distance(twentyOne)) << "the number reads backwards";
+}
+
 // A scene's pictures and labels, shown or hidden, are made ahead on the worker: once pumped, drawing the
 // scene makes nothing of its own and shows what it always showed, a hidden panel shown later included.
 TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
   Square("Sky", {0, 0, 0}, 8, kRed);
   SceneObject& panel = engine_.CreateObject("Panel");
   Square("Card", {3, 1, 0}, 3, kGreen, 2, &panel);

@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Vowel signs (marks) stay with their consonants.
         RunCase{"hindi", "हिन्दी", {{"हिन्दी", "Deva", false}}},
         RunCase{"japanese_kana_and_han", "日本語のライオン", {{"日本語のライオン", "Hani", false}}},
+        RunCase{"cyrillic", "Русский", {{"Русский", "Cyrl", false}}},
+        RunCase{"hebrew", "עברית", {{"עברית", "Hebr", true}}},
+        RunCase{"korean", "한국어", {{"한국어", "Hang", false}}},
+        RunCase{"latin_then_hindi", "Hi: हिंदी", {{"Hi: ", "Latn", false}, {"हिंदी", "Deva", false}}},
         RunCase{"digits_only", "2026", {{"2026", "Latn", false}}},
         RunCase{"malformed_bytes", std::string("a\xFF" "b"), {{"a\xEF\xBF\xBD" "b", "Latn", false}}},
         RunCase{"empty", "", {}}),
