@@ -107,6 +107,17 @@ class SdlRenderTest : public ::testing::Test {
         return true;
     return false;
   }
+  /// Red pixels per column, from the rightmost column with any to the leftmost.
+  std::vector<int> RedColumns() {
+    std::vector<int> columns;
+    for (int x = kW - 1; x >= 0; --x) {
+      int red = 0;
+      for (int y = 0; y < kH; ++y) red += Pixel(x, y).r > 128 ? 1 : 0;
+      if (red > 0 || !columns.empty()) columns.push_back(red);
+    }
+    while (!columns.empty() && columns.back() == 0) columns.pop_back();
+    return columns;
+  }
   int CountNotBackground() {
     std::vector<Uint32> frame(static_cast<size_t>(kW) * kH);
     EXPECT_EQ(SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), kW * 4), 0);
@@ -448,18 +459,10 @@ TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
   auto* t = o.Add<Text>();
   t->fontSize = 2.5f;
   t->color = kRed;
-  // Red pixels per column, from the rightmost inked column leftwards.
   auto profile = [&](const std::string& text) {
     t->text = text;
     Draw();
-    std::vector<int> columns;
-    for (int x = kW - 1; x >= 0; --x) {
-      int red = 0;
-      for (int y = 0; y < kH; ++y) red += Pixel(x, y).r > 128 ? 1 : 0;
-      if (red > 0 || !columns.empty()) columns.push_back(red);
-    }
-    while (!columns.empty() && columns.back() == 0) columns.pop_back();
-    return columns;
+    return RedColumns();
   };
   const std::vector<int> twelve = profile("12"), twentyOne = profile("21"), label = profile("12 دقيقة");
   ASSERT_GT(twelve.size(), 10u);
@@ -470,6 +473,46 @@ TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
     return d;
   };
   EXPECT_LT(distance(twelve) * 3, distance(twentyOne)) << "the number reads backwards";
+}
+
+// Vowel marks stacked over the letters reach above the line; the letters stay the size of unmarked ones.
+TEST_F(SdlRenderTest, StackedMarksLeaveTheLettersTheirSize) {
+  if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "بطة", "ar")) GTEST_SKIP() << "no Arabic font installed";
+  SceneObject& o = engine_.CreateObject("Label");
+  auto* t = o.Add<Text>();
+  t->fontSize = 2.5f;
+  t->color = kRed;
+  t->text = "\u0628\u0637\u0629";  // duck, unvowelled
+  Draw();
+  const size_t plain = RedColumns().size();
+  t->text = "\u0628\u064E\u0637\u0651\u064E\u0629";  // with fatha, shadda and fatha stacked on it
+  Draw();
+  const size_t vowelled = RedColumns().size();
+  ASSERT_GT(plain, 20u);
+  EXPECT_NEAR(static_cast<double>(vowelled), static_cast<double>(plain), plain * 0.05);
+}
+
+TEST_F(SdlRenderTest, ALineLongerThanItsWidestIsDrawnSmallerToFit) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  SceneObject& o = engine_.CreateObject("Label");
+  auto* t = o.Add<Text>();
+  t->fontSize = 1.5f;
+  t->color = kRed;
+  t->text = "Schildkröte";
+  Draw();
+  const size_t free = RedColumns().size();
+  t->maxWidth = 6;
+  Draw();
+  const size_t fitted = RedColumns().size();
+  ASSERT_GT(free, static_cast<size_t>(6 * kPpu) + 10) << "the line should need shrinking";
+  EXPECT_LE(fitted, static_cast<size_t>(6 * kPpu) + 1);
+  EXPECT_GT(fitted, static_cast<size_t>(5 * kPpu)) << "shrunk only as much as needed";
+  t->text = "Ente";  // a short line keeps its size
+  Draw();
+  const size_t shortFitted = RedColumns().size();
+  t->maxWidth = 0;
+  Draw();
+  EXPECT_EQ(shortFitted, RedColumns().size());
 }
 
 // A scene's pictures and labels, shown or hidden, are made ahead on the worker: once pumped, drawing the

@@ -97,13 +97,34 @@ bool Pictures::Drawable(const Entry& e, int pixelHeight) {
   return std::any_of(e.runs.begin(), e.runs.end(), [&](const LabelRun& r) { return LabelFont(r.face, pixelHeight); });
 }
 
-SDL_Surface* Pictures::LabelSurface(const Entry& e, int pixelHeight, SDL_Color color) {
+namespace {
+
+/// Rows the shaped run reaches above its font's line box. SDL_ttf makes the surface taller than the line
+/// when marks stack past it, and moves the baseline down by what reaches over the top.
+int RowsAbove(SDL_Surface* s, int lineHeight) {
+  const int extra = s->h - lineHeight;
+  if (extra <= 0 || SDL_LockSurface(s) != 0) return 0;
+  auto inked = [&](int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] & s->format->Amask) return true;
+    return false;
+  };
+  const bool top = inked(0), bottom = inked(s->h - 1);
+  SDL_UnlockSurface(s);
+  if (top && bottom) return extra / 2;  // over and under: the split is not told, halve it
+  return top ? extra : 0;
+}
+
+}  // namespace
+
+SDL_Surface* Pictures::LabelSurface(const Entry& e, int pixelHeight, SDL_Color color, int* lineTop, int* lineHeight) {
   struct Piece {
     SDL_Surface* surface;
-    int ascent;
+    int baseline;  // row of the baseline in the surface
   };
   std::vector<Piece> pieces;
-  int width = 0, above = 0, below = 0;
+  int width = 0, above = 0, below = 0, ascent = 0, descent = 0;
   for (const LabelRun& run : e.runs) {
     TTF_Font* font = LabelFont(run.face, pixelHeight);
     if (!font) continue;  // no font has these letters: the rest of the label still shows
@@ -112,21 +133,26 @@ SDL_Surface* Pictures::LabelSurface(const Entry& e, int pixelHeight, SDL_Color c
     TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), color);
     if (!s) continue;
-    const int ascent = TTF_FontAscent(font);
-    pieces.push_back({s, ascent});
+    const int fontAscent = TTF_FontAscent(font), fontHeight = TTF_FontHeight(font);
+    const int baseline = fontAscent + RowsAbove(s, fontHeight);
+    pieces.push_back({s, baseline});
     width += s->w;
-    above = std::max(above, ascent);
-    below = std::max(below, s->h - ascent);
+    above = std::max(above, baseline);
+    below = std::max(below, s->h - baseline);
+    ascent = std::max(ascent, fontAscent);
+    descent = std::max(descent, fontHeight - fontAscent);
   }
   if (pieces.empty()) return nullptr;
-  if (pieces.size() == 1) return pieces.front().surface;
+  *lineTop = above - ascent;
+  *lineHeight = ascent + descent;
+  if (pieces.size() == 1 && pieces.front().surface->h == above + below) return pieces.front().surface;
   SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, above + below, 32, SDL_PIXELFORMAT_ARGB8888);
   int x = 0;
   for (const Piece& p : pieces) {
     if (line) {
       // Runs sit side by side: their pixels are copied, not blended over the empty line.
       SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
-      SDL_Rect at{x, above - p.ascent, p.surface->w, p.surface->h};
+      SDL_Rect at{x, above - p.baseline, p.surface->w, p.surface->h};
       SDL_BlitSurface(p.surface, nullptr, line, &at);
     }
     x += p.surface->w;

@@ -422,6 +422,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     p.opaque = v.opaque;
     p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
     p.core = v.core.texture;
+    p.lineTop = v.lineTop, p.lineHeight = v.lineHeight;
     return p;
   };
   // Room for one more: forget the least recently asked variant, never one asked for this frame (its
@@ -493,7 +494,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 
 void Pictures::Make(Entry& e, Variant& v) {
   if (e.kind == Entry::Kind::Label) {
-    SDL_Surface* s = LabelSurface(e, v.h, SDL_Color{v.look.r, v.look.g, v.look.b, v.look.a});
+    SDL_Surface* s = LabelSurface(e, v.h, SDL_Color{v.look.r, v.look.g, v.look.b, v.look.a}, &v.lineTop, &v.lineHeight);
     if (!s) return;
     v.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);

@@ -75,6 +75,7 @@ struct Pictures::Variant {
   bool queued = false;  // prepared: being drawn ahead of its first sight
   bool opaque = false;
   Core core;
+  int lineTop = 0, lineHeight = 0;  // labels
   void Release() {
     if (texture) SDL_DestroyTexture(texture);
     if (core.texture) SDL_DestroyTexture(core.texture);

@@ -52,6 +52,9 @@ struct Picture {
   /// without blending. A texture of its own keeps SDL from re-planning its blits at every switch.
   int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
   SDL_Texture* core = nullptr;
+  /// Labels: the rows of the text's line box (the height asked for); marks stacked over or under the letters
+  /// may reach outside it, into the rows around it.
+  int lineTop = 0, lineHeight = 0;
 };
 
 class Pictures {
@@ -123,8 +126,9 @@ class Pictures {
   TTF_Font* LabelFont(int face, int pixelHeight);
   /// A label can be drawn at this height when one of its runs has a font.
   bool Drawable(const Entry& e, int pixelHeight);
-  /// The label's runs drawn side by side on their common baseline; nullptr when none can be drawn.
-  SDL_Surface* LabelSurface(const Entry& e, int pixelHeight, SDL_Color color);
+  /// The label's runs drawn side by side on their common baseline, and the rows of its line box in it;
+  /// nullptr when none can be drawn.
+  SDL_Surface* LabelSurface(const Entry& e, int pixelHeight, SDL_Color color, int* lineTop, int* lineHeight);
   /// `name` as a font file: a path as it is, else found by family.
   FontFile FontNamed(const std::string& name);
 
