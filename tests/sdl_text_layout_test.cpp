@@ -102,7 +102,10 @@ TEST(FontFinderTest, TheLabelFamilyIsKeptWhereItHasTheLettersAndLeftWhereItHasNo
   FontFinder fonts;
   const std::string family = fonts.ByFamily(kLabelFamily).family;
   EXPECT_EQ(fonts.ForText(kLabelFamily, "Deutsch", "de").family, family);
-  EXPECT_NE(fonts.ForText(kLabelFamily, "हिन्दी", "hi").family, family);
+  const FontFile hindi = fonts.ForText(kLabelFamily, "हिन्दी", "hi");
+  EXPECT_NE(hindi.family, family);
+  EXPECT_TRUE(hindi.embolden) << "a regular face standing in for a bold one is drawn thicker";
+  EXPECT_FALSE(fonts.ForText(kLabelFamily, "Deutsch", "de").embolden);
   // Egyptian hieroglyphs: no installed font has them.
   const FontFile none = fonts.ForText(kLabelFamily, "\U00013000\U00013001", "");
   EXPECT_FALSE(none);

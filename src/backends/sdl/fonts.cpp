@@ -50,6 +50,8 @@ FontFile FileOf(FcPattern* found) {
   f.family = StringOf(found, FC_FAMILY);
   int index = 0;
   if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) f.index = index;
+  FcBool embolden = FcFalse;
+  f.embolden = FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
   return f;
 }
 

@@ -15,6 +15,7 @@ struct FontFile {
   std::string path;  ///< empty: no font
   int index = 0;     ///< the face inside a font collection (.ttc)
   std::string family;
+  bool embolden = false;  ///< bold was asked for and the face is not: it is to be drawn thicker
   int letters = 0;  ///< letters of the text asked about (spaces and controls not counted)
   int covered = 0;  ///< of those, how many the font has
   explicit operator bool() const { return !path.empty(); }

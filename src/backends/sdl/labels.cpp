@@ -27,7 +27,8 @@ FontFile Pictures::FontNamed(const std::string& name) {
 
 int Pictures::FaceOf(const FontFile& file) {
   for (size_t i = 0; i < faces_.size(); ++i)
-    if (faces_[i].file.path == file.path && faces_[i].file.index == file.index)
+    if (faces_[i].file.path == file.path && faces_[i].file.index == file.index &&
+        faces_[i].file.embolden == file.embolden)
       return faces_[i].probe ? static_cast<int>(i) : -1;
   LabelFace f;
   f.file = file;
@@ -89,6 +90,8 @@ TTF_Font* Pictures::LabelFont(int face, int pixelHeight) {
   auto it = labelFonts_.find({face, points});
   if (it != labelFonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(f.file.path.c_str(), points, f.file.index);
+  // A regular face standing in for the bold label font is drawn thicker, so its labels match the others.
+  if (font && f.file.embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   if (font) labelFonts_[{face, points}] = font;
   return font;
 }
