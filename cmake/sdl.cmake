@@ -18,6 +18,8 @@ add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES})
 target_link_libraries(kinnoli_sdl
   PUBLIC kinnoli_platform PkgConfig::SDL2 PkgConfig::SDL2_ttf PkgConfig::SDL2_mixer PkgConfig::SDL2_image
   PRIVATE PkgConfig::FRIBIDI PkgConfig::HARFBUZZ PkgConfig::FONTCONFIG kinnoli_warnings)
+# A build without them (the browser's) takes simpler stand-ins: see text_runs.cpp and fonts.cpp.
+target_compile_definitions(kinnoli_sdl PRIVATE KINNOLI_HAVE_FRIBIDI=1 KINNOLI_HAVE_FONTCONFIG=1)
 target_link_libraries(kinnoli PRIVATE kinnoli_sdl)
 
 # tests/ and bench/ are added after this file: link them once the whole project is read.

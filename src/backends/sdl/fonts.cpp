@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backends/sdl/fonts.h"
 
+#if KINNOLI_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#else
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -19,11 +25,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string StringOf(FcPattern* p, const char* object) {
-  FcChar8* value = nullptr;
-  return FcPatternGetString(p, object, 0, &value) == FcResultMatch && value ? reinterpret_cast<char*>(value) : "";
-}
-
 /// The letters a font must have for `text`: spaces and controls need none.
 std::vector<char32_t> Letters(std::string_view text) {
   std::vector<char32_t> out;
@@ -32,6 +33,12 @@ std::vector<char32_t> Letters(std::string_view text) {
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+#if KINNOLI_HAVE_FONTCONFIG
+std::string StringOf(FcPattern* p, const char* object) {
+  FcChar8* value = nullptr;
+  return FcPatternGetString(p, object, 0, &value) == FcResultMatch && value ? reinterpret_cast<char*>(value) : "";
 }
 
 /// The match for `pattern` (already parsed; taken over), or nullptr.
@@ -55,8 +62,37 @@ FontFile FileOf(FcPattern* found) {
   return f;
 }
 
+#else
+/// Without fontconfig (the browser build) the fonts are where Debian puts them, and the page packs them there.
+struct KnownFont {
+  std::string_view family;
+  bool bold;
+  const char* path;
+};
+constexpr KnownFont kKnownFonts[] = {
+    {"dejavu sans", true, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"noto color emoji", false, "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"},
+    {"droid sans fallback", false, "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+    {"lohit devanagari", false, "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"},
+};
+
+std::string FamilyOf(const std::string& pattern) { return Lower(pattern.substr(0, pattern.find(':'))); }
+bool AsksBold(const std::string& pattern) { return Lower(pattern).find(":bold") != std::string::npos; }
+
+FontFile Known(const KnownFont& k, const std::string& pattern) {
+  FontFile f;
+  std::error_code ec;
+  if (!std::filesystem::exists(k.path, ec)) return f;
+  f.path = k.path;
+  f.family = std::string(k.family);
+  f.embolden = AsksBold(pattern) && !k.bold;
+  return f;
+}
+#endif
+
 }  // namespace
 
+#if KINNOLI_HAVE_FONTCONFIG
 FontFinder::FontFinder(const std::string& configFile) {
   if (configFile.empty()) {
     if (!FcInit()) Log::Warning("Fonts: fontconfig did not start; no fonts are found.");
@@ -64,7 +100,6 @@ FontFinder::FontFinder(const std::string& configFile) {
     return;
   }
   config_ = FcConfigCreate();
-  own_ = true;
   if (!config_ || !FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) ||
       !FcConfigBuildFonts(config_))
     Log::Warning("Fonts: cannot read the font set-up " + configFile + "; no fonts are found.");
@@ -122,6 +157,47 @@ FontFile FontFinder::ForText(const std::string& pattern, std::string_view text, 
   answers_[{pattern, language, key}] = answer;
   return answer;
 }
+
+#else
+FontFinder::FontFinder(const std::string& configFile) {
+  if (!configFile.empty()) Log::Warning("Fonts: no fontconfig in this build; " + configFile + " is not read.");
+}
+
+FontFinder::~FontFinder() = default;
+
+FontFile FontFinder::ByFamily(const std::string& pattern) {
+  const std::string family = FamilyOf(pattern);
+  for (const KnownFont& k : kKnownFonts)
+    if (k.family == family) return Known(k, pattern);
+  return {};
+}
+
+FontFile FontFinder::ForText(const std::string& pattern, std::string_view text, const std::string& language) {
+  const std::vector<char32_t> letters = Letters(text);
+  const std::string key(reinterpret_cast<const char*>(letters.data()), letters.size() * sizeof(char32_t));
+  auto known = answers_.find({pattern, language, key});
+  if (known != answers_.end()) return known->second;
+  // The asked family first, then the others in turn: the first with the most letters.
+  std::vector<const KnownFont*> order;
+  for (const KnownFont& k : kKnownFonts)
+    if (k.family == FamilyOf(pattern)) order.insert(order.begin(), &k);
+    else order.push_back(&k);
+  FontFile answer;
+  for (const KnownFont* k : order) {
+    FontFile f = Known(*k, pattern);
+    TTF_Font* font = f && TTF_WasInit() ? TTF_OpenFont(f.path.c_str(), 12) : nullptr;
+    if (!font) continue;
+    for (char32_t c : letters) f.covered += TTF_GlyphIsProvided32(font, c) ? 1 : 0;
+    TTF_CloseFont(font);
+    if (f.covered > answer.covered || (!answer && letters.empty())) answer = f;
+    if (answer.covered == static_cast<int>(letters.size())) break;
+  }
+  answer.letters = static_cast<int>(letters.size());
+  answers_[{pattern, language, key}] = answer;
+  return answer;
+}
+
+#endif
 
 std::string FontFinder::LanguageFor(std::string_view script, std::string_view readerLanguage) {
   static constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {

@@ -43,8 +43,7 @@ class FontFinder {
   static std::string LanguageFor(std::string_view script, std::string_view readerLanguage);
 
  private:
-  FcConfig* config_ = nullptr;
-  bool own_ = false;
+  [[maybe_unused]] FcConfig* config_ = nullptr;  // unused where the build has no fontconfig
   std::map<std::tuple<std::string, std::string, std::string>, FontFile> answers_;
 };
 

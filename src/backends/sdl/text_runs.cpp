@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backends/sdl/text_runs.h"
 
-#include <fribidi.h>
 #include <hb.h>
+#if KINNOLI_HAVE_FRIBIDI
+#include <fribidi.h>
+#endif
 
 #include <algorithm>
+#include <limits>
 
 namespace Kinnoli::Sdl {
 namespace {
@@ -88,37 +91,62 @@ std::string Tag(hb_script_t s) {
 }
 
 struct Levels {
-  std::vector<FriBidiLevel> levels;
-  FriBidiParType base = FRIBIDI_PAR_LTR;
+  std::vector<int> levels;  // embedding level of each point: odd is right to left
+  bool rightToLeft = false;  // the line's own direction
 };
 
+#if KINNOLI_HAVE_FRIBIDI
 Levels Resolve(const std::vector<char32_t>& points) {
   Levels out;
+  out.levels.assign(points.size(), 0);
+  if (points.empty()) return out;
   const auto n = static_cast<FriBidiStrIndex>(points.size());
   std::vector<FriBidiChar> chars(points.begin(), points.end());
   std::vector<FriBidiCharType> types(points.size());
   std::vector<FriBidiBracketType> brackets(points.size());
-  out.levels.assign(points.size(), 0);
-  if (points.empty()) return out;
+  std::vector<FriBidiLevel> levels(points.size(), 0);
   fribidi_get_bidi_types(chars.data(), n, types.data());
   fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
   FriBidiParType base = FRIBIDI_PAR_ON;  // from the first strong letter
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, out.levels.data()) == 0) {
-    out.levels.assign(points.size(), 0);  // out of memory: plain left-to-right is still readable
-    return out;
-  }
-  out.base = base;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
+    return out;  // out of memory: plain left-to-right is still readable
+  out.rightToLeft = base == FRIBIDI_PAR_RTL;
   // The end of a line: its trailing spaces go back to the line's own level, as reordering expects.
   const FriBidiLevel baseLevel = FRIBIDI_DIR_TO_LEVEL(base);
-  for (size_t i = points.size(); i-- > 0 && FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types[i]);) out.levels[i] = baseLevel;
+  for (size_t i = points.size(); i-- > 0 && FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types[i]);) levels[i] = baseLevel;
+  out.levels.assign(levels.begin(), levels.end());
   return out;
 }
+#else
+// Without FriBidi (the browser build): the line takes the direction of its first letter's script, and in a
+// right-to-left line, digits and left-to-right letters keep their own order.
+Levels Resolve(const std::vector<char32_t>& points) {
+  Levels out;
+  hb_unicode_funcs_t* funcs = hb_unicode_funcs_get_default();
+  auto ltrLetterOrDigit = [&](char32_t c) {
+    if (hb_unicode_general_category(funcs, c) == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER) return true;
+    const hb_script_t s = hb_unicode_script(funcs, c);
+    return Real(s) && hb_script_get_horizontal_direction(s) == HB_DIRECTION_LTR;
+  };
+  for (char32_t c : points) {
+    const hb_script_t s = hb_unicode_script(funcs, c);
+    if (!Real(s)) continue;
+    out.rightToLeft = hb_script_get_horizontal_direction(s) == HB_DIRECTION_RTL;
+    break;
+  }
+  out.levels.assign(points.size(), out.rightToLeft ? 1 : 0);
+  if (out.rightToLeft)
+    for (size_t i = 0; i < points.size(); ++i)
+      if (ltrLetterOrDigit(points[i])) out.levels[i] = 2;
+  return out;
+}
+#endif
 
 }  // namespace
 
 std::vector<char32_t> CodePointsOf(std::string_view text) { return Decode(text); }
 
-bool StartsRightToLeft(std::string_view line) { return Resolve(Decode(line)).base == FRIBIDI_PAR_RTL; }
+bool StartsRightToLeft(std::string_view line) { return Resolve(Decode(line)).rightToLeft; }
 
 std::vector<TextRun> VisualRuns(std::string_view line) {
   const std::vector<char32_t> points = Decode(line);
@@ -128,7 +156,7 @@ std::vector<TextRun> VisualRuns(std::string_view line) {
 
   struct Logical {
     size_t from, to;  // points
-    FriBidiLevel level;
+    int level;
     hb_script_t script;
   };
   std::vector<Logical> runs;
@@ -140,10 +168,10 @@ std::vector<TextRun> VisualRuns(std::string_view line) {
   }
   // Reversing every stretch at or above each level, from the highest down to the lowest odd one, puts the
   // runs in screen order.
-  int highest = 0, lowestOdd = FRIBIDI_BIDI_MAX_RESOLVED_LEVELS;
+  int highest = 0, lowestOdd = std::numeric_limits<int>::max();
   for (const Logical& r : runs) {
-    highest = std::max<int>(highest, r.level);
-    if (r.level % 2) lowestOdd = std::min<int>(lowestOdd, r.level);
+    highest = std::max(highest, r.level);
+    if (r.level % 2) lowestOdd = std::min(lowestOdd, r.level);
   }
   for (int level = highest; level >= lowestOdd && level > 0; --level)
     for (size_t i = 0; i < runs.size();) {
