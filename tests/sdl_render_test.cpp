@@ -107,6 +107,13 @@ class SdlRenderTest : public ::testing::Test {
         return true;
     return false;
   }
+  /// A red label of `fontSize` at the middle of the view, its text set by the caller.
+  Text* RedLabel(float fontSize) {
+    auto* t = engine_.CreateObject("Label").Add<Text>();
+    t->fontSize = fontSize;
+    t->color = kRed;
+    return t;
+  }
   /// Red pixels per column, from the rightmost column with any to the leftmost.
   std::vector<int> RedColumns() {
     std::vector<int> columns;
@@ -455,10 +462,7 @@ TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
 // drawn alone, not like "21".
 TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
   if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "دقيقة", "ar")) GTEST_SKIP() << "no Arabic font installed";
-  SceneObject& o = engine_.CreateObject("Label");
-  auto* t = o.Add<Text>();
-  t->fontSize = 2.5f;
-  t->color = kRed;
+  Text* t = RedLabel(2.5f);
   auto profile = [&](const std::string& text) {
     t->text = text;
     Draw();
@@ -478,10 +482,7 @@ TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
 // Vowel marks stacked over the letters reach above the line; the letters stay the size of unmarked ones.
 TEST_F(SdlRenderTest, StackedMarksLeaveTheLettersTheirSize) {
   if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "بطة", "ar")) GTEST_SKIP() << "no Arabic font installed";
-  SceneObject& o = engine_.CreateObject("Label");
-  auto* t = o.Add<Text>();
-  t->fontSize = 2.5f;
-  t->color = kRed;
+  Text* t = RedLabel(2.5f);
   t->text = "\u0628\u0637\u0629";  // duck, unvowelled
   Draw();
   const size_t plain = RedColumns().size();
@@ -494,10 +495,7 @@ TEST_F(SdlRenderTest, StackedMarksLeaveTheLettersTheirSize) {
 
 TEST_F(SdlRenderTest, ALineLongerThanItsWidestIsDrawnSmallerToFit) {
   if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
-  SceneObject& o = engine_.CreateObject("Label");
-  auto* t = o.Add<Text>();
-  t->fontSize = 1.5f;
-  t->color = kRed;
+  Text* t = RedLabel(1.5f);
   t->text = "Schildkröte";
   Draw();
   const size_t free = RedColumns().size();
