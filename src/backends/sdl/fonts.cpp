@@ -93,20 +93,38 @@ FontFile Known(const KnownFont& k, const std::string& pattern) {
 }  // namespace
 
 #if KINNOLI_HAVE_FONTCONFIG
+namespace {
+/// The system's set-up, read once for the run and let go at its end (fontconfig frees what it read only then).
+FcConfig* SystemSetUp() {
+  struct Session {
+    Session() {
+      if (FcInit()) config = FcConfigGetCurrent();
+      else Log::Warning("Fonts: fontconfig did not start; no fonts are found.");
+    }
+    ~Session() {
+      if (config) FcFini();
+    }
+    FcConfig* config = nullptr;
+  };
+  static Session session;
+  return session.config;
+}
+}  // namespace
+
 FontFinder::FontFinder(const std::string& configFile) {
   if (configFile.empty()) {
-    if (!FcInit()) Log::Warning("Fonts: fontconfig did not start; no fonts are found.");
-    config_ = FcConfigReference(nullptr);
+    config_ = SystemSetUp();
     return;
   }
   config_ = FcConfigCreate();
+  own_ = true;
   if (!config_ || !FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) ||
       !FcConfigBuildFonts(config_))
     Log::Warning("Fonts: cannot read the font set-up " + configFile + "; no fonts are found.");
 }
 
 FontFinder::~FontFinder() {
-  if (config_) FcConfigDestroy(config_);  // drops our reference; the shared set-up stays for others
+  if (own_ && config_) FcConfigDestroy(config_);
 }
 
 FontFile FontFinder::ByFamily(const std::string& pattern) {

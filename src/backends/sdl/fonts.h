@@ -43,7 +43,9 @@ class FontFinder {
   static std::string LanguageFor(std::string_view script, std::string_view readerLanguage);
 
  private:
-  [[maybe_unused]] FcConfig* config_ = nullptr;  // unused where the build has no fontconfig
+  // Unused where the build has no fontconfig.
+  [[maybe_unused]] FcConfig* config_ = nullptr;
+  [[maybe_unused]] bool own_ = false;  // a set-up of its own, let go with this finder
   std::map<std::tuple<std::string, std::string, std::string>, FontFile> answers_;
 };
 
