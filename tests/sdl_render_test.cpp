@@ -385,6 +385,31 @@ TEST_F(SdlRenderTest, MissingEmojiFontGivesAPlainShapeAndAWarning) {
   Draw();  // no second warning, no crash
 }
 
+// A label font that is not installed, or letters no font has, are named once in the log; what can be drawn
+// still is.
+TEST_F(SdlRenderTest, MissingLabelFontsAreNamedOnceAndTheRestIsStillDrawn) {
+  Sdl::PictureFonts fonts;
+  fonts.label = "No Such Family Kinnoli:bold";
+  Scene(fonts);
+  Text* t = RedLabel(2);
+  t->text = "HHHH";
+  Draw();
+  EXPECT_TRUE(Warned("Pictures: no label font No Such Family Kinnoli:bold (fontconfig finds none)"));
+  EXPECT_GT(RedColumns().size(), 20u) << "fontconfig's font for the letters draws them";
+
+  t->text = "HH \U00013000\U00013001";  // Egyptian hieroglyphs: no installed font has them
+  Draw();
+  t->text = "\U00013002";
+  Draw();
+  int warnings = 0;
+  for (const TraceEvent& e : Trace::Events())
+    if (e.kind == "log" && e.Text("text").find("(script Egyp") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  t->text = "HH \U00013000\U00013001";
+  Draw();
+  EXPECT_GT(RedColumns().size(), 10u) << "the letters a font has still show";
+}
+
 TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
   SceneObject& o = engine_.CreateObject("Blob");
   o.Add<Sprite>()->SetSprite(MakeSprite("shape:no_such_thing", {4, 4}));
