@@ -53,13 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"empty", "", {}}),
     [](const auto& i) { return std::string(i.param.label); });
 
-TEST(TextDirection, TheFirstStrongLetterDecides) {
-  EXPECT_TRUE(StartsRightToLeft("12 دقيقة"));
-  EXPECT_TRUE(StartsRightToLeft("שלום"));
-  EXPECT_FALSE(StartsRightToLeft("Kinnoli مرحبا"));
-  EXPECT_FALSE(StartsRightToLeft("123"));
-}
-
 // ---------------------------------------------------------------- fonts
 
 constexpr const char* kLabelFamily = "DejaVu Sans:bold";

@@ -146,7 +146,6 @@ Levels Resolve(const std::vector<char32_t>& points) {
 
 std::vector<char32_t> CodePointsOf(std::string_view text) { return Decode(text); }
 
-bool StartsRightToLeft(std::string_view line) { return Resolve(Decode(line)).rightToLeft; }
 
 std::vector<TextRun> VisualRuns(std::string_view line) {
   const std::vector<char32_t> points = Decode(line);

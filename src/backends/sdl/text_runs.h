@@ -23,9 +23,6 @@ struct TextRun {
 /// Malformed UTF-8 is read as U+FFFD.
 std::vector<TextRun> VisualRuns(std::string_view line);
 
-/// True when the line's first strong letter is written right to left.
-bool StartsRightToLeft(std::string_view line);
-
 /// The code points of `text` (malformed bytes as U+FFFD).
 std::vector<char32_t> CodePointsOf(std::string_view text);
 
