@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backends/sdl/text_runs.h"
 
-#include <hb.h>
+#include <harfbuzz/hb.h>  // by its folder: the browser build has no include path of HarfBuzz's own
 #if KINNOLI_HAVE_FRIBIDI
 #include <fribidi.h>
 #endif
