@@ -9,7 +9,6 @@
 #include <cmath>
 #include <vector>
 
-#include "backends/sdl/emoji.h"
 #include "backends/sdl/picture_cache.h"
 #include "platform/locale.h"
 #include "platform/log.h"
