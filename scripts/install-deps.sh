@@ -16,6 +16,9 @@ KINNOLI_PACKAGES=(
   libsdl2-ttf-dev
   libsdl2-mixer-dev
   libsdl2-image-dev
+  libfribidi-dev      # text: bidirectional order
+  libharfbuzz-dev     # text: the script of each run
+  libfontconfig-dev   # text: fonts by family and language
   fonts-noto-color-emoji
   fonts-dejavu-core
   fonts-droid-fallback

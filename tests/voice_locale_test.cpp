@@ -113,6 +113,7 @@ struct LaunchCase {
   std::optional<int> stored;
   int expected;
   const char* name;
+  std::vector<std::string> systemLanguages = {};
 };
 
 void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.label; }
@@ -120,6 +121,7 @@ class LaunchTest : public VoiceTest, public ::testing::WithParamInterface<Launch
 
 TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
   const LaunchCase& c = GetParam();
+  Localization::SetSystemLanguages(c.systemLanguages);
   Boot(c.stored);
   w.Frames(2);
   EXPECT_TRUE(selector->active);  // waiting for the localization start-up
@@ -139,8 +141,25 @@ TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaunchTest,
                          ::testing::Values(LaunchCase{"first_launch", std::nullopt, 0, "English"},
-                                           LaunchCase{"stored_hindi", kHindi, kHindi, "Hindi"}),
+                                           LaunchCase{"stored_hindi", kHindi, kHindi, "Hindi"},
+                                           // The first of the device's languages that is one of ours.
+                                           LaunchCase{"first_launch_on_a_german_device", std::nullopt, 8, "German",
+                                                      {"gsw_CH", "de_DE", "fr_FR"}},
+                                           LaunchCase{"first_launch_on_an_unknown_language", std::nullopt, 0,
+                                                      "English", {"C", "nl_NL"}},
+                                           // A choice once made outlives the device's language.
+                                           LaunchCase{"stored_hindi_on_a_german_device", kHindi, kHindi, "Hindi",
+                                                      {"de_DE"}}),
                          [](const auto& i) { return std::string(i.param.label); });
+
+TEST(SystemLanguage, DeviceTagsMatchTheLocaleOfTheirLanguage) {
+  const std::pair<const char*, int> cases[] = {
+      {"de_DE", 8},  {"de", 8},     {"DE-at", 8},  {"pt_PT", 5},   {"pt-BR", 5}, {"es_ES", 3}, {"es_MX", 3},
+      {"zh_TW", 2},  {"zh-Hans", 2}, {"cmn", 2},   {"in_ID", 1},   {"id", 1},    {"ar_EG", 4}, {"hi_IN", 12},
+      {"ja_JP", 10}, {"fr_CA", 7},  {"en_GB", 0},  {"C", -1},      {"POSIX", -1}, {"", -1},    {"nl_NL", -1},
+      {"esperanto", -1}};
+  for (const auto& [tag, index] : cases) EXPECT_EQ(Localization::MatchLanguage(tag), index) << tag;
+}
 
 TEST_F(VoiceTest, ChangesWhileLocalizationStartsAreIgnoredAfterTheFirst) {
   Localization::SetInitializationSeconds(0.5);

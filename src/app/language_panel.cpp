@@ -35,7 +35,16 @@ void DownloadPackFor(const std::string& code) {
 
 }  // namespace
 
-void LanguagePanel::OnFrame() { MuteWhenKnown(); }
+void LanguagePanel::OnFrame() {
+  MarkSelected();
+  MuteWhenKnown();
+}
+
+void LanguagePanel::MarkSelected() {
+  const int selected = Localization::SelectedIndex();
+  for (size_t i = 0; i < currentMarks.size(); ++i)
+    if (currentMarks[i]) currentMarks[i]->SetActive(static_cast<int>(i) == selected);
+}
 
 void LanguagePanel::MuteWhenKnown() {
   if (muted_ || !selector || !owner().activeInTree()) return;
@@ -47,6 +56,7 @@ void LanguagePanel::MuteWhenKnown() {
 
 void LanguagePanel::Open() {
   owner().SetActive(true);
+  MarkSelected();
   MuteWhenKnown();
 }
 

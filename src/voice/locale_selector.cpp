@@ -36,7 +36,15 @@ void TakeSource(const Ref<SceneObject>& voice, Ref<AudioSource>& into, const std
 void LocaleSelector::OnBegin() { StartRoutine(StartUp()); }
 
 Routine LocaleSelector::StartUp() {
-  localeKeyValue = Prefs::GetInt(kLocaleKey, 0);
+  // Nothing stored yet (a first start): the device's own language, when it is one of ours.
+  if (Prefs::HasKey(kLocaleKey)) {
+    localeKeyValue = Prefs::GetInt(kLocaleKey, 0);
+  } else {
+    localeKeyValue = Localization::SystemLocaleIndex();
+    if (localeKeyValue != 0)
+      Log::Info("LocaleSelector: first start in \"" +
+                Localization::AvailableLocales()[static_cast<size_t>(localeKeyValue)].code + "\", the device's language.");
+  }
   // A member flag, not a shared one: GCC 12 destroys captures of a co_await operand twice, so they stay trivial.
   startupChangeDone_ = false;
   StartRoutine(SetLocale(localeKeyValue, &startupChangeDone_));

@@ -20,7 +20,7 @@ class LocaleSelector : public Component {
   std::vector<std::string> locales = {"English", "Indonesia", "Chinese", "Spanish", "Arabic",   "Portuguese", "Russian",
                                       "French",  "German",    "Italian", "Japanese", "Turkish", "Hindi"};
 
-  /// Starts the start-up routine: apply the stored locale (default 0), wait for analytics, report the locale,
+  /// Starts the start-up routine: apply the stored locale (nothing stored: the device's language, else 0), wait for analytics, report the locale,
   /// find the initiator object (warning when absent).
   void OnBegin() override;
   /// Stores the applied locale (a save is a no-op when nothing changed) and picks up the two voices' sources.
