@@ -485,6 +485,45 @@ TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesThe
   Analytics::Use(nullptr);
 }
 
+// The new language re-delivers the last phrase; the voices must still be muted when it does.
+TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  Prefs::Use(&store);
+  AnalyticsService analytics;
+  Analytics::Use(&analytics);
+  AssetGroups::Reset();
+  for (const char* clip : {"voice/en/animal_cow", "voice/de/animal_cow"}) AudioClips::Register(clip, 0.8f);
+  Engine engine;
+  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
+  LaunchToMenu(engine);
+  SceneObject* voice = SceneObject::FindByName("AnimalName(Clone)");
+  ASSERT_NE(voice, nullptr);
+  auto said = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines("sound", "clip"))
+      if (line.starts_with("AnimalName(Clone) ")) out.push_back(line.substr(18));
+    return out;
+  };
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  Frames(engine, 60);
+  ASSERT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+
+  TapObject(engine, "LanguageButton");
+  SceneObject* german = SceneObject::FindByName("Locale de");
+  ASSERT_NE(german, nullptr);
+  Tap(engine, german->transform.position());
+  Frames(engine, 30);
+  EXPECT_EQ(Localization::Selected().code, "de");
+  EXPECT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+  EXPECT_TRUE(voice->Get<AudioSource>()->enabled) << "the voices speak again after the change";
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  EXPECT_EQ(said(), (std::vector<std::string>{"voice/en/animal_cow", "voice/de/animal_cow"}));
+  Prefs::Use(nullptr);
+  Analytics::Use(nullptr);
+  AudioClips::Clear();
+}
+
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);

@@ -56,14 +56,21 @@ void LanguagePanel::ChooseLanguage(int index) {
     Log::Warning("LanguagePanel: no locale " + std::to_string(index) + ".");
     return;
   }
-  if (selector) selector->ChangeLocale(index);
-  else Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
   DownloadPackFor(locales[static_cast<size_t>(index)].code);
-  Close();
+  if (!selector) {
+    Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+    Hide(true);
+    return;
+  }
+  if (muted_) selector->ChangeLocaleThenUnMute(index);
+  else selector->ChangeLocale(index);
+  Hide(false);
 }
 
-void LanguagePanel::Close() {
-  if (muted_ && selector) selector->UnMuteAudioOnPanel();
+void LanguagePanel::Close() { Hide(true); }
+
+void LanguagePanel::Hide(bool unmute) {
+  if (unmute && muted_ && selector) selector->UnMuteAudioOnPanel();
   muted_ = false;
   owner().SetActive(false);
 }
