@@ -615,10 +615,10 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
     SCOPED_TRACE(o.name);
     ASSERT_NE(p->AnimalSound, nullptr);
     calls.insert(p->AnimalSound->name);
-    ASSERT_TRUE(p->AnimalSound->name.starts_with("sfx/animal/"));
+    ASSERT_TRUE(p->AnimalSound->name.starts_with("voice/en/call_"));
     ASSERT_GE(p->NameClipNumber, 0);
     ASSERT_LT(p->NameClipNumber, static_cast<int>(clips.size()));
-    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(11));
+    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(14));
     EXPECT_NE(o.Get<AudioSource>(), nullptr);
     EXPECT_NE(o.Get<Sprite>(), nullptr);
     ASSERT_NE(o.Get<AnimationController>(), nullptr);
@@ -653,11 +653,11 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   }
 
   SceneObject& frog = pieces[1]->owner();
-  std::string key = pieces[1]->AnimalSound->name.substr(11);
+  std::string key = pieces[1]->AnimalSound->name.substr(14);
   Trace::Clear();
   Tap(engine, frog.transform.position());
   Tap(engine, frog.FindChild(frog.name + " Name")->transform.position());
-  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " sfx/animal/" + key,
+  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " voice/en/call_" + key,
                                                                "AnimalName(Clone) voice/en/animal_" + key}));
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{frog.name + " Jump"});
   EXPECT_TRUE(frog.Get<PlayHint>()->done());
@@ -667,6 +667,30 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr) << "the gallery plays without music";
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   Prefs::Use(nullptr);
+}
+
+// The calls are the language's own ("Muh!", not "Moo!"); a language without a recording falls back to English.
+TEST_F(CatalogueTest, AnimalCallsAreSaidInTheSelectedLanguage) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  store.SetInt("LocaleIDKey", 8);  // Deutsch
+  Prefs::Use(&store);
+  for (const Scenes::Animal& a : Scenes::Animals())
+    if (std::string(a.key) != "frog") AudioClips::Register("voice/de/" + Scenes::AnimalCallPhrase(a), 1);
+  Engine engine;
+  LaunchToMenu(engine);
+  ASSERT_EQ(Localization::Selected().code, "de");
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
+  Frames(engine, 2);
+  auto pieces = SceneObject::FindAll<SoundGallery>();
+  ASSERT_FALSE(pieces.empty());
+  for (SoundGallery* p : pieces) {
+    ASSERT_NE(p->AnimalSound, nullptr) << p->owner().name;
+    const bool frog = p->AnimalSound->name.ends_with("_frog");
+    EXPECT_TRUE(p->AnimalSound->name.starts_with(frog ? "voice/en/call_" : "voice/de/call_")) << p->AnimalSound->name;
+  }
+  Prefs::Use(nullptr);
+  AudioClips::Clear();
 }
 
 TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
