@@ -56,21 +56,19 @@ void LanguagePanel::ChooseLanguage(int index) {
     Log::Warning("LanguagePanel: no locale " + std::to_string(index) + ".");
     return;
   }
-  DownloadPackFor(locales[static_cast<size_t>(index)].code);
-  if (!selector) {
-    Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
-    Hide(true);
-    return;
-  }
-  if (muted_) selector->ChangeLocaleThenUnMute(index);
+  if (!selector) Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  else if (muted_) selector->ChangeLocaleThenUnMute(index);
   else selector->ChangeLocale(index);
-  Hide(false);
+  DownloadPackFor(locales[static_cast<size_t>(index)].code);
+  Hide();
 }
 
-void LanguagePanel::Close() { Hide(true); }
+void LanguagePanel::Close() {
+  if (muted_ && selector) selector->UnMuteAudioOnPanel();
+  Hide();
+}
 
-void LanguagePanel::Hide(bool unmute) {
-  if (unmute && muted_ && selector) selector->UnMuteAudioOnPanel();
+void LanguagePanel::Hide() {
   muted_ = false;
   owner().SetActive(false);
 }

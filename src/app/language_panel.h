@@ -24,7 +24,7 @@ class LanguagePanel : public Component {
 
  private:
   void MuteWhenKnown();
-  void Hide(bool unmute);
+  void Hide();
   bool muted_ = false;
 };
 
