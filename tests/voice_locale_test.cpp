@@ -221,6 +221,29 @@ TEST_F(VoiceTest, MutedVoicesChangeLanguageSilentlyAndSpeakItWhenAskedAfterUnmut
             (std::vector<std::string>{"voice/en/praise_1", "voice/hi/praise_1", "voice/id/praise_1"}));
 }
 
+// A change the panel asks for unmutes once applied: also after waiting on the start-up, or when the menu
+// (and its selector) goes first, since the voices outlive it.
+class MutedChangeTest : public VoiceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MutedChangeTest, VoicesSpeakAgainOnceTheChangeIsAppliedOrTheSelectorIsGone) {
+  const bool selectorGone = GetParam();
+  Localization::SetInitializationSeconds(0.5);
+  Boot<BareSelector>();
+  auto* voice = w.engine.CreateObject("Voice").Add<AudioSource>();
+  selector->AnimalNameAudioComponent = selector->GreatAudioComponent = voice;
+  w.Frames(1);
+  selector->MuteAudioOnPanel();
+  selector->ChangeLocaleThenUnMute(5);
+  w.Run(0.3);
+  EXPECT_FALSE(voice->enabled) << "still starting up";
+  if (selectorGone) Destroy(&selector->owner());
+  w.Run(0.5);
+  EXPECT_TRUE(voice->enabled);
+  EXPECT_EQ(Localization::SelectedIndex(), selectorGone ? 0 : 5);
+}
+INSTANTIATE_TEST_SUITE_P(VoiceTest, MutedChangeTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "SelectorGone" : "Applied"; });
+
 TEST_F(VoiceTest, PraiseDrawsFromTheFirstFourAndEveryHandOverSounds) {
   SceneObject& o = w.engine.CreateObject("Voice");
   o.Add<AudioSource>();
