@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KINNOLI_VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
 
-add_library(kinnoli_clips STATIC ${PROJECT_SOURCE_DIR}/tools/clips/ogg_vorbis.cpp)
+add_library(kinnoli_clips STATIC ${PROJECT_SOURCE_DIR}/tools/clips/clip_files.cpp)
 target_include_directories(kinnoli_clips PUBLIC ${PROJECT_SOURCE_DIR}/tools/clips)
 target_link_libraries(kinnoli_clips PUBLIC PkgConfig::KINNOLI_VORBIS PRIVATE kinnoli_warnings)
 # Encoding at -O0 (sanitizer builds) would make every build wait on the clips.

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ogg_vorbis.h"
+#include "clip_files.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/log.h"

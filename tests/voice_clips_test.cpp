@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ogg_vorbis.h"
+#include "clip_files.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/locale.h"
@@ -90,23 +89,6 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     i += static_cast<size_t>(extra) + 1;
   }
   return out;
-}
-
-// The level of `count` samples from `begin`, in dB of full scale.
-double PowerDb(const float* begin, size_t count) {
-  double sum = 0;
-  for (size_t i = 0; i < count; ++i) sum += static_cast<double>(begin[i]) * begin[i];
-  return 10 * std::log10(std::max(sum / static_cast<double>(std::max<size_t>(count, 1)), 1e-12));
-}
-
-// How far the 20 ms before a clip's sound ends (its last sample above -60 dBFS) sit under its average level;
-// a voice cut off in the middle of a vowel ends only a few dB down.
-double EndDropDb(const std::vector<float>& s, int sampleRate) {
-  auto last = std::find_if(s.rbegin(), s.rend(), [](float v) { return std::abs(v) > 0.001f; });
-  if (last == s.rend()) return 0;
-  const auto end = static_cast<size_t>(s.rend() - last);
-  const size_t window = std::min(end, static_cast<size_t>(sampleRate / 50));
-  return PowerDb(s.data(), s.size()) - PowerDb(s.data() + end - window, window);
 }
 
 class VoiceTables : public ::testing::Test {
@@ -253,13 +235,12 @@ TEST_F(VoiceClips, EveryPhraseOfEveryLocaleIsAPlayableClipThatEndsInSilence) {
       ClipRef registered = AudioClips::Get(name);
       ASSERT_NE(registered, nullptr) << "not in voice.index";
       EXPECT_NEAR(registered->length, seconds, 0.001);
-      float peak = 0;
-      for (float v : clip->samples) peak = std::max(peak, std::abs(v));
-      EXPECT_GT(peak, 0.1f) << "nearly silent";
-      EXPECT_LT(peak, 1.0f) << "clipped";
-      const double drop = EndDropDb(clip->samples, clip->sampleRate);
-      EXPECT_GE(drop, 10) << "cut off: its last 20 ms of sound are only " << drop << " dB under its average";
-      cutOff[code] += drop < 10;
+      const Clips::Levels levels = Clips::Measure(clip->samples, clip->sampleRate);
+      EXPECT_GT(levels.peak, 0.1f) << "nearly silent";
+      EXPECT_LT(levels.peak, 1.0f) << "clipped";
+      EXPECT_GE(levels.endDropDb, 10) << "cut off: its last 20 ms of sound are only " << levels.endDropDb
+                                      << " dB under its average";
+      cutOff[code] += levels.endDropDb < 10;
     }
   for (const auto& [code, count] : cutOff) EXPECT_EQ(count, 0) << code << ": " << count << " clips cut off";
 }

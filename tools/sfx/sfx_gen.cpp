@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ogg_vorbis.h"
+#include "clip_files.h"
 #include "synth.h"
 
 namespace fs = std::filesystem;

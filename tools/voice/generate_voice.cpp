@@ -21,13 +21,14 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ogg_vorbis.h"
+#include "clip_files.h"
 
 extern char** environ;
 
@@ -63,11 +64,9 @@ constexpr double kLeadPadSeconds = 0.01;
 constexpr double kTailPadSeconds = 0.05;  // keeps the decay of final consonants
 constexpr double kFadeSeconds = 0.005;
 
-// A clip must end in silence: in the kEndWindowSeconds before its sound ends (the last sample above
-// kHearingFloor) the level sits kEndDropDb under the clip's average. espeak stops some voices (French most
-// of all) in the middle of a loud vowel; those get a fade of the shortest length in kEndFades that does it.
-constexpr double kHearingFloor = 0.001;  // -60 dBFS
-constexpr double kEndWindowSeconds = 0.02;
+// A clip must end in silence: its end window (Clips::Measure) sits kEndDropDb under the clip's average.
+// espeak stops some voices (French most of all) in the middle of a loud vowel; those get a fade of the
+// shortest length in kEndFades that does it.
 constexpr double kEndDropDb = 12;  // the checks ask for 10; the margin covers the encoder
 constexpr double kEndFades[] = {0.04, 0.06, 0.08, 0.12, 0.16, 0.24, 0.32};
 
@@ -248,31 +247,20 @@ bool TrimSilence(Pcm& pcm) {
   return true;
 }
 
-double PowerDb(double sumOfSquares, std::size_t count) {
-  return 10 * std::log10(std::max(sumOfSquares / static_cast<double>(std::max<std::size_t>(count, 1)), 1e-12) /
-                         (32768.0 * 32768.0));
+std::vector<float> Floats(const Pcm& pcm) {
+  std::vector<float> samples(pcm.samples.size());
+  std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
+                 [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
+  return samples;
 }
 
-// How far (dB) the last kEndWindowSeconds of sound sit under the clip's average level.
-double EndDropDb(const Pcm& pcm) {
-  const auto& s = pcm.samples;
-  double sum = 0;
-  for (std::int16_t v : s) sum += static_cast<double>(v) * v;
-  const double floor = kHearingFloor * 32768;
-  auto last = std::find_if(s.rbegin(), s.rend(), [&](std::int16_t v) { return std::abs(v) > floor; });
-  if (last == s.rend()) return 0;
-  const auto end = static_cast<std::size_t>(s.rend() - last);  // one past the last audible sample
-  const auto window = std::min(end, static_cast<std::size_t>(kEndWindowSeconds * pcm.sampleRate));
-  double tail = 0;
-  for (std::size_t i = end - window; i < end; ++i) tail += static_cast<double>(s[i]) * s[i];
-  return PowerDb(sum, s.size()) - PowerDb(tail, window);
-}
+double EndDropDb(const Pcm& pcm) { return Clips::Measure(Floats(pcm), pcm.sampleRate).endDropDb; }
 
 // Ends a clip that stops while still loud with a fade over its last stretch of sound, the shortest of
 // kEndFades that brings the end down; a clip that already falls away keeps its samples.
 void EndInSilence(Pcm& pcm) {
   if (EndDropDb(pcm) >= kEndDropDb) return;
-  const double floor = kHearingFloor * 32768;
+  const double floor = Clips::kHearingFloor * 32768;
   auto audible = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), [&](std::int16_t v) { return std::abs(v) > floor; });
   const auto end = static_cast<std::size_t>(pcm.samples.rend() - audible);
   Pcm faded;
@@ -282,7 +270,7 @@ void EndInSilence(Pcm& pcm) {
     for (std::size_t i = 0; i < length; ++i) {
       // A raised-cosine fall from 1 at the fade's start to 0 at the end of the sound.
       const double x = static_cast<double>(i + 1) / static_cast<double>(length);
-      const double gain = 0.5 * (1 + std::cos(3.14159265358979323846 * x));
+      const double gain = 0.5 * (1 + std::cos(std::numbers::pi * x));
       auto& v = faded.samples[end - length + i];
       v = static_cast<std::int16_t>(std::lround(v * gain));
     }
@@ -306,10 +294,7 @@ void Level(Pcm& pcm) {
 }
 
 bool WriteClip(const fs::path& path, const Pcm& pcm, std::string& error) {
-  std::vector<float> samples(pcm.samples.size());
-  std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
-                 [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
-  std::vector<std::uint8_t> bytes = Clips::EncodeVorbis(samples, pcm.sampleRate, kQuality, error);
+  std::vector<std::uint8_t> bytes = Clips::EncodeVorbis(Floats(pcm), pcm.sampleRate, kQuality, error);
   if (bytes.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -372,8 +357,7 @@ bool RenderClip(const std::string& espeak, Clip& clip, const fs::path& stage, st
       error = "cannot read back " + out.string();
       return false;
     }
-    float peak = 0;
-    for (float v : heard->samples) peak = std::max(peak, std::abs(v));
+    const float peak = Clips::Measure(heard->samples, heard->sampleRate).peak;
     if (peak <= kDecodedPeakCeiling) return true;
     const double gain = std::min(0.92, static_cast<double>(kDecodedPeakCeiling / peak));  // at least -0.7 dB a step
     for (std::int16_t& v : pcm->samples) v = static_cast<std::int16_t>(std::lround(v * gain));

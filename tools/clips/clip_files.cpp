@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ogg_vorbis.h"
+#include "clip_files.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Kinnoli::Clips {
@@ -87,6 +88,7 @@ std::optional<Decoded> DecodeVorbis(const std::string& path) {
   Decoded decoded;
   decoded.sampleRate = static_cast<int>(info->rate);
   const int channels = info->channels;
+  if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0) decoded.samples.reserve(static_cast<std::size_t>(total));
   float** pcm = nullptr;
   int section = 0;
   long frames = 0;
@@ -100,6 +102,26 @@ std::optional<Decoded> DecodeVorbis(const std::string& path) {
   ov_clear(&file);
   if (frames < 0) return std::nullopt;
   return decoded;
+}
+
+namespace {
+double PowerDb(std::span<const float> samples) {
+  double sum = 0;
+  for (float v : samples) sum += static_cast<double>(v) * v;
+  return 10 * std::log10(std::max(sum / static_cast<double>(std::max<std::size_t>(samples.size(), 1)), 1e-12));
+}
+}  // namespace
+
+Levels Measure(std::span<const float> samples, int sampleRate) {
+  Levels levels;
+  for (float v : samples) levels.peak = std::max(levels.peak, std::abs(v));
+  levels.averageDb = PowerDb(samples);
+  auto last = std::find_if(samples.rbegin(), samples.rend(), [](float v) { return std::abs(v) > kHearingFloor; });
+  if (last == samples.rend()) return levels;
+  const auto end = static_cast<std::size_t>(samples.rend() - last);  // one past the last audible sample
+  const auto window = std::min(end, static_cast<std::size_t>(kEndWindowSeconds * sampleRate));
+  levels.endDropDb = levels.averageDb - PowerDb(samples.subspan(end - window, window));
+  return levels;
 }
 
 std::string IndexText(std::vector<IndexEntry> entries) {

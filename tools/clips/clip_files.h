@@ -26,6 +26,18 @@ struct Decoded {
 /// The samples of an Ogg Vorbis file; nullopt when it cannot be read as one.
 std::optional<Decoded> DecodeVorbis(const std::string& path);
 
+/// A voice that stops while still loud sounds cut off. Its end is its last sample above kHearingFloor;
+/// EndDropDb compares the kEndWindowSeconds before it with the whole clip.
+inline constexpr float kHearingFloor = 0.001f;  // -60 dBFS
+inline constexpr double kEndWindowSeconds = 0.02;
+
+struct Levels {
+  float peak = 0;          ///< largest magnitude, 1 = full scale
+  double averageDb = -120;  ///< mean power of the whole clip, dB of full scale
+  double endDropDb = 0;    ///< how far the end window sits under averageDb (0 for a silent clip)
+};
+Levels Measure(std::span<const float> samples, int sampleRate);
+
 /// One row of the clip index.
 struct IndexEntry {
   std::string name;   ///< the clip's name, its file's path under the asset folder without extension
