@@ -28,6 +28,7 @@ KINNOLI_PACKAGES=(
   sox  # checking the length and level of the generated voice clips
   libbox2d-dev
   xvfb
+  x11-utils  # xwininfo: the window-shape test reads the real window's size
 )
 
 missing=()
