@@ -15,6 +15,7 @@ KINNOLI_PACKAGES=(
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libvorbis-dev  # the clips are encoded as Ogg Vorbis at build time
   libsdl2-image-dev
   libfribidi-dev      # text: bidirectional order
   libharfbuzz-dev     # text: the script of each run

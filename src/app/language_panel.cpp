@@ -66,14 +66,19 @@ void LanguagePanel::ChooseLanguage(int index) {
     Log::Warning("LanguagePanel: no locale " + std::to_string(index) + ".");
     return;
   }
-  if (selector) selector->ChangeLocale(index);
-  else Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  if (!selector) Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  else if (muted_) selector->ChangeLocaleThenUnMute(index);
+  else selector->ChangeLocale(index);
   DownloadPackFor(locales[static_cast<size_t>(index)].code);
-  Close();
+  Hide();
 }
 
 void LanguagePanel::Close() {
   if (muted_ && selector) selector->UnMuteAudioOnPanel();
+  Hide();
+}
+
+void LanguagePanel::Hide() {
   muted_ = false;
   owner().SetActive(false);
 }

@@ -21,7 +21,8 @@ class LanguagePanel : public Component {
   /// Shows the panel; the voices are muted at once when they are known, else as soon as they are.
   void Open();
   /// Changes to locale `index` (AvailableLocales order), starts that language's voice pack download when the
-  /// initiator (tagged "AddressableAssetsInitiator") has one, then closes the panel.
+  /// initiator (tagged "AddressableAssetsInitiator") has one, and hides the panel. The voices stay muted
+  /// until the change has been applied: the new language re-delivers the last phrase, which must not sound.
   void ChooseLanguage(int index);
   /// Unmutes the voices it muted and hides the panel.
   void Close();
@@ -29,6 +30,7 @@ class LanguagePanel : public Component {
  private:
   void MuteWhenKnown();
   void MarkSelected();
+  void Hide();
   bool muted_ = false;
 };
 

@@ -59,17 +59,33 @@ void LocaleSelector::ChangeLocale(int id) {
   if (!active) StartRoutine(SetLocale(id, nullptr));
 }
 
+void LocaleSelector::ChangeLocaleThenUnMute(int id) {
+  // An ignored change leaves the waiting one to unmute.
+  unmuteWhenApplied_ = true;
+  ChangeLocale(id);
+}
+
+void LocaleSelector::UnMuteIfWaiting() {
+  if (!unmuteWhenApplied_) return;
+  unmuteWhenApplied_ = false;
+  UnMuteAudioOnPanel();
+}
+
+void LocaleSelector::OnEnd() { UnMuteIfWaiting(); }
+
 Routine LocaleSelector::SetLocale(int id, bool* finished) {
   active = true;
   co_await Until([] { return Localization::InitializationDone(); });
   if (id < 0 || id >= static_cast<int>(Localization::AvailableLocales().size())) {
     Log::Error("Locale ID out of range.");
     active = false;  // left set, every later change would be ignored and the panel would be stuck
+    UnMuteIfWaiting();
     if (finished) *finished = true;
     co_return;
   }
   Localization::Select(id);
   active = false;
+  UnMuteIfWaiting();
   localeKeyValue = id;
   StoreLocale(id);
   co_await Until([] { return AnalyticsInit::IsReady(); });
