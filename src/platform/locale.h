@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio.h"
@@ -38,11 +39,20 @@ class Localization {
   /// for the run.
   static void AddSelectionListener(std::function<void()> listener, LifeToken owner);
 
+  /// The device's preferred languages, most wanted first, as the device names them ("de_DE", "pt-BR", "zh").
+  /// The backend sets them at start-up; none set: English is the device's language.
+  static void SetSystemLanguages(std::vector<std::string> languages);
+  /// The index of the locale a language tag asks for (language part only, case ignored; "zh" is Chinese, "es"
+  /// Spanish, "pt" Portuguese, "in" the old tag of Indonesian), or -1 when none of ours is that language.
+  static int MatchLanguage(std::string_view tag);
+  /// The first of the device's preferred languages that is one of ours; English (0) when none is.
+  static int SystemLocaleIndex();
+
   /// The clip recorded for `phrase` in the selected locale ("voice/<code>/<phrase>"), falling back to English;
   /// nullptr with a warning when neither exists.
   static ClipRef ResolveClip(const std::string& phrase);
 
-  /// English again, no listeners, the default start-up length (a new run: tests).
+  /// English again, no listeners, no system languages, the default start-up length (a new run: tests).
   static void Reset();
 };
 
