@@ -232,8 +232,8 @@ TEST(CommandLine, UsageListsEveryFlagInItsGroup) {
     }
     return std::string::npos;
   };
-  for (const char* flag : {"--fullscreen", "--kiosk", "--no-kiosk", "--width", "--height", "--data-dir", "--date",
-                           "-h,--help", "--version"}) {
+  for (const char* flag : {"--fullscreen", "--kiosk", "--no-kiosk", "--mute", "--tap-mode", "--width", "--height",
+                           "--data-dir", "--date", "-h,--help", "--version"}) {
     const size_t at = lineOf(flag);
     EXPECT_TRUE(at > playing && at < testing) << flag << " is not among the options for playing";
   }

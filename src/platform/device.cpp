@@ -142,6 +142,16 @@ void App::SetKioskMode(bool on) {
 bool App::kioskMode() { return g_kiosk; }
 void App::HoldKioskMode(bool held) { g_kioskHeld = held; }
 bool App::kioskModeHeld() { return g_kioskHeld; }
+
+namespace {
+bool g_screenSaver = false;
+}  // namespace
+void App::SetScreenSaverAllowed(bool on) {
+  if (g_screenSaver == on) return;
+  g_screenSaver = on;
+  Log::Info(on ? "App: the screen may sleep" : "App: the screen stays awake");
+}
+bool App::screenSaverAllowed() { return g_screenSaver; }
 const std::string& App::dataDirectory() { return g_dataDir; }
 void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 

@@ -21,7 +21,7 @@ constexpr int kMaxSize = 16384;
 /// each message names the flag and the value in our own words.
 struct Given {
   bool headless = false, fullscreen = false, kiosk = false, noKiosk = false, help = false, version = false;
-  bool listEntries = false;
+  bool listEntries = false, mute = false, tapMode = false;
   std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
       reportEvery;
   std::vector<std::string> dumps;
@@ -48,6 +48,9 @@ class Flags {
     Flag("--fullscreen", g_.fullscreen, kPlaying, "fill the screen");
     Flag("--kiosk", g_.kiosk, kPlaying, "kiosk mode for this run: fullscreen, Back and closing do not quit");
     Flag("--no-kiosk", g_.noKiosk, kPlaying, "no kiosk mode for this run, whatever the parents' corner says");
+    Flag("--mute", g_.mute, kPlaying, "no sound for this run, whatever the parents' corner says");
+    Flag("--tap-mode", g_.tapMode, kPlaying,
+         "play by tapping for this run: tap a piece, then its place (autoplay too)");
     Value("--width", g_.width, kPlaying, "N", "window/screen width in pixels, 16..16384 (default 1280)");
     Value("--height", g_.height, kPlaying, "N", "window/screen height in pixels, 16..16384 (default 720)");
     Value("--data-dir", g_.dataDir, kPlaying, "DIR",
@@ -273,6 +276,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   o.help = g.help;
   o.version = g.version;
   o.listEntries = g.listEntries;
+  o.mute = g.mute;
+  o.tapMode = g.tapMode;
   o.dataDir = g.dataDir;
   o.tracePath = g.trace;
   o.scriptPath = g.script;

@@ -25,6 +25,7 @@
 #include "backends/headless/script.h"
 #include "backends/headless/stop_signals.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/disk_writer.h"
 #include "platform/engine.h"
@@ -332,6 +333,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
   if (options.kiosk || options.noKiosk) App::HoldKioskMode(true);
+  if (options.mute) SoundLevels::SetMuted(true);
+  if (options.tapMode) Input::SetTapMode(true);
   if (options.date) LocalDate::Override(*options.date);
   registerScenes(*s->engine);
 
@@ -404,6 +407,9 @@ int Session::Close() {
   // Process-wide device state a script or the flags set lasts for this run only.
   App::SetKioskMode(false);
   App::HoldKioskMode(false);
+  App::SetScreenSaverAllowed(false);
+  Input::SetTapMode(false);
+  SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
   Analytics::Use(nullptr);
