@@ -7,6 +7,7 @@
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
 #include "backends/sdl/app.h"
+#include "backends/sdl/executable.h"
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "scenes/catalogue.h"
@@ -30,11 +31,15 @@ int main(int argc, char** argv) {
   }
   if (options.listEntries) return Headless::ListEntries(Scenes::RegisterAll);
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
-  const std::string assets = Assets::FindRoot(argv[0]);
-  if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");
-  Assets::SetRoot(assets);
-  Assets::RegisterClips(assets);
+  const Assets::Search assets = Assets::FindRoot(Sdl::ExecutableFolder(argv[0]));
+  if (assets.root.empty()) {
+    std::string tried;
+    for (const std::string& place : assets.tried) tried += (tried.empty() ? "" : ", ") + place;
+    Log::Warning("no asset folder found; sounds are silent (looked in " + tried + ")");
+  }
+  Assets::SetRoot(assets.root);
+  Assets::RegisterClips(assets.root);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
-  return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
+  return Sdl::RunWindow(options, Scenes::RegisterAll);
 }
