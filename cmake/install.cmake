@@ -40,6 +40,8 @@ foreach(_pair "docs/kinnoli.6|kinnoli.6.gz" "CHANGELOG|changelog.gz")
 endforeach()
 add_custom_target(kinnoli_docs ALL DEPENDS ${_kinnoli_compressed})
 
+# Relocations resolved at start and then read-only, as distributions harden their binaries.
+target_link_options(kinnoli PRIVATE LINKER:-z,relro,-z,now)
 install(TARGETS kinnoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The symbols are a build's business: stripped, the binary is a tenth of its size. DESTDIR and a prefix given
 # to `cmake --install --prefix` are read when the install runs.
