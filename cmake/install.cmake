@@ -74,5 +74,14 @@ function(_kinnoli_metadata_tests)
   if(APPSTREAMCLI)
     add_test(NAME MetainfoIsValid COMMAND ${APPSTREAMCLI} validate --no-net --explain ${KINNOLI_METAINFO})
   endif()
+  # The same formatting check lintian makes: any warning from groff fails.
+  find_program(MAN_COMMAND man)
+  if(MAN_COMMAND)
+    add_test(NAME ManPageFormatsWithoutWarnings
+             COMMAND sh -c "${MAN_COMMAND} --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" 2>&1 >/dev/null" sh
+                     ${PROJECT_SOURCE_DIR}/docs/kinnoli.6)
+    set_tests_properties(ManPageFormatsWithoutWarnings PROPERTIES
+      ENVIRONMENT "LC_ALL=C.UTF-8;MANROFFSEQ=;MANWIDTH=80" FAIL_REGULAR_EXPRESSION ".")
+  endif()
 endfunction()
 cmake_language(DEFER CALL _kinnoli_metadata_tests)

@@ -43,6 +43,7 @@ TEST_PACKAGES=(
   desktop-file-utils
   appstream
   lintian
+  man-db
 )
 
 case "${1-}" in
