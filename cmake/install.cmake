@@ -74,6 +74,10 @@ function(_kinnoli_metadata_tests)
   if(APPSTREAMCLI)
     add_test(NAME MetainfoIsValid COMMAND ${APPSTREAMCLI} validate --no-net --explain ${KINNOLI_METAINFO})
   endif()
+  # A new version in project() wants its entry at the top of the changelog the package ships.
+  add_test(NAME ChangelogStartsWithThisVersion
+           COMMAND sh -c "head -n 1 \"$1\" | grep -qF \"kinnoli (${PROJECT_VERSION})\"" sh
+                   ${PROJECT_SOURCE_DIR}/CHANGELOG)
   # The same formatting check lintian makes: any warning from groff fails.
   find_program(MAN_COMMAND man)
   if(MAN_COMMAND)
