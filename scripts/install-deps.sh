@@ -40,6 +40,7 @@ TEST_PACKAGES=(
   python3
   sox
   xvfb
+  x11-utils  # xwininfo: the window-shape test reads the real window's size
   desktop-file-utils
   appstream
   lintian

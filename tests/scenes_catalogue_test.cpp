@@ -33,6 +33,7 @@
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
 #include "scenes/content.h"
+#include "stickers/album_pages.h"
 #include "stickers/egg_button.h"
 #include "voice/localized_audio_changer.h"
 
@@ -292,6 +293,57 @@ TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
   Prefs::Use(nullptr);
 }
 
+TEST_F(CatalogueTest, AlbumShowsOnePageOfBigStickersAtATimeAndTheArrowsTurnIt) {
+  PreferenceStore store;
+  Prefs::Use(&store);
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.BootNamed("Card Galeri");
+  Frames(engine, 1);
+  auto* gallery = SceneObject::FindFirst<GalleryManager>();
+  auto* pages = SceneObject::FindFirst<AlbumPages>();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_NE(pages, nullptr);
+  auto shownSlots = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < EggButton::kStickerCount; ++i)
+      if (gallery->StickerSlots[static_cast<size_t>(i)]->activeInTree()) shown.push_back(i);
+    return shown;
+  };
+  SceneObject* previous = pages->PreviousArrow.Get();
+  SceneObject* next = pages->NextArrow.Get();
+  ASSERT_NE(previous, nullptr);
+  ASSERT_NE(next, nullptr);
+  std::vector<int> seen;
+  for (size_t page = 0; page < pages->Pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<int> shown = shownSlots();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 12u);
+    seen.insert(seen.end(), shown.begin(), shown.end());
+    EXPECT_EQ(previous->activeInTree(), page > 0);
+    EXPECT_EQ(next->activeInTree(), page + 1 < pages->Pages.size());
+    for (int i : shown) {
+      SceneObject& slot = *gallery->StickerSlots[static_cast<size_t>(i)];
+      const Bounds picture = slot.GetChild(1)->Get<Sprite>()->bounds();
+      // Big enough for a small child, and the number beside the picture, not over it.
+      EXPECT_GE(picture.size.x, 1.5f) << i;  // over 100 px at 1280x720
+      EXPECT_LT(slot.GetChild(2)->transform.position().y, picture.center.y - picture.size.y / 2) << i;
+    }
+    if (next->activeInTree()) {
+      ASSERT_TRUE(next->Get<Button>()->Click());
+    }
+    Frames(engine, 1);
+  }
+  // Every sticker is on exactly one page, in order.
+  ASSERT_EQ(seen.size(), static_cast<size_t>(EggButton::kStickerCount));
+  for (int i = 0; i < EggButton::kStickerCount; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
+  ASSERT_TRUE(previous->Get<Button>()->Click());
+  Frames(engine, 1);
+  EXPECT_EQ(pages->current(), static_cast<int>(pages->Pages.size()) - 2);
+  Prefs::Use(nullptr);
+}
+
 TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
   const std::vector<std::string> entries = {
       "PlayDuckBoat",     "PlayDragAndDrop",     "PlayJigsaw",          "PlayJigsawTransport",    "PlayFeeding",
@@ -367,9 +419,12 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   ASSERT_TRUE(button->stickerRenderer);
   ASSERT_NE(button->stickerRenderer->sprite, nullptr);
   EXPECT_TRUE(egg->Get<PlayHint>()->done());
-  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the way on leads to the menu
-  EXPECT_EQ(engine.activeScene().name, "MainMenu");
-  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
+  Ref<SceneObject> first(handler);
+  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the game goes on from its start
+  EXPECT_GE(engine.activeScene().buildIndex, 3);
+  EXPECT_LE(engine.activeScene().buildIndex, 11);
+  EXPECT_FALSE(first);
+  EXPECT_NE(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }
 

@@ -178,7 +178,11 @@ TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
   Square("B", {0, 0, 0}, 2, kRed, 1);
   Square("C", {3, 0, 0}, 2, kRed, 2);
   Sprite* top = Square("D", {0, 3, 0}, 1, kRed, 3);
-  for (int i = 0; i < 4; ++i) Draw();
+  // Drawn in full each time (as after the window lost its picture): a still frame is then one copy.
+  for (int i = 0; i < 4; ++i) {
+    Scene().Invalidate();
+    Draw();
+  }
   EXPECT_EQ(Scene().layeredCount(), Scene().drawnCount()) << "a still frame is one copy";
   top->owner().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
   Draw();
@@ -263,6 +267,7 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
   Square("Middle", {0, 0, 0}, 2, kGreen, 1);
   Square("Right", {3, 0, 0}, 2, kRed, 2);
   for (int frame = 0; frame < 4; ++frame) {  // drawn afresh, then from the kept layer
+    Scene().Invalidate();  // drawn in full, not left as it is
     Draw();
     EXPECT_TRUE(Near(At(-3, 0), kRedRgb)) << frame;
     EXPECT_TRUE(Near(At(0.9f, 0.9f), kGreenRgb)) << frame;
@@ -395,6 +400,29 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   EXPECT_FALSE(Warned("emoji"));
 }
 
+TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
+  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  SceneObject& o = engine_.CreateObject("Frog");
+  o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  // Brightness spread over the frog's box: a stretched-up tiny picture is one blurred patch of its mean colour.
+  auto spread = [&] {
+    int lo = 255, hi = 0;
+    for (int y = 50; y < 130; y += 2)
+      for (int x = 120; x < 200; x += 2) {
+        Rgb p = Pixel(x, y);
+        int v = (p.r + p.g + p.b) / 3;
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    return hi - lo;
+  };
+  for (float scale : {0.02f, 0.05f, 0.3f, 1.0f}) {
+    o.transform.localScale = {scale, scale, 1};
+    Draw();
+  }
+  EXPECT_GT(spread(), 150) << "the grown frog shows its eyes and mouth";
+}
+
 TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
@@ -500,6 +528,34 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_TRUE(Near(At(3, 1), kGreenRgb));
   EXPECT_TRUE(Near(At(-3, -2), kGreenRgb));
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
+}
+
+TEST_F(SdlRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  Sprite* square = Square("Card", {0, 0, 0}, 4, kRed);
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  // Paint over the target behind the renderer's back: a frame left alone keeps it, a drawn one clears it.
+  auto scribble = [&] {
+    SDL_SetRenderDrawColor(sdl_, 0, 255, 0, 255);
+    SDL_Rect all{0, 0, kW, kH};
+    SDL_RenderFillRect(sdl_, &all);
+  };
+  scribble();
+  Draw();
+  EXPECT_FALSE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kGreenRgb)) << "an idle frame touched the target";
+
+  square->owner().transform.localPosition = {1, 0, 0};  // something moved
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kRedRgb));
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
+
+  scribble();
+  Scene().Invalidate();  // the window lost its picture
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
 }
 
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {

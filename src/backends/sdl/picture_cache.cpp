@@ -443,6 +443,23 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     if (!vs[i].texture) Make(e, vs[i]);
     return result(i);
   };
+  // A made picture of another size to stand in for this one: the smallest that is at least as large
+  // (drawn smaller, it stays sharp), else the largest. Never one much smaller than wanted: stretched up,
+  // a picture made while tiny (a piece growing in) shows as a blurred square of its mean colour.
+  auto standInFor = [&](const Look& l) {
+    size_t best = kNone;
+    auto covers = [&](const Variant& v) { return v.w >= w && v.h >= h; };
+    auto area = [](const Variant& v) { return static_cast<long long>(v.w) * v.h; };
+    for (size_t i = 0; i < vs.size(); ++i) {
+      const Variant& v = vs[i];
+      if (!(v.look == l) || !v.texture) continue;
+      if (best == kNone || (covers(v) && !covers(vs[best])) ||
+          (covers(v) == covers(vs[best]) && (covers(v) ? area(v) < area(vs[best]) : area(v) > area(vs[best]))))
+        best = i;
+    }
+    if (best != kNone && (vs[best].w * 3 < w * 2 || vs[best].h * 3 < h * 2)) return kNone;
+    return best;
+  };
 
   size_t exact = find(w, h, look);
   if (exact != kNone && vs[exact].texture) return result(exact);
@@ -450,10 +467,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     // Where pictures are drawn ahead, one that settles at a new size is drawn off the main thread; the
     // stretched picture of another size stands in meanwhile.
     if (worker_ && e.kind != Entry::Kind::Label && look == look.Upright()) {
-      size_t standIn = kNone;
-      for (size_t i = 0; i < vs.size(); ++i)
-        if (vs[i].look == look && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-          standIn = i;
+      const size_t standIn = standInFor(look);
       if (standIn != kNone) {
         if (!vs[exact].queued) Queue(e, false, w, h, look);
         vs[exact].lastAsked = frame_;
@@ -467,19 +481,13 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
   // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
   Look upright = look.Upright();
   if (upright == look) {
-    size_t standIn = kNone;
-    for (size_t i = 0; i < vs.size(); ++i)
-      if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-        standIn = i;
+    const size_t standIn = standInFor(upright);
     if (standIn != kNone) return result(standIn);
     return made(exact);  // nothing to stand in: the first sight of a picture is made at once
   }
   size_t same = find(w, h, upright);
   if (same != kNone && vs[same].texture) return result(same);
-  size_t standIn = kNone;
-  for (size_t i = 0; i < vs.size(); ++i)
-    if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-      standIn = i;
+  const size_t standIn = standInFor(upright);
   if (standIn != kNone) return result(standIn);
   // At first sight make the look itself (most stay put); once it has been seen another way, the look is
   // on the move (a fade, a spin), and one upright picture serves every frame of it.

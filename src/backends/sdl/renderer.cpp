@@ -216,6 +216,16 @@ bool SceneRenderer::BuildLayer(size_t count) {
 
 void SceneRenderer::Execute() {
   constexpr size_t kWorthKeeping = 3;  // fewer still commands than this are cheaper to draw again
+  // Nothing moved, faded or came: the target already shows this frame.
+  const bool sameView = frame_.width == previous_.width && frame_.height == previous_.height &&
+                        frame_.scale == previous_.scale &&
+                        std::memcmp(&frame_.background, &previous_.background, sizeof(SDL_Color)) == 0;
+  if (shown_ && sameView && frame_.cmds.size() == previous_.cmds.size() &&
+      CommonPrefix(frame_, previous_) == frame_.cmds.size()) {
+    changed_ = false;
+    return;
+  }
+  changed_ = shown_ = true;
   size_t kept = layerValid_ ? layer_.cmds.size() : 0;
   bool useLayer = layerValid_ && CommonPrefix(frame_, layer_) >= kept;
   // Anything in a layer that no longer matches may have changed or gone: never show it again.
@@ -349,7 +359,12 @@ void SceneRenderer::Prepare(Engine& engine) {
 }
 
 void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
-  const Xf xf = Child(parent, o.transform);
+  // An object shrunk to nothing is one that grows in later (a piece, a basket): ready it at its grown
+  // size, or it would first be drawn tiny and stretched up while it grows.
+  Transform grown = o.transform;
+  for (float* s : {&grown.localScale.x, &grown.localScale.y})
+    if (std::fabs(*s) < 0.05f) *s = 1;
+  const Xf xf = Child(parent, grown);
   // Disabled or hidden ones too: they are shown later (panels, the egg, the next pieces).
   for (const auto& c : o.components()) {
     const auto* r = dynamic_cast<const Drawable*>(c.get());
@@ -381,6 +396,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
 
 void SceneRenderer::Repeat() {
   if (previous_.cmds.empty() && previous_.width == 0) return;
+  shown_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, previous_.background.r, previous_.background.g, previous_.background.b, 255);
   SDL_RenderClear(renderer_);
