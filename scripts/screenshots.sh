@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures from the game itself: the menu and four games, as autoplay reaches them, in
 # docs/screenshots/. Small (640x360) so the repository stays light. Runs without a display (SDL's offscreen
-# driver) on a throwaway data folder, with a fixed seed so the same build gives the same pictures.
+# driver) on a throwaway data folder with a fixed seed; the window steps by real frame times, so pictures
+# differ a little between runs (a falling fruit, a splash); look at them before committing.
 # Usage: scripts/screenshots.sh   (KINNOLI_BIN names the binary; default build-play/kinnoli)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -22,8 +23,8 @@ shots=(
   "menu.png||8"
   "duck-boat.png|PlayDuckBoat|10"
   "shapes.png|PlayShape|10"
-  "feeding.png|PlayFeeding|16"
-  "fruit-bowl.png|PlayWatermelon|45"
+  "feeding.png|PlayFeeding|13"
+  "fruit-bowl.png|PlayWatermelon|28"
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r file entry at <<<"$shot"
