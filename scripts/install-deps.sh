@@ -17,7 +17,11 @@ PLAY_PACKAGES=(
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libvorbis-dev  # the clips are encoded as Ogg Vorbis at build time
   libsdl2-image-dev
+  libfribidi-dev      # text: bidirectional order
+  libharfbuzz-dev     # text: the script of each run
+  libfontconfig-dev   # text: fonts by family and language
   fonts-noto-color-emoji
   fonts-dejavu-core
   fonts-droid-fallback

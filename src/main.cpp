@@ -8,7 +8,9 @@
 #include "backends/headless/runner.h"
 #include "backends/sdl/app.h"
 #include "backends/sdl/executable.h"
+#include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
+#include "platform/locale.h"
 #include "platform/log.h"
 #include "scenes/catalogue.h"
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
   Assets::SetRoot(assets.root);
   Assets::RegisterClips(assets.root);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
+  // A first start preselects the device's language; headless runs read it too, so they start like a window.
+  Localization::SetSystemLanguages(Sdl::SystemLanguages());
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
   return Sdl::RunWindow(options, Scenes::RegisterAll);
 }
