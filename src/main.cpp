@@ -8,6 +8,7 @@
 #include "backends/headless/runner.h"
 #include "backends/headless/stop_signals.h"
 #include "backends/sdl/app.h"
+#include "backends/sdl/executable.h"
 #include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
 #include "platform/locale.h"
@@ -35,13 +36,17 @@ int main(int argc, char** argv) {
   // Before anything that takes time: a logout during start-up still ends the run the orderly way.
   Headless::CatchStopSignals();
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
-  const std::string assets = Assets::FindRoot(argv[0]);
-  if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");
-  Assets::SetRoot(assets);
-  Assets::RegisterClips(assets);
+  const Assets::Search assets = Assets::FindRoot(Sdl::ExecutableFolder(argv[0]));
+  if (assets.root.empty()) {
+    std::string tried;
+    for (const std::string& place : assets.tried) tried += (tried.empty() ? "" : ", ") + place;
+    Log::Warning("no asset folder found; sounds are silent (looked in " + tried + ")");
+  }
+  Assets::SetRoot(assets.root);
+  Assets::RegisterClips(assets.root);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
   // A first start preselects the device's language; headless runs read it too, so they start like a window.
   Localization::SetSystemLanguages(Sdl::SystemLanguages());
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
-  return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
+  return Sdl::RunWindow(options, Scenes::RegisterAll);
 }

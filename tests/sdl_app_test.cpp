@@ -51,9 +51,10 @@ class WindowBinaryTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  /// Starts `binary` with `args` and the window test environment plus `env`; stderr goes to a file.
+  /// Starts `binary` (a path, or a name looked up in PATH) with `args` and the window test environment plus
+  /// `env`, in `cwd` when given; stderr goes to a file.
   pid_t Spawn(const std::string& binary, const std::vector<std::string>& args,
-              const std::map<std::string, std::string>& env = {}) {
+              const std::map<std::string, std::string>& env = {}, const fs::path& cwd = {}) {
     const std::string errPath = (dir_ / "stderr").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -65,11 +66,12 @@ class WindowBinaryTest : public ::testing::Test {
           unsetenv(k.c_str());
         else
           setenv(k.c_str(), v.c_str(), 1);
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(125);
       if (!freopen(errPath.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
+      execvp(binary.c_str(), argv.data());  // a bare name is looked up in PATH, as a shell would
       _exit(127);
     }
     return pid;
@@ -197,23 +199,29 @@ TEST_F(WindowBinaryTest, StopSignalsSaveAndQuitInEveryMode) {
   }
 }
 
-TEST_F(WindowBinaryTest, AnInstalledCopyFindsItsShareFolder) {
-  // The installed layout: PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets.
+TEST_F(WindowBinaryTest, AnInstalledCopyStartedThroughPathFindsItsShareFolder) {
+  // The installed layout, PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets, started by name through
+  // PATH from another folder, as a desktop entry does: argv[0] is then just "kinnoli".
   const fs::path prefix = dir_ / "prefix";
   fs::create_directories(prefix / "bin");
   fs::create_directories(prefix / "share" / "kinnoli" / "assets" / "sfx");
+  fs::create_directories(dir_ / "elsewhere");
   fs::copy_file(KINNOLI_BIN_PATH, prefix / "bin" / "kinnoli");
   std::ofstream(prefix / "share" / "kinnoli" / "assets" / "sfx" / "readme.txt") << "no sounds here\n";
+  const std::map<std::string, std::string> env{{"PATH", (prefix / "bin").string() + ":/usr/bin:/bin"}};
   const std::vector<std::string> args{"--headless", "--until", "0.1", "--data-dir", (dir_ / "data").string(),
                                       "--seed", "1"};
-  const Outcome installed = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  const Outcome installed = Wait(Spawn("kinnoli", args, env, dir_ / "elsewhere"));
   ASSERT_EQ(installed.status, 0) << installed.err;
   EXPECT_EQ(installed.err.find("no asset folder"), std::string::npos) << installed.err;
 
+  // Without the share folder, the warning names every place looked in.
   fs::remove_all(prefix / "share");
-  const Outcome bare = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  const Outcome bare = Wait(Spawn("kinnoli", args, env, dir_ / "elsewhere"));
   ASSERT_EQ(bare.status, 0) << bare.err;
-  EXPECT_NE(bare.err.find("no asset folder found; sounds are silent"), std::string::npos) << bare.err;
+  EXPECT_NE(bare.err.find("no asset folder found; sounds are silent (looked in " + (prefix / "bin" / "assets").string()),
+            std::string::npos)
+      << bare.err;
 }
 
 // ---------------------------------------------------------------- input mapping

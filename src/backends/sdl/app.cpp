@@ -165,9 +165,8 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   return true;
 }
 
-void SetIcon(SDL_Window* window, const std::string& argv0) {
-  std::string root = Assets::Root();
-  if (root.empty()) root = Assets::FindRoot(argv0);
+void SetIcon(SDL_Window* window) {
+  const std::string& root = Assets::Root();
   if (root.empty()) return;
   const std::string path = (std::filesystem::path(root) / "icons" / "kinnoli.svg").string();
   std::error_code ec;
@@ -244,8 +243,7 @@ class KioskWindow {
 
 }  // namespace
 
-int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
-              const std::string& argv0) {
+int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes) {
   const bool timing = TimingWanted();
   Video video;
   if (!OpenVideo(options, video)) return NoDisplay();
@@ -372,7 +370,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (firstFrame) {
         firstFrame = false;
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
-        SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
+        SetIcon(video.window);  // after the first frame: start-up shows the game sooner
       }
       // A frame that saved is timed by its own work, shown or not, without a new scene's wait for its
       // pictures: the disk must never show in it.
