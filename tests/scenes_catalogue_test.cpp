@@ -540,6 +540,45 @@ TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesThe
   Analytics::Use(nullptr);
 }
 
+// The new language re-delivers the last phrase; the voices must still be muted when it does.
+TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  Prefs::Use(&store);
+  AnalyticsService analytics;
+  Analytics::Use(&analytics);
+  AssetGroups::Reset();
+  for (const char* clip : {"voice/en/animal_cow", "voice/de/animal_cow"}) AudioClips::Register(clip, 0.8f);
+  Engine engine;
+  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
+  LaunchToMenu(engine);
+  SceneObject* voice = SceneObject::FindByName("AnimalName(Clone)");
+  ASSERT_NE(voice, nullptr);
+  auto said = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines("sound", "clip"))
+      if (line.starts_with("AnimalName(Clone) ")) out.push_back(line.substr(18));
+    return out;
+  };
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  Frames(engine, 60);
+  ASSERT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+
+  TapObject(engine, "LanguageButton");
+  SceneObject* german = SceneObject::FindByName("Locale de");
+  ASSERT_NE(german, nullptr);
+  Tap(engine, german->transform.position());
+  Frames(engine, 30);
+  EXPECT_EQ(Localization::Selected().code, "de");
+  EXPECT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+  EXPECT_TRUE(voice->Get<AudioSource>()->enabled) << "the voices speak again after the change";
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  EXPECT_EQ(said(), (std::vector<std::string>{"voice/en/animal_cow", "voice/de/animal_cow"}));
+  Prefs::Use(nullptr);
+  Analytics::Use(nullptr);
+  AudioClips::Clear();
+}
+
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
@@ -631,10 +670,10 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
     SCOPED_TRACE(o.name);
     ASSERT_NE(p->AnimalSound, nullptr);
     calls.insert(p->AnimalSound->name);
-    ASSERT_TRUE(p->AnimalSound->name.starts_with("sfx/animal/"));
+    ASSERT_TRUE(p->AnimalSound->name.starts_with("voice/en/call_"));
     ASSERT_GE(p->NameClipNumber, 0);
     ASSERT_LT(p->NameClipNumber, static_cast<int>(clips.size()));
-    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(11));
+    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(14));
     EXPECT_NE(o.Get<AudioSource>(), nullptr);
     EXPECT_NE(o.Get<Sprite>(), nullptr);
     ASSERT_NE(o.Get<AnimationController>(), nullptr);
@@ -669,11 +708,11 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   }
 
   SceneObject& frog = pieces[1]->owner();
-  std::string key = pieces[1]->AnimalSound->name.substr(11);
+  std::string key = pieces[1]->AnimalSound->name.substr(14);
   Trace::Clear();
   Tap(engine, frog.transform.position());
   Tap(engine, frog.FindChild(frog.name + " Name")->transform.position());
-  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " sfx/animal/" + key,
+  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " voice/en/call_" + key,
                                                                "AnimalName(Clone) voice/en/animal_" + key}));
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{frog.name + " Jump"});
   EXPECT_TRUE(frog.Get<PlayHint>()->done());
@@ -683,6 +722,30 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr) << "the gallery plays without music";
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   Prefs::Use(nullptr);
+}
+
+// The calls are the language's own ("Muh!", not "Moo!"); a language without a recording falls back to English.
+TEST_F(CatalogueTest, AnimalCallsAreSaidInTheSelectedLanguage) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  store.SetInt("LocaleIDKey", 8);  // Deutsch
+  Prefs::Use(&store);
+  for (const Scenes::Animal& a : Scenes::Animals())
+    if (std::string(a.key) != "frog") AudioClips::Register("voice/de/" + Scenes::AnimalCallPhrase(a), 1);
+  Engine engine;
+  LaunchToMenu(engine);
+  ASSERT_EQ(Localization::Selected().code, "de");
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
+  Frames(engine, 2);
+  auto pieces = SceneObject::FindAll<SoundGallery>();
+  ASSERT_FALSE(pieces.empty());
+  for (SoundGallery* p : pieces) {
+    ASSERT_NE(p->AnimalSound, nullptr) << p->owner().name;
+    const bool frog = p->AnimalSound->name.ends_with("_frog");
+    EXPECT_TRUE(p->AnimalSound->name.starts_with(frog ? "voice/en/call_" : "voice/de/call_")) << p->AnimalSound->name;
+  }
+  Prefs::Use(nullptr);
+  AudioClips::Clear();
 }
 
 TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {

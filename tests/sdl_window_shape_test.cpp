@@ -68,11 +68,26 @@ pid_t Start(const std::vector<std::string>& args, const std::string& display = "
 
 TEST(WindowShapeOnXServer, FullscreenCoversAScreenLargerThanTheLogicalOne) {
   if (!OnPath("Xvfb") || !OnPath("xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo not installed";
-  const std::string display = ":" + std::to_string(90 + getpid() % 400);
-  const pid_t server = Start({"Xvfb", display, "-screen", "0", "2000x1200x24", "-nolisten", "tcp"});
+  // The server picks a free display and writes its number once it is ready.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t server = fork();
+  if (server == 0) {
+    close(ready[0]);
+    freopen("/dev/null", "w", stderr);
+    execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ready[1]).c_str(), "-screen", "0", "2000x1200x24",
+           "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  char c = 0;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  const std::string display = ":" + number;
   const fs::path data = fs::temp_directory_path() / ("kinnoli_shape_" + std::to_string(getpid()));
   fs::create_directories(data);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the server's start, not game timing
   const pid_t game = Start({KINNOLI_BIN_PATH, "--fullscreen", "--data-dir", data.string(), "--until", "6"}, display);
 
   int width = -1, height = -1;

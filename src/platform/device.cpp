@@ -27,6 +27,7 @@ bool g_openUrl = false;
 App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
 bool g_kiosk = false;
+bool g_kioskHeld = false;
 
 int ReadMemoryMb() {
   std::ifstream in("/proc/meminfo");
@@ -139,6 +140,18 @@ void App::SetKioskMode(bool on) {
   Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
 }
 bool App::kioskMode() { return g_kiosk; }
+void App::HoldKioskMode(bool held) { g_kioskHeld = held; }
+bool App::kioskModeHeld() { return g_kioskHeld; }
+
+namespace {
+bool g_screenSaver = false;
+}  // namespace
+void App::SetScreenSaverAllowed(bool on) {
+  if (g_screenSaver == on) return;
+  g_screenSaver = on;
+  Log::Info(on ? "App: the screen may sleep" : "App: the screen stays awake");
+}
+bool App::screenSaverAllowed() { return g_screenSaver; }
 const std::string& App::dataDirectory() { return g_dataDir; }
 void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 

@@ -178,9 +178,8 @@ class Pictures::Worker {
   std::thread thread_;  // last: it starts once everything above is ready
 };
 
-Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
-  faces_.push_back({fonts_.label});
-  for (const std::string& path : fonts_.labelFallbacks) faces_.push_back({path});
+Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)), finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)) {
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
@@ -252,10 +251,12 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   } else {
     if (!emojiFontTried_) {
       emojiFontTried_ = true;
-      if (ttfStarted_) emojiFont_ = TTF_OpenFont(fonts_.emoji.c_str(), kEmojiPointSize);
+      const FontFile file = FontNamed(fonts_.emoji);
+      if (ttfStarted_ && file) emojiFont_ = TTF_OpenFontIndex(file.path.c_str(), kEmojiPointSize, file.index);
       if (!emojiFont_)
-        Log::Warning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
-                          "); pictures are drawn as plain shapes.");
+        Log::Warning("Pictures: no emoji font " + fonts_.emoji +
+                     (file ? " (" + std::string(TTF_GetError()) + ")" : std::string(" (fontconfig finds none)")) +
+                     "; pictures are drawn as plain shapes.");
     }
     if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
       if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
@@ -313,7 +314,7 @@ void Pictures::Answer(const Ask& ask) {
   const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
   const Color color = ask.color;
   Entry& e = FindLabel(ask.source);
-  if (!LabelFont(e.face, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
+  if (!Drawable(e, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
   Queue(e, true, 0, pixelHeight, Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
 }
 
@@ -411,6 +412,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     p.rotation = v.look.rotation, p.flipped = v.look.flip;
     p.opaque = v.opaque;
     p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
+    p.lineTop = v.lineTop, p.lineHeight = v.lineHeight;
     return p;
   };
   // Room for one more: forget the least recently asked variant, never one asked for this frame (its
@@ -490,13 +492,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 
 void Pictures::Make(Entry& e, Variant& v) {
   if (e.kind == Entry::Kind::Label) {
-    TTF_Font* font = LabelFont(e.face, v.h);
-    if (!font) return;
-    SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
-    // Fonts are shared between labels: the script and direction are set for each one.
-    TTF_SetFontScriptName(font, e.script.tag);
-    TTF_SetFontDirection(font, e.script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
+    SDL_Surface* s = LabelSurface(e, v.h, SDL_Color{v.look.r, v.look.g, v.look.b, v.look.a}, &v.lineTop, &v.lineHeight);
     if (!s) return;
     v.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);

@@ -583,12 +583,38 @@ void SceneRenderer::DrawLabel(const Item& item) {
   const auto* text = static_cast<const Text*>(item.source);
   float h = Pixels(std::fabs(item.size.y));
   if (h < 1) return;
-  Picture pic = pictures_.Label(WithoutMarkup(text->text), OutputPixels(h), item.color);
+  const std::string line = WithoutMarkup(text->text);
+  const float stretch = std::fabs(item.size.x / item.size.y);
+  // The line box (not the marks over or under it) is `h` high: every label's letters are one size.
+  auto scaleOf = [&](const Picture& p) {
+    return h / static_cast<float>(p.lineHeight > 0 ? p.lineHeight : p.height);
+  };
+  Picture pic = pictures_.Label(line, OutputPixels(h), item.color);
   if (!pic.texture || pic.height <= 0) return;
-  float w = static_cast<float>(pic.width) * h / static_cast<float>(pic.height) * std::fabs(item.size.x / item.size.y);
+  float w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
+  // The widest the line may be, scaled as its height is (a hop scales both).
+  const float widest =
+      text->maxWidth > 0 && text->fontSize > 0 ? Pixels(text->maxWidth * std::fabs(item.size.x) / text->fontSize) : 0;
+  if (widest > 0 && w > widest) {
+    // Made again at the smaller size, so a shrunk name is as crisp as the others.
+    h *= widest / w;
+    if (h < 1) return;
+    pic = pictures_.Label(line, OutputPixels(h), item.color);
+    if (!pic.texture || pic.height <= 0) return;
+    w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
+  }
+  const float scale = scaleOf(pic);
+  const float drawnH = static_cast<float>(pic.height) * scale;
   Vec2 c = ToScreen(item.centre);
-  if (!OnScreen(c, {w, h})) return;
-  Quad(pic, c, {w, h}, item.rotation, false, item.color);
+  if (pic.lineHeight > 0) {
+    // The line box sits on the label's centre; what reaches past it hangs over or under.
+    const float down = (static_cast<float>(pic.height) / 2 - (static_cast<float>(pic.lineTop) +
+                                                              static_cast<float>(pic.lineHeight) / 2)) * scale;
+    const float turn = item.rotation * kPi / 180;
+    c = {c.x + down * std::sin(turn), c.y + down * std::cos(turn)};
+  }
+  if (!OnScreen(c, {w, drawnH})) return;
+  Quad(pic, c, {w, drawnH}, item.rotation, false, item.color);
 }
 
 void SceneRenderer::DrawTrail(const Item& item) {
