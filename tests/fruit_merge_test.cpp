@@ -251,15 +251,19 @@ TEST_F(FruitGame, TheAidsRefillAtZeroAndKeepTheirCounts) {
 TEST_F(FruitGame, ClearingTakesOnlyDroppedSmallFruitsOneAtATime) {
   Put(1, {-1.8f, -3.9f, 0});
   Put(3, {0, -3.7f, 0});
+  Put(0, {-1.0f, -3.9f, 0});
   Put(7, {1.5f, -3.3f, 0});
   world.Run(0.5);
   SceneObject::FindFirst<UI::FruitDestroyer>()->DestroyFruits();
   world.Run(0.1);
-  EXPECT_EQ(InPlay().size(), 2u);  // the first small one went at once
+  EXPECT_EQ(InPlay().size(), 3u);  // the first small one went at once
   world.Run(1);
   auto left = InPlay();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0]->Size(), 7);
+  auto cleared = world.Times("sound", "clip", "CombineFruits");
+  ASSERT_EQ(cleared.size(), 3u);
+  for (size_t i = 1; i < cleared.size(); ++i) EXPECT_NEAR(cleared[i] - cleared[i - 1], 0.3, 1e-6);  // 18 frames each
   EXPECT_NE(dropper().fruit(), nullptr);  // the held fruit stays
   EXPECT_EQ(controller().score(), 0);
 }
