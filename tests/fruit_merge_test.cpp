@@ -1,6 +1,8 @@
 // The fruit-merge game in its real scene: merges, game over, the score table, the aids, the buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fruitmerge/aids.h"
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/fruit_dropper.h"
@@ -246,6 +248,21 @@ TEST_F(FruitGame, TheAidsRefillAtZeroAndKeepTheirCounts) {
   for (int i = 0; i < 4; ++i) changer->ChangeFruits();
   EXPECT_EQ(label->text, "CHANGE(0/3)");
   EXPECT_FALSE(SceneObject::FindByName("ChangeFruitButton")->Get<Button>()->interactable);
+}
+
+TEST_F(FruitGame, TheShakeFollowsThePhysicsStepClockWhateverTheFrames) {
+  auto* shaker = SceneObject::FindFirst<BowlShaker>();
+  Transform& bowl = shaker->transform();
+  // Frames of 1/60 s run one physics step or two; the bowl must still move by the step's own clock.
+  std::vector<float> xs;
+  world.engine.AddPhysicsStepHook([&](float) { xs.push_back(bowl.position().x); });
+  shaker->Shake();
+  world.Run(2.2);
+  ASSERT_GE(xs.size(), 105u);
+  // Entry k is the bowl after k steps of the shake: half a unit times sin(2 pi * 5 turns * k steps / 100).
+  for (size_t k = 0; k <= 100; ++k)
+    EXPECT_NEAR(xs[k], 0.5f * std::sin(0.1f * 3.14159265f * static_cast<float>(k)), 1e-4f) << "step " << k;
+  EXPECT_FLOAT_EQ(xs[104], 0);
 }
 
 TEST_F(FruitGame, ClearingTakesOnlyDroppedSmallFruitsOneAtATime) {

@@ -7,6 +7,7 @@
 #include "fruitmerge/ui/score_text.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 
 namespace Kinnoli {
 
@@ -57,7 +58,7 @@ void GameOverColliderTop::UpdateTimer() {
     return;
   }
   const bool wasOver = _timer > grace;
-  _timer += Physics::kFixedStep;
+  _timer += Clock::stepDelta();
   _onTimerUpdate.Invoke(_timer, grace, _minFruitY, true);
   if (_timer > grace) {
     if (!wasOver) Log::Info("GameOverColliderTop: fruits rested above the rim for the grace time");

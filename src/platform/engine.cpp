@@ -605,6 +605,7 @@ void Engine::Step(double dt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   while (fixedAccumulator_ >= kFixedStep - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
+    ++steps_;
     ForLive([](Component* c) { c->OnPhysicsStep(); });
     for (auto& h : physicsHooks_) h(static_cast<float>(kFixedStep));
     physics_->Step(static_cast<float>(kFixedStep));
@@ -621,6 +622,12 @@ void Engine::Step(double dt) {
   TweenStep();
   EndOfFrame();
   for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
+}
+
+double Engine::stepTime() const { return static_cast<double>(steps_) * kFixedStep; }
+
+float Engine::stepBlend() const {
+  return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
 }
 
 void Engine::RunUntil(double seconds, double dt) {
