@@ -161,6 +161,34 @@ TEST_F(FruitGame, AFruitRestingInTheTopZoneEndsTheGameJustAfterTheGraceTime) {
   EXPECT_EQ(ScoreManager::LoadScore(1), 0);  // even a score of 0 is stored
 }
 
+TEST_F(FruitGame, TheCountdownWaitsWhileTheBowlShakesAndSettles) {
+  Weightless();
+  auto* top = SceneObject::FindFirst<GameOverColliderTop>();
+  SceneObject::FindFirst<BowlShaker>()->Shake();
+  Put(3, {0, 3.2f, 0});  // as if the shake had thrown it up
+  world.Run(2.0 + 1.0 - 0.05);  // the 2-s shake, then the grace time standing still
+  EXPECT_TRUE(top->meetGameOverCondition());
+  EXPECT_EQ(top->timer(), 0);
+  EXPECT_FALSE(SceneObject::FindByName("GameOverGraceTimeEffect")->FindInChildren<Text>()->enabled);
+  world.Run(0.9);  // still up there: now it counts, with the full grace time
+  EXPECT_FALSE(controller().gameOver());
+  EXPECT_GT(top->timer(), 0.8f);
+  world.Run(0.3);
+  EXPECT_TRUE(controller().gameOver());
+}
+
+TEST_F(FruitGame, AShakeNeverThrowsAFruitOutOfAFullBowl) {
+  // Small fruits up to the rim, sizes mixed so that few merge; the shake swings them hard.
+  int n = 0;
+  for (float y = -3.9f; y < 1.9f; y += 0.75f)
+    for (float x = -2.1f; x < 2.2f; x += 0.7f) Put((n++ * 7) % 4, {x, y, 0});
+  world.Run(1.5);
+  SceneObject::FindFirst<BowlShaker>()->Shake();
+  world.Run(4);
+  EXPECT_FALSE(world.Logged("fell below the bowl"));
+  for (Fruit* f : InPlay()) EXPECT_LT(std::fabs(f->transform().position().x), 2.5f) << f->owner().name;
+}
+
 TEST_F(FruitGame, TheCountdownLabelShowsTheSecondsLeft) {
   Weightless();
   auto* effect = SceneObject::FindFirst<UI::GameOverGraceTimeEffect>();

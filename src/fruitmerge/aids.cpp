@@ -38,6 +38,7 @@ void BowlShaker::OnPhysicsStep() {
   float a = static_cast<float>((Clock::stepTime() - _shakeStartTime) / _shakeDuration);
   if (a > 1) {
     _shaking = false;
+    _stillSince = Clock::stepTime();
     a = 1;
   }
   Vec2 to{_initialPosition.x + _shakeWidth * std::sin(a * 2 * 3.14159265f * _shakeSpeed), _initialPosition.y};

@@ -57,6 +57,11 @@ void GameOverColliderTop::UpdateTimer() {
     _onTimerUpdate.Invoke(0, grace, _minFruitY, false);
     return;
   }
+  const BowlShaker* shaker = _bowlShaker.Get();
+  if (shaker && (shaker->shaking() || Clock::stepTime() - shaker->stillSince() < grace)) {
+    _onTimerUpdate.Invoke(_timer, grace, _minFruitY, _timer > 0);  // waits: a countdown already running shows
+    return;
+  }
   const bool wasOver = _timer > grace;
   _timer += Clock::stepDelta();
   _onTimerUpdate.Invoke(_timer, grace, _minFruitY, true);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "fruitmerge/aids.h"
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit.h"
 #include "platform/input.h"
@@ -16,10 +17,13 @@ class ScoreText;
 class GameOverScreen;
 }  // namespace UI
 
-/// The zone at the rim: fruits resting wholly inside it longer than the grace time end the game.
+/// The zone at the rim: fruits resting wholly inside it longer than the grace time end the game. While the
+/// bowl shakes, and until it has stood still for the grace time, the countdown waits: fruits the shake
+/// throws up must not lose the game by themselves.
 class GameOverColliderTop : public Component {
  public:
   GameDataRef _gameData;
+  Ref<BowlShaker> _bowlShaker;  ///< may be empty (no shake aid)
 
   void OnCreate() override;
   void OnPhysicsStep() override;

@@ -43,6 +43,9 @@ constexpr float kFloorY = -4.25f;
 constexpr float kRimY = 1.95f;
 // The glass goes on above the rim line, so a shake or a late bounce does not throw fruits out of it.
 constexpr float kGlassTopY = 2.85f;
+// Above the glass the walls go on unseen past the top of the view: a shake swings the bowl fast enough to
+// throw small fruits over any glass a child could still see over, and an aid must never spill the bowl.
+constexpr float kWallColliderTopY = 7;
 constexpr float kWall = 0.3f;
 constexpr float kDropY = 3.7f;
 // Orthographic half height of both cameras: the close button sets the active one to 5 in any case.
@@ -138,12 +141,13 @@ SceneObject& AddBowl() {
   constexpr float kSolid = 1.0f;
   const float wallH = kGlassTopY - kFloorY + kWall;
   const float wallY = (kGlassTopY + kFloorY - kWall) / 2;
+  const float solidBottom = kFloorY - kWall - kSolid;
   for (int side : {-1, 1}) {
     const float s = static_cast<float>(side);
     SceneObject& wall = MakeChild(bowl, side < 0 ? "WallLeft" : "WallRight", {s * (kHalfWidth + kWall / 2), wallY, 0});
     auto* box = wall.Add<BoxCollider>();
-    box->size = {kSolid, wallH + kSolid};
-    box->offset = {s * (kSolid - kWall) / 2, -kSolid / 2};
+    box->size = {kSolid, kWallColliderTopY - solidBottom};
+    box->offset = {s * (kSolid - kWall) / 2, (kWallColliderTopY + solidBottom) / 2 - wallY};
     box->friction = 0.2f;
     AddSprite(wall, "shape:rounded_rect", {kWall, wallH}, Order::Bowl, {0.55f, 0.8f, 0.95f, 0.9f});
   }
@@ -302,6 +306,7 @@ void BuildWatermelonGame() {
   top.transform.localScale = {2 * kHalfWidth, 5, 1};
   auto* topZone = top.Add<GameOverColliderTop>();
   topZone->_gameData = data;
+  topZone->_bowlShaker = shaker;
   SceneObject& bottom = MakeRoot("GameOverColliderBottom", {0, kFloorY - 4, 0});
   bottom.transform.localScale = {40, 2, 1};
   auto* bottomZone = bottom.Add<GameOverColliderBottom>();
