@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/game_end.h"
 #include "fruitmerge/aids.h"
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/fruit_dropper.h"
@@ -199,6 +200,23 @@ TEST_F(FruitGame, TheCountdownLabelShowsTheSecondsLeft) {
   float left = std::stof(effect->_timeText->text);
   EXPECT_GT(left, 0.5f);
   EXPECT_LT(left, 1.0f);
+}
+
+TEST_F(FruitGame, TheEndIsReportedOnceAndTheLastGameOfTheDayOffersNoRetry) {
+  std::vector<float> ends;
+  GameEnd::SetListener([&](float after) {
+    ends.push_back(after);
+    return true;  // the day's time is up: bed comes next
+  });
+  Weightless();
+  Put(3, {1.5f, 3, 0});
+  world.Run(3);
+  GameEnd::SetListener({});
+  ASSERT_TRUE(controller().gameOver());
+  EXPECT_EQ(ends, std::vector<float>{6});
+  SceneObject* panel = SceneObject::FindByName("GameOverScreen(Clone)");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->FindChild("RetryButton")->active());
 }
 
 TEST_F(FruitGame, AFruitFallingBelowTheBowlEndsTheGameAtOnce) {

@@ -1,5 +1,6 @@
 #include "fruitmerge/game_controller.h"
 
+#include "app/game_end.h"
 #include "fruitmerge/fruit_dropper.h"
 #include "fruitmerge/score_manager.h"
 #include "fruitmerge/sound_manager.h"
@@ -111,18 +112,22 @@ void GameController::OnGameOver() {
     d->enabled = false;
   }
   GameOverEffect();
-  StartRoutine(ShowPanel());
+  // The play-time limit hears of every end: when the day's time is up it takes the child to bed once the
+  // panel has been seen, and the panel then offers no retry.
+  const bool bedtime = GameEnd::Finished(kPanelDelaySeconds + kPanelSeenSeconds);
+  StartRoutine(ShowPanel(bedtime));
 }
 
 void GameController::GameOverEffect() {
   for (Fruit* f : SceneObject::FindAll<Fruit>()) f->GameOverEffect();
 }
 
-Routine GameController::ShowPanel() {
-  co_await WaitRealtime(1);
+Routine GameController::ShowPanel(bool lastGameToday) {
+  co_await WaitRealtime(kPanelDelaySeconds);
   SceneObject* panel = Instantiate(_gameOverScreenTemplate, {}, _canvas.Get());
   if (auto* screen = panel ? panel->Get<UI::GameOverScreen>() : nullptr)
     screen->Init(_score, ScoreManager::LoadScore(1));
+  if (SceneObject* retry = panel && lastGameToday ? panel->FindChild("RetryButton") : nullptr) retry->SetActive(false);
 }
 
 }  // namespace Kinnoli

@@ -79,8 +79,11 @@ class GameController : public Component {
   bool gameOver() const { return _gameOver; }
 
  private:
+  static constexpr float kPanelDelaySeconds = 1;  ///< real seconds from the end to the panel
+  static constexpr float kPanelSeenSeconds = 5;   ///< how long the last game's panel stays before bed
+
   void GameOverEffect();
-  Routine ShowPanel();
+  Routine ShowPanel(bool lastGameToday);
 
   int _score = 0;
   bool _gameOver = false;
