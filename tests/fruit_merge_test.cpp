@@ -366,6 +366,58 @@ TEST_F(FruitGame, TheDropperFollowsTheFingerWithinTheBowlAndIgnoresTheTopAndButt
   EXPECT_EQ(Sounds("DropFruit"), 1);
 }
 
+TEST_F(FruitGame, ATouchOnAnyWidgetNeitherMovesNorDropsTheFruit) {
+  Fruit* held = dropper().fruit();
+  ASSERT_NE(held, nullptr);
+  const float x = held->transform().position().x;
+  for (const char* label : {"BestCaption", "NextCaption", "ScoreCaption"}) {
+    Vec3 at = SceneObject::FindByName(label)->transform.position();
+    world.Press(at);
+    world.Frames(2);
+    world.Release(at);
+    world.Frames(2);
+    EXPECT_EQ(dropper().fruit(), held) << label;
+    EXPECT_FLOAT_EQ(held->transform().position().x, x) << label;
+  }
+  EXPECT_EQ(Sounds("DropFruit"), 0);
+}
+
+TEST_F(FruitGame, TheGameOverPanelTakesTheTouchesUnderItButTheBlinkLetsThemThrough) {
+  Weightless();
+  auto tap = [&](const char* name) {
+    Vec3 at = SceneObject::FindByName(name)->transform.position();
+    world.Press(at);
+    world.Frames(1);
+    world.Release(at);
+    world.Frames(1);
+  };
+  auto* shaker = SceneObject::FindFirst<BowlShaker>();
+  auto* destroyer = SceneObject::FindFirst<UI::FruitDestroyer>();
+  Put(3, {1.5f, 3, 0});
+  world.Run(0.5);  // the warning blinks over the whole screen, and the aids still answer
+  ASSERT_TRUE(SceneObject::FindByName("Blink")->Get<Image>()->enabled);
+  tap("ChangeFruitButton");
+  EXPECT_EQ(SceneObject::FindFirst<FruitChanger>()->NumRemainChanges(), 2);
+
+  world.Run(3);
+  ASSERT_TRUE(controller().gameOver());
+  ASSERT_NE(SceneObject::FindByName("GameOverScreen(Clone)"), nullptr);
+  const int fruits = static_cast<int>(SceneObject::FindAll<Fruit>().size());
+  tap("ShakeBowlButton");
+  tap("ChangeFruitButton");
+  tap("FruitDestroyer");
+  EXPECT_FALSE(shaker->shaking());
+  EXPECT_EQ(shaker->NumRemainShakes(), 1);
+  EXPECT_EQ(destroyer->NumRemainDestroy(), 1);
+  EXPECT_EQ(SceneObject::FindFirst<FruitChanger>()->NumRemainChanges(), 2);
+  EXPECT_EQ(static_cast<int>(SceneObject::FindAll<Fruit>().size()), fruits) << "no new fruit over the frozen bowl";
+  EXPECT_EQ(Sounds("ClickButton"), 1);  // only the change before the end
+
+  tap("CloseButton");  // the way out stays above the panel (the menu is not built here)
+  world.Frames(2);
+  EXPECT_TRUE(world.Logged("Scene with build index 1 is not in the build."));
+}
+
 TEST_F(FruitGame, TheQueueRowSlidesLeftAsFruitsAreHandedOut) {
   auto* row = SceneObject::FindFirst<UI::NextFruit>();
   ASSERT_EQ(row->fruitImages().size(), 3u);

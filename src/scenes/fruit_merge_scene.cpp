@@ -412,7 +412,9 @@ void BuildWatermelonGame() {
   controller->_canvas = &canvas;
   controller->_dropper = dropper;
 
-  AddCloseButton();
+  // The game-over panel takes every touch under it; the way out stays above it.
+  SceneObject& close = AddCloseButton();
+  for (Drawable* d : close.FindAllInChildren<Drawable>(true)) d->sortingOrder = Order::Panel + 10;
 }
 
 void RegisterFruitMerge(Engine& engine) { engine.RegisterScene({-1, "WatermelonGame", BuildWatermelonGame}); }
