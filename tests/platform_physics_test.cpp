@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "test_world.h"
 
@@ -15,15 +16,25 @@ namespace {
 class Listener : public Component {
  public:
   int begins = 0, ends = 0, enters = 0, exits = 0, stays = 0;
+  int endsWithNone = 0, exitsWithNone = 0;  // the other side had been destroyed
+  std::vector<double> endTimes;
   std::function<void(const Contact&)> onBegin;
   void OnContactBegin(const Contact& c) override {
     ++begins;
     if (onBegin) onBegin(c);
   }
-  void OnContactEnd(const Contact&) override { ++ends; }
+  void OnContactEnd(const Contact& c) override {
+    ++ends;
+    endsWithNone += c.other ? 0 : 1;
+    endTimes.push_back(Clock::gameTime());
+  }
   void OnContactStay(const Contact&) override { ++stays; }
   void OnAreaEnter(Collider&) override { ++enters; }
-  void OnAreaExit(Collider&) override { ++exits; }
+  void OnAreaExit(Collider* other) override {
+    ++exits;
+    exitsWithNone += other ? 0 : 1;
+    endTimes.push_back(Clock::gameTime());
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -105,6 +116,34 @@ TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOf
   ball.Get<CircleCollider>()->enabled = true;
   world.Run(0.1);
   EXPECT_EQ(ear->enters, 2);  // switched on again: a fresh overlap
+}
+
+TEST_F(PhysicsTest, ADestroyedBallEndsItsTouchesAndLeavesTheAreaAfterTheNextStep) {
+  Physics::SetGravity({0, 0});
+  SceneObject& zone = world.engine.CreateObject("Zone");
+  zone.transform.localScale = {4, 4, 1};
+  zone.Add<BoxCollider>()->isArea = true;
+  auto* zoneEar = zone.Add<Listener>();
+  SceneObject& wall = world.engine.CreateObject("Wall");
+  wall.transform.localPosition = {0.75f, 0, 0};
+  wall.Add<RigidBody>()->type = BodyType::Static;
+  wall.Add<BoxCollider>()->size = {0.5f, 3};
+  auto* wallEar = wall.Add<Listener>();
+  SceneObject& ball = Ball({0, 0, 0});  // touching the wall's left face, inside the zone
+  world.Run(0.1);
+  ASSERT_EQ(zoneEar->enters, 1);
+  ASSERT_EQ(wallEar->begins, 1);
+
+  Destroy(&ball);
+  world.Frames(1);  // gone at the end of this frame
+  const double gone = world.engine.time();
+  EXPECT_EQ(wallEar->ends, 0);
+  world.Run(0.1);
+  EXPECT_EQ(wallEar->ends, 1);
+  EXPECT_EQ(wallEar->endsWithNone, 1);
+  EXPECT_EQ(zoneEar->exits, 1);
+  EXPECT_EQ(zoneEar->exitsWithNone, 1);
+  for (double t : zoneEar->endTimes) EXPECT_GT(t, gone);  // delivered after a step, like the rest
 }
 
 TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {

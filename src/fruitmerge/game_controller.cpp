@@ -24,8 +24,12 @@ void GameOverColliderTop::OnAreaEnter(class Collider& other) {
   if (Fruit* f = Fruit::Of(other)) _fruits.emplace_back(f);
 }
 
-void GameOverColliderTop::OnAreaExit(class Collider& other) {
-  Fruit* f = Fruit::Of(other);
+void GameOverColliderTop::OnAreaExit(class Collider* other) {
+  if (!other) {  // destroyed inside: its entry reads none now
+    std::erase_if(_fruits, [](const Ref<Fruit>& r) { return !r; });
+    return;
+  }
+  Fruit* f = Fruit::Of(*other);
   if (!f) return;
   auto it = std::find_if(_fruits.begin(), _fruits.end(), [f](const Ref<Fruit>& r) { return r.Get() == f; });
   if (it != _fruits.end()) _fruits.erase(it);

@@ -28,7 +28,7 @@ class GameOverColliderTop : public Component {
   void OnCreate() override;
   void OnPhysicsStep() override;
   void OnAreaEnter(class Collider& other) override;
-  void OnAreaExit(class Collider& other) override;
+  void OnAreaExit(class Collider* other) override;
 
   /// (timer, grace time, lowest top edge of a counting fruit, whether to show the warning), every step.
   Event<float, float, float, bool>& OnTimerUpdate() { return _onTimerUpdate; }

@@ -38,8 +38,9 @@ class Collider : public Component {
 /// One touch between two solid colliders, as the receiving side sees it.
 struct Contact {
   Collider* collider = nullptr;  ///< the receiver's own collider
-  Collider* other = nullptr;     ///< the collider it touches
-  SceneObject& otherObject() const { return other->owner(); }
+  Collider* other = nullptr;     ///< the collider it touches; none in the end of a touch with a destroyed one
+  /// The other collider's object, or nullptr when it was destroyed.
+  SceneObject* otherObject() const { return other ? &other->owner() : nullptr; }
 };
 
 }  // namespace Kinnoli

@@ -426,12 +426,19 @@ void PhysicsWorld::Deliver() {
   for (auto& e : events) {
     Collider* a = e.a.Get();
     Collider* b = e.b.Get();
-    if (!a || !b) continue;
+    if (!a && !b) continue;
+    if (!a || !b) {
+      // One side was destroyed: the survivor still hears that the touch or the overlap is over.
+      Collider* alive = a ? a : b;
+      if (e.kind == Kind::End) Notify(*alive, [&](Component& c) { c.OnContactEnd({alive, nullptr}); });
+      else if (e.kind == Kind::Exit) Notify(*alive, [](Component& c) { c.OnAreaExit(nullptr); });
+      continue;
+    }
     switch (e.kind) {
       case Kind::Begin: both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactBegin({own, other}); }); break;
       case Kind::End: both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactEnd({own, other}); }); break;
       case Kind::Enter: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaEnter(*other); }); break;
-      case Kind::Exit: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaExit(*other); }); break;
+      case Kind::Exit: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaExit(other); }); break;
     }
   }
   for (auto& [ra, rb] : stays) {
