@@ -146,6 +146,35 @@ TEST_F(PhysicsTest, ADestroyedBallEndsItsTouchesAndLeavesTheAreaAfterTheNextStep
   for (double t : zoneEar->endTimes) EXPECT_GT(t, gone);  // delivered after a step, like the rest
 }
 
+TEST_F(PhysicsTest, AFallingBodyIsDrawnSomewhereNewEveryFrameWhileItsTransformKeepsTheSteps) {
+  SceneObject& ball = Ball({0, 5, 0});
+  auto* body = ball.Get<RigidBody>();
+  world.Run(0.5);  // falling fast by now
+  float lastDrawn = 1e9f;
+  int repeatedSteps = 0;
+  float lastStepped = ball.transform.position().y;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.Frames(1);  // 1/60 s: one physics step, or none on every sixth frame
+    Vec2 offset;
+    float turn = 0;
+    body->DrawOffset(world.engine.stepBlend(), offset, turn);
+    const float stepped = ball.transform.position().y;
+    const float drawn = stepped + offset.y;
+    EXPECT_LT(drawn, lastDrawn - 0.01f) << "frame " << frame;
+    EXPECT_GE(drawn, stepped - 1e-6f);  // between the last two steps, never ahead of the last
+    repeatedSteps += stepped == lastStepped ? 1 : 0;
+    lastDrawn = drawn;
+    lastStepped = stepped;
+  }
+  EXPECT_GE(repeatedSteps, 4);  // the stepped positions do stand still now and then: drawing hides it
+  // Put somewhere by code: drawn there, not slid across.
+  ball.transform.SetPosition({3, 0, 0});
+  Vec2 offset;
+  float turn = 0;
+  body->DrawOffset(0.5f, offset, turn);
+  EXPECT_EQ(offset, (Vec2{}));
+}
+
 TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {
   Physics::SetGravity({0, 0});
   SceneObject& wall = world.engine.CreateObject("Wall");

@@ -77,8 +77,10 @@ void PhysicsLayers::ResetWithoutDropLayer() { Layers().Defaults(false); }
 struct PhysicsBody {
   b2Body* body = nullptr;
   BodyType type = BodyType::Dynamic;
-  Vec3 lastPosition{};
+  Vec3 lastPosition{};  // where the last step left the transform
   float lastRotation = 0;
+  Vec3 fromPosition{};  // where the last step began
+  float fromRotation = 0;
 };
 
 struct PhysicsShape {
@@ -160,6 +162,18 @@ void RigidBody::PhysicsMove(Vec2 world) {
   moveTarget_ = world;
 }
 bool RigidBody::awake() const { return body_ && body_->body->IsAwake(); }
+void RigidBody::DrawOffset(float blend, Vec2& offset, float& turnDegrees) const {
+  offset = {};
+  turnDegrees = 0;
+  if (!body_) return;
+  const PhysicsBody& pb = *body_;
+  const Transform& t = transform();
+  const Vec3 now = t.position();
+  if (Moved(now, pb.lastPosition) || std::fabs(t.rotation() - pb.lastRotation) > 1e-4f) return;
+  const float back = 1 - std::clamp(blend, 0.0f, 1.0f);
+  offset = {(pb.fromPosition.x - pb.lastPosition.x) * back, (pb.fromPosition.y - pb.lastPosition.y) * back};
+  turnDegrees = (pb.fromRotation - pb.lastRotation) * back;
+}
 
 // ---------------------------------------------------------------- world
 
@@ -305,6 +319,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b->SetTransform({p.x, p.y}, t.rotation() * kDegToRad);
         b->SetAwake(true);
       }
+      // The step starts here (a teleport included: drawing never slides a body across one).
+      pb.fromPosition = p;
+      pb.fromRotation = t.rotation();
       if (rb->hasMove_) {
         b2Vec2 at = b->GetPosition();
         b->SetLinearVelocity({(rb->moveTarget_.x - at.x) / dt, (rb->moveTarget_.y - at.y) / dt});

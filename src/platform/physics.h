@@ -47,6 +47,11 @@ class RigidBody : public Component {
   void PhysicsMove(Vec2 world);
   /// Whether the body is simulated now (false once it has come to rest and sleeps).
   bool awake() const;
+  /// For drawing only: how far to shift and turn the body's object from its transform so that it shows
+  /// `blend` (0..1) of the way from where the step before the last left it to where the last one did.
+  /// Steps and frames run at different rates; without this a body would stand still on some frames. Zero
+  /// when code has moved the body since the last step (it is drawn where it was put).
+  void DrawOffset(float blend, Vec2& offset, float& turnDegrees) const;
 
   void OnCreate() override;
   void OnEnd() override;

@@ -12,6 +12,7 @@
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace Kinnoli::Sdl {
@@ -79,6 +80,7 @@ void SceneRenderer::Frame::Clear() {
 
 void SceneRenderer::SetView(Engine& engine) {
   now_ = engine.time();
+  stepBlend_ = engine.stepBlend();
   width_ = engine.screenWidth();
   height_ = engine.screenHeight();
   float ortho = 5;
@@ -258,7 +260,15 @@ SceneRenderer::Xf SceneRenderer::Child(const Xf& parent, const Transform& t) {
 }
 
 void SceneRenderer::Visit(SceneObject& o, const Xf& parent) {
-  const Xf xf = Child(parent, o.transform);
+  Xf xf = Child(parent, o.transform);
+  // Bodies are shown between their last two physics steps, so motion is smooth at any frame rate.
+  if (auto* body = o.Get<RigidBody>(); body && body->enabled) {
+    Vec2 offset;
+    float turn = 0;
+    body->DrawOffset(stepBlend_, offset, turn);
+    xf.pos = xf.pos + offset;
+    xf.rot += turn;
+  }
 
   // A running trigger motion moves this object and everything under it, about its own position.
   size_t effectsBefore = effects_.size();

@@ -143,6 +143,7 @@ class SceneRenderer {
   int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;
   bool layerValid_ = false;
   double now_ = 0;
+  float stepBlend_ = 1;  // how far the frame is past the last physics step, in steps
   long long frameNo_ = 0;
   int width_ = 0, height_ = 0, seq_ = 0;
   float ppu_ = 72, outScale_ = 1;
