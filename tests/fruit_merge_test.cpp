@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "app/game_end.h"
 #include "fruitmerge/aids.h"
@@ -14,8 +15,10 @@
 #include "fruitmerge/ui/game_over_ui.h"
 #include "fruitmerge/ui/next_fruit.h"
 #include "fruitmerge/ui/score_text.h"
+#include "platform/locale.h"
 #include "platform/physics.h"
 #include "scenes/builders.h"
+#include "scenes/fruit_merge_scene_words.h"
 #include "test_world.h"
 
 using namespace Kinnoli;
@@ -551,6 +554,50 @@ TEST(RankingTest, ItemsShowOrdinalRanksAndEmptyRanksAsDashes) {
   EXPECT_EQ(items[4]->_rankText->text, "5<size=30>TH</size>");
   EXPECT_EQ(items[0]->_scoreText->text()->text, "120");
   EXPECT_EQ(items[1]->_scoreText->text()->text, "-");
+}
+
+// Every language shows its own words: the captions, the change count, the panel and the ranking.
+TEST(FruitWordsTest, EachLanguageShowsItsOwnWords) {
+  const auto& locales = Localization::AvailableLocales();
+  ASSERT_EQ(locales.size(), 13u);
+  std::set<const Scenes::FruitWords*> tables;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    const std::string& code = locales[i].code;
+    World world;
+    Localization::Select(static_cast<int>(i));
+    world.AddScene(-1, "WatermelonGame", Scenes::BuildWatermelonGame);
+    world.engine.BootNamed("WatermelonGame");
+    world.Frames(2);
+    const Scenes::FruitWords& words = Scenes::FruitWordsFor(code);
+    tables.insert(&words);
+    auto text = [](const char* name) { return SceneObject::FindByName(name)->FindInChildren<Text>(true)->text; };
+    EXPECT_EQ(text("BestCaption"), words.best) << code;
+    EXPECT_EQ(text("NextCaption"), words.next) << code;
+    EXPECT_EQ(SceneObject::FindByName("ShakeBowlButton")->FindChild("Caption")->Get<Text>()->text, words.shake);
+    SceneObject::FindFirst<FruitChanger>()->ChangeFruits();
+    const std::string change = SceneObject::FindByName("ChangeFruitButton")->FindInChildren<Text>(true)->text;
+    EXPECT_EQ(change, Common::FormatCounts(words.change, 2, 3)) << code;
+    EXPECT_NE(change.find("2/3"), std::string::npos) << code << ": the digits in reading order";
+
+    Physics::SetGravity({0, 0});
+    Fruit* f = SceneObject::FindFirst<FruitGenerator>()->Generate(3);
+    f->transform().SetPosition({1.5f, 3, 0});
+    f->isDropped = true;
+    world.Run(3);
+    SceneObject* panel = SceneObject::FindByName("GameOverScreen(Clone)");
+    ASSERT_NE(panel, nullptr) << code;
+    EXPECT_EQ(panel->FindChild("Title")->Get<Text>()->text, words.gameOver);
+    EXPECT_EQ(panel->FindChild("RetryButton/Caption")->Get<Text>()->text, words.retry);
+    auto items = panel->FindAllInChildren<UI::MyRankingItem>(true);
+    ASSERT_EQ(items.size(), 5u);
+    for (size_t r = 0; r < items.size(); ++r)
+      EXPECT_EQ(items[r]->_rankText->text, words.ranks[r]) << code << " rank " << r + 1;
+    Localization::Reset();
+  }
+  EXPECT_EQ(tables.size(), 13u) << "a language fell back to another's words";
+  // Arabic is given in reading order: it begins with its first letter (U+0627 ALEF, the article).
+  EXPECT_EQ(std::string(Scenes::FruitWordsFor("ar").best).substr(0, 2), "\xD8\xA7");
+  EXPECT_EQ(Common::FormatCounts("{1}-{0}-{1}", 4, 7), "7-4-7");
 }
 
 }  // namespace

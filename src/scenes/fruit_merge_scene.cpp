@@ -7,6 +7,7 @@
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/fruit_dropper.h"
 #include "fruitmerge/game_controller.h"
+#include "fruitmerge/score_manager.h"
 #include "fruitmerge/sound_manager.h"
 #include "fruitmerge/ui/buttons.h"
 #include "fruitmerge/ui/game_over_ui.h"
@@ -16,7 +17,9 @@
 #include "platform/engine.h"
 #include "platform/hint.h"
 #include "platform/physics.h"
+#include "platform/locale.h"
 #include "scenes/builders.h"
+#include "scenes/fruit_merge_scene_words.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -160,10 +163,19 @@ SceneObject& AddBowl() {
   return bowl;
 }
 
+/// A label of at most `room` world units across: longer words (some languages') get a smaller font.
 Text* Label(SceneObject& parent, const std::string& name, const std::string& text, Vec3 at, float size, int order,
-            Color color = kInk) {
-  return AddText(MakeChild(parent, name, at), text, size, order, color);
+            Color color = kInk, float room = kPanelW - 0.3f) {
+  Text* label = AddText(MakeChild(parent, name, at), text, size, order, color);
+  if (label->size.x > room) {
+    const float fit = size * room / label->size.x;
+    label->fontSize = fit;
+    label->size = {room, fit};
+  }
+  return label;
 }
+
+const FruitWords& Words() { return FruitWordsFor(Localization::Selected().code); }
 
 /// A round picture button; its count badge is a child "Balon" with a label "Count", its refill badge "Infinity".
 SceneObject& AidButton(const std::string& name, Vec3 at, const std::string& emoji, const std::string& caption,
@@ -201,6 +213,7 @@ void AidHint(SceneObject& o, Button& button, int minFruits) {
 Template RankingItemTemplate() {
   return {"MyRankingItem", [](SceneObject& o) {
             auto* item = o.Add<UI::MyRankingItem>();
+            for (const char* rank : Words().ranks) item->rankLabels.emplace_back(rank);
             item->_rankText = Label(o, "Rank", "", {-1.3f, 0, 0}, 0.5f, Order::Panel + 2);
             SceneObject& score = MakeChild(o, "Score", {1.2f, 0, 0});
             AddText(score, "-", 0.55f, Order::Panel + 2, kInk);
@@ -221,8 +234,8 @@ Template GameOverScreenTemplate() {
             AddImage(MakeChild(o, "Dim"), "", {40, 30}, Order::Panel, {0.1f, 0.05f, 0.15f, 0.55f});
             AddImage(MakeChild(o, "Card", {0, 0, 0}), "shape:rounded_rect", {6, 9.2f}, Order::Panel + 1,
                      {1, 0.97f, 0.9f, 1});
-            Label(o, "Title", "GAME OVER", {0, 3.75f, 0}, 0.8f, Order::Panel + 2, kWarn);
-            Label(o, "ScoreCaption", "SCORE", {0, 2.9f, 0}, 0.4f, Order::Panel + 2);
+            Label(o, "Title", Words().gameOver, {0, 3.75f, 0}, 0.8f, Order::Panel + 2, kWarn, 5.4f);
+            Label(o, "ScoreCaption", Words().score, {0, 2.9f, 0}, 0.4f, Order::Panel + 2);
             SceneObject& score = MakeChild(o, "Score", {0, 2.2f, 0});
             AddText(score, "-", 0.95f, Order::Panel + 2, kInk);
             screen->_scoreText = score.Add<UI::ScoreText>();
@@ -235,7 +248,7 @@ Template GameOverScreenTemplate() {
             button->size = {3.4f, 1.3f};
             AddImage(retry, "shape:button", {3.4f, 1.3f}, Order::Panel + 2, {0.4f, 0.8f, 0.4f, 1});
             AddImage(MakeChild(retry, "Icon", {-1.0f, 0, 0}), "🔁", {0.8f, 0.8f}, Order::Panel + 3);
-            Label(retry, "Caption", "RETRY", {0.4f, 0, 0}, 0.6f, Order::Panel + 3, Color::White());
+            Label(retry, "Caption", Words().retry, {0.4f, 0, 0}, 0.6f, Order::Panel + 3, Color::White(), 2.3f);
             retry.Add<UI::RetryButton>();
             HintUntilTapped(retry, *button);
           }};
@@ -329,15 +342,16 @@ void BuildWatermelonGame() {
   SceneObject& left = MakeRoot("LeftPanel", {kLeftX, 0, 0});
   AddImage(MakeChild(left, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  Label(left, "ScoreCaption", "SCORE", {0, 3.35f, 0}, 0.38f, Order::Widget);
+  const FruitWords& words = Words();
+  Label(left, "ScoreCaption", words.score, {0, 3.35f, 0}, 0.38f, Order::Widget);
   SceneObject& scoreObject = MakeChild(left, "Score", {0, 2.7f, 0});
   AddText(scoreObject, "-", 0.75f, Order::Widget, kInk);
   auto* scoreText = scoreObject.Add<UI::ScoreText>();
-  Label(left, "BestCaption", "BEST", {0, 1.95f, 0}, 0.34f, Order::Widget);
+  Label(left, "BestCaption", words.best, {0, 1.95f, 0}, 0.34f, Order::Widget);
   SceneObject& bestObject = MakeChild(left, "BestScore", {0, 1.45f, 0});
   AddText(bestObject, "-", 0.55f, Order::Widget, {0.85f, 0.55f, 0.1f, 1});
   auto* bestText = bestObject.Add<UI::ScoreText>();
-  Label(left, "NextCaption", "NEXT", {0, 0.75f, 0}, 0.34f, Order::Widget);
+  Label(left, "NextCaption", words.next, {0, 0.75f, 0}, 0.34f, Order::Widget);
   SceneObject& next = MakeChild(left, "NextFruit", {0, 0.1f, 0});
   auto* row = next.Add<UI::NextFruit>();
   row->_gameData = data;
@@ -359,7 +373,7 @@ void BuildWatermelonGame() {
   SceneObject& right = MakeRoot("RightPanel", {kRightX, 0, 0});
   AddImage(MakeChild(right, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 2.9f, 0}, "🥣", "SHAKE", {0.55f, 0.75f, 1, 1});
+  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 2.9f, 0}, "🥣", words.shake, {0.55f, 0.75f, 1, 1});
   auto* shakeWidget = shakeButton.Add<UI::ShakeBowlButton>();
   shakeWidget->_bowlShaker = shaker;
   AddBadges(shakeButton, shakeWidget->_balon, shakeWidget->_infinity);
@@ -373,15 +387,18 @@ void BuildWatermelonGame() {
   changer->_gameData = data;
   changer->_fruitDropper = dropper;
   SceneObject& changeButton = AidButton("ChangeFruitButton", {kRightX, 0.7f, 0}, "🎲", "", {1, 0.75f, 0.4f, 1});
-  Label(changeButton, "Label", "CHANGE(3/3)", {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
-  changeButton.Add<UI::ChangeFruitButton>()->_fruitChanger = changer;
+  auto* changeWidget = changeButton.Add<UI::ChangeFruitButton>();
+  changeWidget->_fruitChanger = changer;
+  changeWidget->_format = words.change;
+  Label(changeButton, "Label", Common::FormatCounts(words.change, data->NumChanges(), data->NumChanges()),
+        {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
   Ref<FruitChanger> changerRef(changer);
   changeButton.Get<Button>()->AddListener([changerRef] {
     if (changerRef) changerRef->ChangeFruits();
   });
   AidHint(changeButton, *changeButton.Get<Button>(), 6);
 
-  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.5f, 0}, "🧹", "CLEAR", {0.75f, 0.6f, 0.95f, 1});
+  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.5f, 0}, "🧹", words.clear, {0.75f, 0.6f, 0.95f, 1});
   clearButton.Add<UI::ButtonBase>();
   auto* destroyer = clearButton.Add<UI::FruitDestroyer>();
   AddBadges(clearButton, destroyer->_balon, destroyer->_infinity);

@@ -99,7 +99,7 @@ void ChangeFruitButton::OnCreate() {
 }
 
 void ChangeFruitButton::OnNumRemainChangesChange(int remaining, int total) {
-  if (_text) _text->text = "CHANGE(" + std::to_string(remaining) + "/" + std::to_string(total) + ")";
+  if (_text) _text->text = Common::FormatCounts(_format, remaining, total);
   if (_button) _button->interactable = remaining > 0;
 }
 
