@@ -69,6 +69,14 @@ TEST_F(PhysicsTest, ABallFallsLandsAndIsToldOnceAfterTheStep) {
   EXPECT_NEAR(ball.transform.position().y, 0.5f, 0.05f);
   EXPECT_EQ(ear->begins, 1);
   EXPECT_GT(ear->stays, 10);
+  // Asleep on the floor: the touch goes on, but is not reported again until the ball wakes.
+  ASSERT_FALSE(ball.Get<RigidBody>()->awake());
+  const int resting = ear->stays;
+  world.Run(1);
+  EXPECT_EQ(ear->stays, resting);
+  ball.Get<RigidBody>()->PhysicsMove({0.5f, 0.5f});
+  world.Run(0.1);
+  EXPECT_GT(ear->stays, resting);
 }
 
 TEST_F(PhysicsTest, AContactCallbackMayDestroyAndCreateBodies) {

@@ -134,6 +134,7 @@ void Engine::Reparent(SceneObject* child, SceneObject* parent) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
   child->parent_ = parent;
+  physics_->HierarchyChanged();
   if (parent) {
     child->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));

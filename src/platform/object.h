@@ -46,7 +46,7 @@ class Component {
   // the collider sits below its body, of the body's object too.
   /// Two solid colliders began touching.
   virtual void OnContactBegin(const Contact&) {}
-  /// Two solid colliders still touch after a physics step.
+  /// Two solid colliders still touch after a physics step (not reported while all bodies involved sleep).
   virtual void OnContactStay(const Contact&) {}
   /// Two solid colliders stopped touching (also when one is disabled or destroyed: a destroyed one is
   /// reported after the next step, with the contact's `other` none).

@@ -1,6 +1,7 @@
 // 2D rigid-body physics: bodies, circle colliders, named layers with a collision matrix, and the world the
 // engine steps every 0.02 s. Box colliders and the Collider base live in input.h and collider.h.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,11 +117,16 @@ class PhysicsWorld {
   Vec2 gravity() const;
   void SetGravity(Vec2 g);
   int bodyCount() const;
+  /// An object changed its parent: which body a collider moves with may have changed.
+  void HierarchyChanged();
+  /// Counts bodies coming and going and re-parenting; a collider's body found at one count holds until the next.
+  std::uint64_t structureGeneration() const { return generation_; }
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::uint64_t generation_ = 1;
 };
 
 }  // namespace Kinnoli
