@@ -7,7 +7,9 @@
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
 #include "backends/sdl/app.h"
+#include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
+#include "platform/locale.h"
 #include "platform/log.h"
 #include "scenes/catalogue.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   Assets::SetRoot(assets);
   Assets::RegisterClips(assets);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
+  // A first start preselects the device's language; headless runs read it too, so they start like a window.
+  Localization::SetSystemLanguages(Sdl::SystemLanguages());
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
   return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
 }
