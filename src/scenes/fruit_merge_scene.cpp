@@ -1,5 +1,6 @@
 // "WatermelonGame": a glass bowl in a portrait column at the centre, scores and the queue on the left, the
 // aids and sound switches on the right. Fruits are colour emoji, from a cherry up to a watermelon.
+#include <algorithm>
 #include <memory>
 
 #include "app/camera_fitters.h"
@@ -53,6 +54,8 @@ constexpr float kWall = 0.3f;
 constexpr float kDropY = 3.7f;
 // Orthographic half height of both cameras: the close button sets the active one to 5 in any case.
 constexpr float kViewSize = 5;
+// The farthest a merge shakes the camera (strength 0.1 per size, the largest fruit's size being 10).
+constexpr float kShakeRoom = 1.2f;
 // The panels stay within a 4:3 view (half width 6.67) as well as a 16:9 one.
 constexpr float kLeftX = -5.05f, kRightX = 5.05f;
 constexpr float kPanelY = -0.4f, kPanelH = 8.6f, kPanelW = 3.1f;
@@ -283,7 +286,11 @@ void BuildWatermelonGame() {
   fitter->mainCamera = wide.Get<Camera>();
   fitter->secondCamera = narrow.Get<Camera>();
   fitter->targetBox = &back;
-  AddBackdrop("Background", "shape:sky", {1, 0.88f, 0.75f, 1}, {0, 0, 0}, {40, 24}, Order::Sky);
+  // The backdrop covers the view and the camera's widest merge shake, no more: drawn at the size it shows,
+  // it is copied pixel for pixel instead of stretched from a capped picture far bigger than the screen.
+  const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+  const Vec2 backdrop{2 * (kViewSize * aspect + kShakeRoom), 2 * (kViewSize + kShakeRoom)};
+  AddBackdrop("Background", "shape:sky", {1, 0.88f, 0.75f, 1}, {0, 0, 0}, backdrop, Order::Sky);
 
   SceneObject& bowl = AddBowl();
   auto* shaker = bowl.Get<BowlShaker>();

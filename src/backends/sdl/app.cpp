@@ -59,6 +59,7 @@ double ProcessAgeMs() {
 
 /// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
 constexpr double kSlowFrame = 0.05;
+constexpr double kLateFrame = 1.0 / 30;  // two refreshes at 60 Hz: a frame a player sees missing
 // A new scene's pictures are drawn off the main thread while the last picture stays up; the main thread
 // spends at most this per frame turning them into textures, and shows the scene anyway after the limit.
 constexpr double kWarmBudgetMs = 8;
@@ -268,6 +269,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool shot = options.screenshotPath.empty();
   bool firstFrame = true;
   long long frames = 0;
+  long long late = 0;  // frames after the first that took longer than kLateFrame
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
   const SteadyClock::time_point loopStart = SteadyClock::now();
   SteadyClock::time_point lastShown{};
@@ -281,6 +283,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (real > kLateFrame) ++late;
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
@@ -372,7 +375,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   if (timing && frames > 0) {
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
-              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
+              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, " << late
+              << " over 33 ms, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
