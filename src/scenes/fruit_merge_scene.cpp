@@ -170,11 +170,7 @@ SceneObject& AddBowl() {
 Text* Label(SceneObject& parent, const std::string& name, const std::string& text, Vec3 at, float size, int order,
             Color color = kInk, float room = kPanelW - 0.3f) {
   Text* label = AddText(MakeChild(parent, name, at), text, size, order, color);
-  if (label->size.x > room) {
-    const float fit = size * room / label->size.x;
-    label->fontSize = fit;
-    label->size = {room, fit};
-  }
+  label->maxWidth = room;
   return label;
 }
 
