@@ -51,6 +51,13 @@ class PhysicsTest : public ::testing::Test {
     o.Add<CircleCollider>()->radius = radius;
     return o;
   }
+  /// A 4×4 trigger area at the origin, listened to.
+  Listener& Zone() {
+    SceneObject& o = world.engine.CreateObject("Zone");
+    o.transform.localScale = {4, 4, 1};
+    o.Add<BoxCollider>()->isArea = true;
+    return *o.Add<Listener>();
+  }
   SceneObject& Floor(float y) {
     SceneObject& o = world.engine.CreateObject("Floor");
     o.transform.localPosition = {0, y, 0};
@@ -111,10 +118,7 @@ TEST_F(PhysicsTest, TheDropLayerTouchesNothing) {
 
 TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOff) {
   Physics::SetGravity({0, 0});
-  SceneObject& zone = world.engine.CreateObject("Zone");
-  zone.transform.localScale = {4, 4, 1};
-  zone.Add<BoxCollider>()->isArea = true;
-  auto* ear = zone.Add<Listener>();
+  Listener* ear = &Zone();
   SceneObject& ball = Ball({0, 0, 0});
   world.Run(0.1);
   EXPECT_EQ(ear->enters, 1);
@@ -128,10 +132,7 @@ TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOf
 
 TEST_F(PhysicsTest, ADestroyedBallEndsItsTouchesAndLeavesTheAreaAfterTheNextStep) {
   Physics::SetGravity({0, 0});
-  SceneObject& zone = world.engine.CreateObject("Zone");
-  zone.transform.localScale = {4, 4, 1};
-  zone.Add<BoxCollider>()->isArea = true;
-  auto* zoneEar = zone.Add<Listener>();
+  Listener* zoneEar = &Zone();
   SceneObject& wall = world.engine.CreateObject("Wall");
   wall.transform.localPosition = {0.75f, 0, 0};
   wall.Add<RigidBody>()->type = BodyType::Static;
