@@ -213,8 +213,10 @@ Template RankingItemTemplate() {
   return {"MyRankingItem", [](SceneObject& o) {
             auto* item = o.Add<UI::MyRankingItem>();
             for (const char* rank : Words().ranks) item->rankLabels.emplace_back(rank);
-            item->_rankText = Label(o, "Rank", "", {-1.3f, 0, 0}, 0.5f, Order::Panel + 2);
-            SceneObject& score = MakeChild(o, "Score", {1.2f, 0, 0});
+            // The place comes first in reading order: on the right in a right-to-left language.
+            const float first = Localization::SelectedIsRightToLeft() ? 1.0f : -1.0f;
+            item->_rankText = Label(o, "Rank", "", {1.3f * first, 0, 0}, 0.5f, Order::Panel + 2);
+            SceneObject& score = MakeChild(o, "Score", {-1.2f * first, 0, 0});
             AddText(score, "-", 0.55f, Order::Panel + 2, kInk);
             item->_scoreText = score.Add<UI::ScoreText>();
           }};
@@ -247,7 +249,8 @@ Template GameOverScreenTemplate() {
             button->size = {3.4f, 1.3f};
             AddImage(retry, "shape:button", {3.4f, 1.3f}, Order::Panel + 2, {0.4f, 0.8f, 0.4f, 1});
             AddImage(MakeChild(retry, "Icon", {-1.0f, 0, 0}), "🔁", {0.8f, 0.8f}, Order::Panel + 3);
-            Label(retry, "Caption", Words().retry, {0.4f, 0, 0}, 0.6f, Order::Panel + 3, Color::White(), 2.3f);
+            // Between the icon's right edge and the button's: longer words shrink instead of covering the icon.
+            Label(retry, "Caption", Words().retry, {0.55f, 0, 0}, 0.6f, Order::Panel + 3, Color::White(), 2.1f);
             retry.Add<UI::RetryButton>();
             HintUntilTapped(retry, *button);
           }};
