@@ -63,6 +63,7 @@ double ProcessAgeMs() {
 
 /// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
 constexpr double kSlowFrame = 0.05;
+constexpr double kLateFrame = 1.0 / 30;  // two refreshes at 60 Hz: a frame a player sees missing
 using PictureWarmth::kIdleBudgetMs;
 using PictureWarmth::kPrepareEveryFrames;
 using PictureWarmth::kWarmBudgetMs;
@@ -280,6 +281,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool shot = options.screenshotPath.empty();
   bool firstFrame = true;
   long long frames = 0;
+  long long late = 0;  // frames after the first that took longer than kLateFrame
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
   double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
   long savesSeen = 0, savingFrames = 0;
@@ -295,6 +297,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (real > kLateFrame) ++late;
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
@@ -401,7 +404,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   if (timing && frames > 0) {
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
-              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
+              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, " << late
+              << " over 33 ms, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
               << savingFrames << " frames saved the preferences, the slowest of them worked "
               << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
