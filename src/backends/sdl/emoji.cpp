@@ -22,7 +22,7 @@ std::uint32_t FirstCodePoint(std::string_view s) {
 PackedImage Pack(const Image& img) {
   PackedImage out(img.w, img.h);
   for (size_t i = 0; i < img.px.size(); ++i)
-    out.px[i] = static_cast<std::uint8_t>(std::lround(Clamp01(img.px[i]) * 255));
+    out.px[i] = static_cast<std::uint8_t>(Clamp01(img.px[i]) * 255 + 0.5f);  // lround: several times slower
   return out;
 }
 
