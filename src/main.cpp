@@ -6,7 +6,11 @@
 #include "app/analytics_init.h"
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/page.h"
+#else
 #include "backends/sdl/app.h"
+#endif
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "scenes/catalogue.h"
@@ -36,5 +40,9 @@ int main(int argc, char** argv) {
   Assets::RegisterClips(assets);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
+#ifdef __EMSCRIPTEN__
+  return Web::RunPage(options, Scenes::RegisterAll);
+#else
   return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
+#endif
 }

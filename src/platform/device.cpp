@@ -64,6 +64,9 @@ bool IsWebAddress(std::string_view url) {
 // as a zombie; the game does not wait for it.
 int SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return EINVAL;
+#ifdef __EMSCRIPTEN__
+  return ENOSYS;  // a browser starts no programs; the page installs its own opener (backends/web)
+#else
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -107,6 +110,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     Log::Warning("OpenURL: could not start a reaper for the page opener.");
   }
   return 0;
+#endif
 }
 }  // namespace
 

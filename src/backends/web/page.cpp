@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "backends/web/page.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "backends/headless/autoplay.h"
+#include "backends/headless/session.h"
+#include "backends/sdl/audio.h"
+#include "backends/sdl/input.h"
+#include "backends/sdl/renderer.h"
+#include "backends/web/storage.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace Kinnoli::Web {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// As the window does: a new scene's pictures are made while the last picture stays up, a little per
+// frame, and the scene shows anyway after the limit.
+constexpr double kWarmBudgetMs = 8;
+constexpr double kWarmLimitSeconds = 2;
+constexpr double kIdleBudgetMs = 2;
+constexpr long long kPrepareEveryFrames = 60;
+
+// A page opens in a new tab, never replacing the game; noopener keeps it from reaching back.
+EM_JS(int, OpenInNewTab, (const char* url), {
+  const w = window.open(UTF8ToString(url), "_blank", "noopener");
+  return w === null && !window.crossOriginIsolated ? 1 : 0;
+});
+
+EM_JS(double, PageAgeMs, (), { return performance.now(); });
+
+EM_JS(void, ShowEnded, (), {
+  if (typeof Module.kinnoliEnded === "function") Module.kinnoliEnded();
+});
+
+struct Page {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Sdl::MixerAudio> audio;
+  std::unique_ptr<Headless::Session> session;
+  std::unique_ptr<Sdl::SceneRenderer> scene;
+  std::unique_ptr<Sdl::InputMapper> input;
+  Storage storage;
+  bool sceneLoaded = false;
+  bool warming = false;
+  bool firstFrame = true;
+  long long frames = 0;
+  Clock::time_point last{}, warmStart{};
+};
+
+Page* g_page = nullptr;
+
+void Poll(Page& page) {
+  Engine& engine = page.session->engine();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    // A browser tab is closed by the browser: no quit, and the Back key does nothing.
+    if (event.type == SDL_QUIT) continue;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) continue;
+    page.input->Handle(event, engine);
+  }
+  page.input->Flush(engine);
+}
+
+void End(Page& page) {
+  emscripten_cancel_main_loop();
+  page.scene.reset();
+  page.session.reset();  // saves the preferences
+  App::SetOpenUrlEnabled(false);
+  page.audio.reset();
+  page.storage.SyncNow();
+  ShowEnded();
+}
+
+void Frame(void* arg) {
+  Page& page = *static_cast<Page*>(arg);
+  if (page.session->Finished()) return End(page);
+  Poll(page);
+  const Clock::time_point now = Clock::now();
+  if (page.warming) {
+    // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
+    const bool ready = page.scene->Pump(kWarmBudgetMs);
+    if (!ready && std::chrono::duration<double>(now - page.warmStart).count() < kWarmLimitSeconds) {
+      page.scene->Repeat();
+      SDL_RenderPresent(page.renderer);
+      return;
+    }
+    page.warming = false;
+    page.last = now;  // the wait is not game time
+  }
+  Engine& engine = page.session->engine();
+  const double dt = std::min(0.1, std::chrono::duration<double>(now - page.last).count());
+  page.last = now;
+  engine.Step(dt);
+  page.audio->Poll();
+  if (page.sceneLoaded) {
+    page.sceneLoaded = false;
+    page.scene->Prepare(engine);
+    page.warming = true;
+    page.warmStart = Clock::now();
+  } else if (page.frames % kPrepareEveryFrames == 0) {
+    page.scene->Prepare(engine);
+  }
+  page.scene->Pump(kIdleBudgetMs);
+  page.scene->Draw(engine);
+  SDL_RenderPresent(page.renderer);
+  ++page.frames;
+  if (page.firstFrame) {
+    page.firstFrame = false;
+    emscripten_log(EM_LOG_CONSOLE, "kinnoli: first frame after %d ms", static_cast<int>(PageAgeMs()));
+  }
+  page.storage.Follow();
+}
+
+bool OpenCanvas(const Headless::Options& options, Page& page) {
+  // A finger is the pointer already; SDL's made-up mouse click per touch would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Keys stay with the page (the browser's own shortcuts, the Back gesture).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // The page's style sizes the canvas to the browser window; SDL follows it (resizable, external size),
+  // and the renderer letterboxes the game's logical screen inside, as on the desktop.
+  page.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                 options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!page.window) return false;
+  page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!page.renderer) {
+    Log::Info(std::string("no WebGL renderer (") + SDL_GetError() + "); drawing in software");
+    page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!page.renderer) return false;
+  SDL_RenderSetLogicalSize(page.renderer, options.width, options.height);
+  return true;
+}
+
+}  // namespace
+
+int RunPage(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes) {
+  auto page = std::make_unique<Page>();
+  if (!OpenCanvas(options, *page)) {
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "kinnoli: cannot draw on this page: %s", SDL_GetError());
+    return 1;
+  }
+  page->audio = std::make_unique<Sdl::MixerAudio>();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
+  else
+    page->audio->Open();
+
+  int status = 0;
+  page->session = Headless::Session::Start(options, registerScenes, status);
+  if (!page->session) return status;
+  Engine& engine = page->session->engine();
+  if (page->audio->isOpen()) engine.SetAudioBackend(page->audio.get());
+  App::SetOpenUrlEnabled(true);
+  // The parental gate's page opener: argv is {opener, url}.
+  App::SetUrlSpawner([](const std::vector<std::string>& argv) {
+    if (argv.size() < 2) return EINVAL;
+    if (OpenInNewTab(argv.back().c_str()) != 0) Log::Warning("OpenURL: the browser blocked the new tab");
+    return 0;
+  });
+  page->storage.Watch(App::dataDirectory());
+  page->scene = std::make_unique<Sdl::SceneRenderer>(page->renderer);
+  page->input = std::make_unique<Sdl::InputMapper>(options.width, options.height);
+  Page* raw = page.get();
+  SceneLoader::AddLoadListener([raw](const ActiveScene&) { raw->sceneLoaded = true; });
+  try {
+    engine.Boot(0);
+  } catch (const std::exception& ex) {
+    Log::Error(std::string("kinnoli: the game could not start: ") + ex.what());
+    return 1;
+  }
+  page->sceneLoaded = false;  // the first frame makes its own pictures
+  page->last = Clock::now();
+  g_page = page.release();  // lives as long as the page
+  // 0 frames per second: the browser's own frame callback, in step with the display.
+  emscripten_set_main_loop_arg(Frame, g_page, 0, 0);
+  return 0;
+}
+
+}  // namespace Kinnoli::Web
+
+// For the browser test: where a finger goes to press the named object, in CSS pixels of the canvas from
+// its top-left corner. Writes nothing and returns 0 when there is no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE int kinnoli_press_point(const char* name, double* out) {
+  using namespace Kinnoli;
+  if (!Web::g_page || !Web::g_page->session || !name) return 0;
+  SceneObject* object = SceneObject::FindByName(name);
+  if (!object) return 0;
+  Engine& engine = Web::g_page->session->engine();
+  const Vec2 logical = Headless::WorldToScreen(engine, Headless::PressPoint(*object));
+  // Logical pixels (origin bottom-left) to the canvas, through the renderer's letterbox.
+  int outW = 0, outH = 0, logW = 0, logH = 0;
+  SDL_GetRendererOutputSize(Web::g_page->renderer, &outW, &outH);
+  SDL_RenderGetLogicalSize(Web::g_page->renderer, &logW, &logH);
+  if (outW <= 0 || outH <= 0 || logW <= 0 || logH <= 0) return 0;
+  const double scale = std::min(static_cast<double>(outW) / logW, static_cast<double>(outH) / logH);
+  const double x = (outW - logW * scale) / 2 + logical.x * scale;
+  const double y = (outH - logH * scale) / 2 + (logH - logical.y) * scale;
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(Web::g_page->window, &winW, &winH);  // CSS pixels
+  out[0] = x * winW / outW;
+  out[1] = y * winH / outH;
+  return 1;
+}
