@@ -51,6 +51,7 @@ target_link_options(kinnoli PRIVATE
   -lidbfs.js
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web,worker
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # SDL's audio calls these JS helpers; named from a file, as a '$' would not survive the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library-funcs.json)
 

@@ -2,6 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build: toolchain, libraries from Debian's sources, the game in build-web/, a local server.
 # Usage: scripts/web.sh [build|serve|test|libs|install]   (default: build)
+#   build  toolchain, libraries (once, cached) and the page in build-web/
+#   serve  serves build-web/ on http://127.0.0.1:$KINNOLI_WEB_PORT/ (default 8731)
+#   test   plays the built page in headless Chromium with touch (tests/web/play.mjs)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
@@ -196,13 +199,35 @@ build_game() {
   # Voices, sounds and music come from a native build of the generators (they run at build time).
   cmake -S . -B "$out/native" -G Ninja -DKINNOLI_TESTS=OFF -DKINNOLI_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$out/native" --target kinnoli_assets -j"$jobs"
+  pack_assets "$out/native/assets" "$out/assets"
   # ccache does not know emcc; the web compile goes without it.
   CMAKE_CXX_COMPILER_LAUNCHER= CMAKE_C_COMPILER_LAUNCHER= emcmake cmake -S . -B "$out" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/native/assets" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/assets" >/dev/null
   cmake --build "$out" --target kinnoli -j"$jobs"
   write_service_worker
   echo "web: page built in $out ($((SECONDS - t0)) s)"
   sizes
+}
+
+# The download is mostly sound: clips become IMA ADPCM (a quarter of 16-bit PCM), the music 22.05 kHz
+# mu-law; SDL decodes both. Files already packed and newer than their source are left alone.
+pack_assets() {
+  local from to t0=$SECONDS
+  mkdir -p "$2"
+  from="$(cd "$1" && pwd)" to="$(cd "$2" && pwd)"
+  (cd "$from" && find . -type d) | (cd "$to" && xargs mkdir -p)
+  (cd "$from" && find . -type f ! -name '*.wav') | while read -r f; do cp -u "$from/$f" "$to/$f"; done
+  (cd "$from" && find . -type f -name '*.wav') | while read -r f; do
+    [[ "$to/$f" -nt "$from/$f" ]] || printf '%s\0' "$f"
+  done | (cd "$from" && xargs -0 -r -n 20 -P "$jobs" bash -c '
+    to="$0"
+    for f in "$@"; do
+      case "$f" in
+        ./music/*) sox -q "$f" -r 22050 -e mu-law "$to/$f" ;;
+        *) sox -q "$f" -e ima-adpcm "$to/$f" ;;
+      esac
+    done' "$to")
+  echo "web: sounds packed: $(du -sh "$from" | cut -f1) -> $(du -sh "$to" | cut -f1) ($((SECONDS - t0)) s)"
 }
 
 # The service worker's list: every file the page loads, and a version that changes with any of them.
@@ -237,5 +262,10 @@ case "${1-build}" in
   libs) install_toolchain && build_libs ;;
   build) install_toolchain && build_libs && build_game ;;
   serve) serve ;;
+  test)
+    [[ -f "$out/index.html" ]] || { echo "web: no build in $out; run scripts/web.sh first" >&2; exit 1; }
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    KINNOLI_WEB_PORT="$port" node tests/web/play.mjs "$out"
+    ;;
   *) echo "usage: scripts/web.sh [build|serve|test|libs|install]" >&2; exit 2 ;;
 esac

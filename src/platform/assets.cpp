@@ -56,7 +56,10 @@ double Assets::WavLength(const std::string& path) {
       unsigned char fmt[16];
       if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
       byteRate = U32(fmt + 8);
-      if (U16(fmt + 0) != 1 && U16(fmt + 0) != 0xFFFE) return -1;  // PCM only
+      // PCM, and the compressed kinds SDL decodes (the web build packs its clips as ADPCM and mu-law);
+      // their average byte rate gives the length to within one block.
+      const std::uint16_t format = U16(fmt + 0);
+      if (format != 1 && format != 0xFFFE && format != 2 && format != 6 && format != 7 && format != 0x11) return -1;
       in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
     } else if (id == "data") {
       if (byteRate == 0) return -1;

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "backends/sdl/renderer.h"
 #include "backends/web/storage.h"
 #include "platform/device.h"
+#include "platform/hint.h"
+#include "platform/json.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -194,26 +197,60 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
 
 }  // namespace Kinnoli::Web
 
-// For the browser test: where a finger goes to press the named object, in CSS pixels of the canvas from
-// its top-left corner. Writes nothing and returns 0 when there is no such object.
-extern "C" EMSCRIPTEN_KEEPALIVE int kinnoli_press_point(const char* name, double* out) {
-  using namespace Kinnoli;
-  if (!Web::g_page || !Web::g_page->session || !name) return 0;
-  SceneObject* object = SceneObject::FindByName(name);
-  if (!object) return 0;
-  Engine& engine = Web::g_page->session->engine();
-  const Vec2 logical = Headless::WorldToScreen(engine, Headless::PressPoint(*object));
-  // Logical pixels (origin bottom-left) to the canvas, through the renderer's letterbox.
-  int outW = 0, outH = 0, logW = 0, logH = 0;
-  SDL_GetRendererOutputSize(Web::g_page->renderer, &outW, &outH);
-  SDL_RenderGetLogicalSize(Web::g_page->renderer, &logW, &logH);
-  if (outW <= 0 || outH <= 0 || logW <= 0 || logH <= 0) return 0;
+namespace Kinnoli::Web {
+namespace {
+
+/// Logical pixels (origin bottom-left) to CSS pixels of the canvas from its top-left, through the
+/// renderer's letterbox.
+bool ToCss(Vec2 logical, double& x, double& y) {
+  if (!g_page) return false;
+  int outW = 0, outH = 0, logW = 0, logH = 0, winW = 0, winH = 0;
+  SDL_GetRendererOutputSize(g_page->renderer, &outW, &outH);
+  SDL_RenderGetLogicalSize(g_page->renderer, &logW, &logH);
+  SDL_GetWindowSize(g_page->window, &winW, &winH);
+  if (outW <= 0 || outH <= 0 || logW <= 0 || logH <= 0) return false;
   const double scale = std::min(static_cast<double>(outW) / logW, static_cast<double>(outH) / logH);
-  const double x = (outW - logW * scale) / 2 + logical.x * scale;
-  const double y = (outH - logH * scale) / 2 + (logH - logical.y) * scale;
-  int winW = 0, winH = 0;
-  SDL_GetWindowSize(Web::g_page->window, &winW, &winH);  // CSS pixels
-  out[0] = x * winW / outW;
-  out[1] = y * winH / outH;
-  return 1;
+  x = ((outW - logW * scale) / 2 + logical.x * scale) * winW / outW;
+  y = ((outH - logH * scale) / 2 + (logH - logical.y) * scale) * winH / outH;
+  return true;
+}
+
+std::string Point(const char* key, Vec3 world) {
+  double x = 0, y = 0;
+  ToCss(Headless::WorldToScreen(g_page->session->engine(), world), x, y);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "\"%s\":[%.1f,%.1f]", key, x, y);
+  return buf;
+}
+
+}  // namespace
+}  // namespace Kinnoli::Web
+
+// For the browser test, which touches the canvas like a child: what can be done in the scene now, as
+// the play hints tell the autoplayer (JSON: kind, object name, where to press and, for a drag, where to).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kinnoli_hints() {
+  using namespace Kinnoli;
+  static std::string out;
+  out = "[";
+  if (Web::g_page && Web::g_page->session) {
+    for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
+      if (!h->enabledInTree() || (h->done && h->done()) || (h->ready && !h->ready())) continue;
+      static constexpr const char* kKinds[] = {"menu", "drag", "tap", "leave", "watch", "slide"};
+      const SceneObject& o = h->owner();
+      std::string item = "{\"kind\":\"" + std::string(kKinds[static_cast<int>(h->kind)]) + "\",\"name\":" +
+                         Json::Quote(o.name) + ",\"entry\":" + Json::Quote(h->entry) +
+                         ",\"built\":" + (h->built ? "true" : "false") + ",\"finale\":" +
+                         (h->finale ? "true" : "false") + ",\"scale\":" +
+                         std::to_string(o.transform.worldScale().x) + "," +
+                         Web::Point("at", Headless::PressPoint(o));
+      if (h->kind == PlayHint::Kind::Drag) {
+        const SceneObject* target = h->target.Get();
+        if (!target || !target->activeInTree()) continue;
+        item += "," + Web::Point("to", target->transform.position()) + ",\"target\":" + Json::Quote(target->name);
+      }
+      out += (out.size() > 1 ? "," : "") + item + "}";
+    }
+  }
+  out += "]";
+  return out.c_str();
 }
