@@ -80,10 +80,10 @@ export NODE_PATH=/usr/share/nodejs  # Debian's emscripten finds its acorn there
 fetch_source() {
   local pkg="$1" dir
   mkdir -p "$srcdir"
-  dir="$(find "$srcdir" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -n1)"
+  dir="$(find "$srcdir" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -n1)"
   if [[ -z "$dir" ]]; then
     (cd "$srcdir" && apt-get source -qq "$pkg" >/dev/null)
-    dir="$(find "$srcdir" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -n1)"
+    dir="$(find "$srcdir" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -n1)"
   fi
   [[ -n "$dir" ]] || { echo "web: no source folder for $pkg" >&2; return 1; }
   echo "$dir"
