@@ -6,7 +6,8 @@ pkg_check_modules(SDL2_ttf REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_mixer REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_image REQUIRED IMPORTED_TARGET SDL2_image)
 
-file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp)
+file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/backends/sdl/paint/*.cpp)
 add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES})
 # Imported targets' include folders are SYSTEM for their users, so SDL's own casts in macros stay quiet.
 target_link_libraries(kinnoli_sdl

@@ -8,7 +8,8 @@ endif()
 set(_web_lib ${KINNOLI_WEB_PREFIX}/lib)
 
 # The window's run loop (app.cpp) blocks and paces itself; the page has its own, driven by the browser.
-file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp)
+file(GLOB KINNOLI_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/sdl/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/backends/sdl/paint/*.cpp)
 list(REMOVE_ITEM KINNOLI_SDL_SOURCES ${PROJECT_SOURCE_DIR}/src/backends/sdl/app.cpp)
 file(GLOB KINNOLI_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/web/*.cpp)
 add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES} ${KINNOLI_WEB_SOURCES})

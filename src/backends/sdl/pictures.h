@@ -1,5 +1,6 @@
 // Pictures as textures: emoji from a colour font, procedural "shape:NAME" drawings and text labels,
-// each made once per size and look, and kept.
+// each made once per size and look, and kept. The cache is in picture_cache.*, labels in labels.*, the
+// pixel work in emoji.*, cuts.* and paint/ (the canvas and the shapes by theme).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/labels.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
@@ -31,17 +33,6 @@ struct PictureFonts {
   std::vector<std::string> labelFallbacks = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                                              "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"};
 };
-
-/// How a label is shaped: its writing system (an ISO 15924 tag, as the text shaper takes it) and direction.
-/// The shaper is told, not left to guess: left alone it joins no Arabic letters and puts Devanagari vowel
-/// signs after their consonant.
-struct TextScript {
-  const char* tag = "Latn";
-  bool rightToLeft = false;
-  bool operator==(const TextScript& o) const { return std::string_view(tag) == o.tag && rightToLeft == o.rightToLeft; }
-};
-/// The script with the most letters in `text` (ties: the first seen); Latin when it has none (digits, signs).
-TextScript ScriptOf(std::string_view text);
 
 /// A cached texture and what is already drawn into it; the caller applies the rest.
 struct Picture {

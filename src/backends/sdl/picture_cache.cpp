@@ -1,0 +1,645 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture cache: entries by name, their variants per size and look, asking ahead, the worker thread
+// that draws off the main thread, and the frame budget that turns its work into textures.
+#include "backends/sdl/picture_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "backends/sdl/cuts.h"
+#include "backends/sdl/emoji.h"
+#include "platform/log.h"
+
+namespace Kinnoli::Sdl {
+namespace Paint {
+namespace {
+
+// The largest rectangle of fully opaque pixels (row-major alpha bytes), by the histogram method.
+Core OpaqueCore(const std::vector<Uint32>& argb, int w, int h) {
+  std::vector<int> run(static_cast<size_t>(w) + 1, 0), stack;
+  stack.reserve(static_cast<size_t>(w) + 1);
+  Core best;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      run[static_cast<size_t>(x)] =
+          (argb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) == 255
+              ? run[static_cast<size_t>(x)] + 1
+              : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      int height = run[static_cast<size_t>(x)];  // run[w] stays 0 and empties the stack
+      while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= height) {
+        int top = run[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        int left = stack.empty() ? 0 : stack.back() + 1;
+        if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Pixels ToPixels(const Image& img) {
+  Pixels out;
+  out.w = img.w, out.h = img.h;
+  std::vector<Uint32>& argb = out.argb;
+  argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  bool& opaque = out.opaque;
+  opaque = true;
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const float* p = &img.px[i * 4];
+    float a = Clamp01(p[3]);
+    float unmul = a > 0 ? 1 / a : 0;
+    auto ch = [&](float v) { return static_cast<Uint32>(Clamp01(v * unmul) * 255 + 0.5f); };
+    Uint32 a8 = static_cast<Uint32>(a * 255 + 0.5f);
+    if (a8 < 255) opaque = false;
+    argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
+  }
+  // Blending costs several times a plain copy in software: a big opaque middle is worth copying apart.
+  if (!opaque && img.w >= 16 && img.h >= 16) {
+    Core c = OpaqueCore(argb, img.w, img.h);
+    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) out.core = c;
+  }
+  return out;
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core) {
+  const std::vector<Uint32>& argb = px.argb;
+  *core = px.core;
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
+  if (!t) {
+    Log::Error(std::string("Pictures: cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, argb.data(), px.w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (core->w > 0) {
+    core->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, core->w, core->h);
+    if (core->texture) {
+      SDL_UpdateTexture(core->texture, nullptr,
+                        &argb[static_cast<size_t>(core->y) * static_cast<size_t>(px.w) + static_cast<size_t>(core->x)],
+                        px.w * 4);
+      SDL_SetTextureBlendMode(core->texture, SDL_BLENDMODE_NONE);
+    } else {
+      core->w = core->h = 0;
+    }
+  }
+  return t;
+}
+
+}  // namespace Paint
+
+namespace {
+
+constexpr int kEmojiPointSize = 109;      // Noto Color Emoji has a single bitmap strike
+constexpr long long kKeepFrames = 600;    // a texture nobody asked for in 10 s at 60 Hz goes
+constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, with room for tweens
+
+}  // namespace
+
+using namespace Paint;
+
+// Everything but the upload: the same pixels Make would upload.
+void Pictures::Job::Draw() {
+  Color tint = look.color();
+  float alpha = tint.a;
+  tint.a = 1;
+  Image img;
+  if (kind == Entry::Kind::Emoji) {
+    img = FitInto(*master, w, h);
+    TintImage(img, tint, alpha);
+  } else {
+    Canvas canvas(w, h);
+    if (kind == Entry::Kind::Shape)
+      shape->draw(canvas, tint);
+    else
+      DrawRoundedRect(canvas, Tinted(fallback, tint));
+    img = std::move(canvas.img);
+    TintImage(img, Color::White(), alpha);
+  }
+  if (look.rotation != 0 || look.flip) img = TurnImage(img, look.rotation, look.flip);
+  pixels = ToPixels(img);
+}
+
+// Draws prepared pictures off the main thread: pure pixel work on data no one else changes (shapes are
+// constant tables, emoji masters are shared and never written once made). Textures stay on the main thread.
+class Pictures::Worker {
+ public:
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Push(std::unique_ptr<Job> job) {
+    {
+      std::lock_guard lock(mutex_);
+      todo_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  std::vector<std::unique_ptr<Job>> TakeDone() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(done_, {});
+  }
+  int waiting() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(todo_.size() + done_.size()) + busy_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      if (stop_) return;
+      std::unique_ptr<Job> job = std::move(todo_.front());
+      todo_.pop_front();
+      ++busy_;
+      lock.unlock();
+      job->Draw();
+      lock.lock();
+      --busy_;
+      done_.push_back(std::move(job));
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::unique_ptr<Job>> todo_;
+  std::vector<std::unique_ptr<Job>> done_;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once everything above is ready
+};
+
+Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
+  faces_.push_back({fonts_.label});
+  for (const std::string& path : fonts_.labelFallbacks) faces_.push_back({path});
+  if (TTF_Init() == 0)
+    ttfStarted_ = true;
+  else
+    Log::Warning(std::string("Pictures: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+Pictures::~Pictures() {
+  worker_.reset();  // joins: nothing is drawn while the rest goes
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (Variant& v : e->variants) v.Release();
+  for (auto& [key, font] : labelFonts_) TTF_CloseFont(font);
+  for (LabelFace& f : faces_)
+    if (f.probe) TTF_CloseFont(f.probe);
+  if (emojiFont_) TTF_CloseFont(emojiFont_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+void Pictures::BeginFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map) {
+      auto stale = [&](Variant& v) {
+        bool drop = v.texture ? v.lastAsked < frame_ - kKeepFrames : !v.queued && v.lastAsked < frame_ - 2;
+        if (drop) v.Release();
+        return drop;
+      };
+      std::erase_if(e->variants, stale);
+    }
+}
+
+int Pictures::textureCount() const {
+  int n = 0;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (const Variant& v : e->variants) n += v.texture ? 1 : 0;
+  return n;
+}
+
+Pictures::Entry& Pictures::Find(const std::string& picture) {
+  auto it = entries_.find(picture);
+  if (it != entries_.end()) return *it->second;
+  auto e = std::make_unique<Entry>();
+  e->key = picture;
+  e->source = picture;
+  e->fallback = FallbackColor(picture);
+  constexpr std::string_view kPrefix = "shape:";
+  if (auto cut = ParseCutPicture(picture)) {
+    e->kind = Entry::Kind::Cut;
+    e->cut = cut->first;
+    e->source = std::move(cut->second);
+  } else if (auto board = ParseBoardPicture(picture)) {
+    e->kind = Entry::Kind::Board;
+    e->board = std::move(*board);
+  } else if (auto part = ComposedPictures::Parse(picture)) {
+    if (ComposedPictures::Find(part->composition)) {
+      e->kind = Entry::Kind::Composed;
+      e->composed = std::move(*part);
+    } else {
+      Log::Warning("Pictures: no composition for '" + picture + "'; a plain rounded shape stands in.");
+    }
+  } else if (picture.starts_with(kPrefix)) {
+    e->shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
+    if (e->shape)
+      e->kind = Entry::Kind::Shape;
+    else
+      Log::Warning("Pictures: no shape called '" + picture + "'; a plain rounded shape stands in.");
+  } else {
+    if (!emojiFontTried_) {
+      emojiFontTried_ = true;
+      if (ttfStarted_) emojiFont_ = TTF_OpenFont(fonts_.emoji.c_str(), kEmojiPointSize);
+      if (!emojiFont_)
+        Log::Warning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
+                          "); pictures are drawn as plain shapes.");
+    }
+    if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
+      if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
+        e->master = std::shared_ptr<const Image>(TrimmedImage(glyph));
+        SDL_FreeSurface(glyph);
+      }
+    }
+    if (e->master)
+      e->kind = Entry::Kind::Emoji;
+    else
+      Log::Warning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
+  }
+  return *entries_.emplace(picture, std::move(e)).first->second;
+}
+
+Pictures::Look Pictures::LookFor(const Entry& e, Color tint, float rotation, bool flipX) const {
+  Look look;
+  if (e.bakesTint()) look = {Quantize(tint.r), Quantize(tint.g), Quantize(tint.b), Quantize(tint.a), 0, false};
+  int degrees = static_cast<int>(std::lround(rotation)) % 360;
+  look.rotation = static_cast<std::uint16_t>(degrees < 0 ? degrees + 360 : degrees);
+  look.flip = flipX;
+  return look;
+}
+
+Picture Pictures::Get(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
+  Entry& e = Find(picture);
+  return Choose(e, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+}
+
+// ------------------------------------------------------------------ asking ahead
+
+// A picture seen before is queued at once; a new one (its glyph drawn, its fonts opened) and every label
+// wait for Pump, so that asking for a whole scene stays quick.
+void Pictures::Prepare(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
+  auto it = entries_.find(picture);
+  if (it == entries_.end()) {
+    asks_.push_back({false, picture, w, h, tint, rotation, flipX});
+    return;
+  }
+  Entry& e = *it->second;
+  Queue(e, false, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+}
+
+void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color color) {
+  asks_.push_back({true, text, 0, pixelHeight, color, 0, false});
+}
+
+void Pictures::Answer(const Ask& ask) {
+  if (!ask.label) {
+    Entry& e = Find(ask.source);
+    Queue(e, false, std::clamp(ask.w, 1, kMaxSide), std::clamp(ask.h, 1, kMaxSide),
+          LookFor(e, ask.color, ask.rotation, ask.flip));
+    return;
+  }
+  const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
+  const Color color = ask.color;
+  Entry& e = FindLabel(ask.source);
+  if (!LabelFont(e.face, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
+  Queue(e, true, 0, pixelHeight, Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
+}
+
+void Pictures::Queue(Entry& e, bool label, int w, int h, const Look& look) {
+  Variant* v = nullptr;
+  for (Variant& each : e.variants)
+    if (each.w == w && each.h == h && each.look == look) v = &each;
+  if (v && v->texture) {
+    v->lastAsked = std::max(v->lastAsked, frame_);  // still wanted: the scene holds it, shown or not
+    return;
+  }
+  if (v && v->queued) return;
+  if (!v) {
+    e.variants.push_back(Variant{});
+    v = &e.variants.back();
+    v->w = w, v->h = h, v->look = look, v->lastAsked = frame_ - 2;
+  }
+  v->queued = true;
+  auto job = std::make_unique<Job>();
+  job->label = label;
+  job->source = label ? e.source : e.key;
+  job->w = w, job->h = h, job->look = look;
+  job->kind = e.kind;
+  job->shape = e.shape;
+  job->master = e.master;
+  job->fallback = e.fallback;
+  if (label || !Job::WorkerCanDraw(e.kind)) {
+    labelJobs_.push_back(std::move(job));
+    return;
+  }
+  if (!worker_) worker_ = std::make_unique<Worker>();
+  worker_->Push(std::move(job));
+}
+
+void Pictures::Land(Job& job) {
+  Entry& e = job.label ? FindLabel(job.source) : Find(job.source);
+  Variant* v = nullptr;
+  for (Variant& each : e.variants)
+    if (each.w == job.w && each.h == job.h && each.look == job.look) v = &each;
+  if (!v) {  // forgotten meanwhile (the entry was full): still wanted
+    e.variants.push_back(Variant{});
+    v = &e.variants.back();
+    v->w = job.w, v->h = job.h, v->look = job.look;
+  }
+  v->queued = false;
+  v->lastAsked = std::max(v->lastAsked, frame_);
+  if (v->texture) return;  // made at first sight meanwhile
+  if (job.label || !Job::WorkerCanDraw(job.kind)) {
+    Make(e, *v);
+    return;
+  }
+  v->texW = job.pixels.w, v->texH = job.pixels.h;
+  v->opaque = job.pixels.opaque;
+  v->texture = Upload(renderer_, job.pixels, &v->core);
+}
+
+bool Pictures::Pump(double budgetMs) {
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+  if (worker_)
+    for (std::unique_ptr<Job>& job : worker_->TakeDone()) landing_.push_back(std::move(job));
+  size_t landed = 0;
+  while (landed < landing_.size() && spent() < budgetMs) Land(*landing_[landed++]);
+  landing_.erase(landing_.begin(), landing_.begin() + static_cast<std::ptrdiff_t>(landed));
+  size_t answered = 0;
+  while (answered < asks_.size() && spent() < budgetMs) Answer(asks_[answered++]);
+  asks_.erase(asks_.begin(), asks_.begin() + static_cast<std::ptrdiff_t>(answered));
+  size_t made = 0;
+  while (made < labelJobs_.size() && spent() < budgetMs) Land(*labelJobs_[made++]);
+  labelJobs_.erase(labelJobs_.begin(), labelJobs_.begin() + static_cast<std::ptrdiff_t>(made));
+  return pending() == 0;
+}
+
+int Pictures::pending() const {
+  return (worker_ ? worker_->waiting() : 0) + static_cast<int>(landing_.size() + labelJobs_.size() + asks_.size());
+}
+
+Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  auto& vs = e.variants;
+  auto find = [&](int fw, int fh, const Look& l) {
+    for (size_t i = 0; i < vs.size(); ++i)
+      if (vs[i].w == fw && vs[i].h == fh && vs[i].look == l) return i;
+    return kNone;
+  };
+  auto result = [&](size_t i) {
+    Variant& v = vs[i];
+    v.lastAsked = frame_;
+    Picture p;
+    p.texture = v.texture;
+    p.width = v.texW, p.height = v.texH, p.boxW = v.w, p.boxH = v.h;
+    p.tintBaked = e.bakesTint();
+    p.alpha = static_cast<float>(v.look.a) / 255;
+    p.rotation = v.look.rotation, p.flipped = v.look.flip;
+    p.opaque = v.opaque;
+    p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
+    p.core = v.core.texture;
+    return p;
+  };
+  // Room for one more: forget the least recently asked variant, never one asked for this frame (its
+  // texture may be waiting in the caller's draw list).
+  auto record = [&](int rw, int rh, const Look& l) {
+    if (vs.size() >= kVariantsPerEntry) {
+      auto oldest = std::min_element(vs.begin(), vs.end(),
+                                     [](const Variant& a, const Variant& b) { return a.lastAsked < b.lastAsked; });
+      if (oldest->lastAsked < frame_) {
+        oldest->Release();
+        vs.erase(oldest);
+      }
+    }
+    Variant v;
+    v.w = rw, v.h = rh, v.look = l, v.lastAsked = frame_ - 2;
+    vs.push_back(v);
+    return vs.size() - 1;
+  };
+  auto made = [&](size_t i) {
+    if (!vs[i].texture) Make(e, vs[i]);
+    return result(i);
+  };
+
+  size_t exact = find(w, h, look);
+  if (exact != kNone && vs[exact].texture) return result(exact);
+  if (exact != kNone && vs[exact].lastAsked >= frame_ - 1) {  // asked again: the look stays, make it
+    // Where pictures are drawn ahead, one that settles at a new size is drawn off the main thread; the
+    // stretched picture of another size stands in meanwhile.
+    if (worker_ && e.kind != Entry::Kind::Label && look == look.Upright()) {
+      size_t standIn = kNone;
+      for (size_t i = 0; i < vs.size(); ++i)
+        if (vs[i].look == look && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+          standIn = i;
+      if (standIn != kNone) {
+        if (!vs[exact].queued) Queue(e, false, w, h, look);
+        vs[exact].lastAsked = frame_;
+        return result(standIn);
+      }
+    }
+    return made(exact);
+  }
+  if (exact == kNone) exact = record(w, h, look);
+  vs[exact].lastAsked = frame_;
+  // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
+  Look upright = look.Upright();
+  if (upright == look) {
+    size_t standIn = kNone;
+    for (size_t i = 0; i < vs.size(); ++i)
+      if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+        standIn = i;
+    if (standIn != kNone) return result(standIn);
+    return made(exact);  // nothing to stand in: the first sight of a picture is made at once
+  }
+  size_t same = find(w, h, upright);
+  if (same != kNone && vs[same].texture) return result(same);
+  size_t standIn = kNone;
+  for (size_t i = 0; i < vs.size(); ++i)
+    if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
+      standIn = i;
+  if (standIn != kNone) return result(standIn);
+  // At first sight make the look itself (most stay put); once it has been seen another way, the look is
+  // on the move (a fade, a spin), and one upright picture serves every frame of it.
+  bool seen =
+      std::any_of(vs.begin(), vs.end(), [&](const Variant& v) { return v.texture && v.look.Upright() == upright; });
+  if (!seen) return made(exact);
+  if (same == kNone) same = record(w, h, upright);
+  return made(same);
+}
+
+void Pictures::Make(Entry& e, Variant& v) {
+  if (e.kind == Entry::Kind::Label) {
+    TTF_Font* font = LabelFont(e.face, v.h);
+    if (!font) return;
+    SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
+    // Fonts are shared between labels: the script and direction are set for each one.
+    TTF_SetFontScriptName(font, e.script.tag);
+    TTF_SetFontDirection(font, e.script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
+    if (!s) return;
+    v.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!v.texture) return;
+    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(v.texture, SDL_ScaleModeLinear);
+    SDL_QueryTexture(v.texture, nullptr, nullptr, &v.texW, &v.texH);
+    v.opaque = false;
+    return;
+  }
+  if (!Job::WorkerCanDraw(e.kind)) {
+    Color tint = v.look.color();
+    const float alpha = tint.a;
+    tint.a = 1;
+    Image img = std::move(Render(e, v.w, v.h, tint).img);
+    TintImage(img, Color::White(), alpha);
+    if (v.look.rotation != 0 || v.look.flip) img = TurnImage(img, v.look.rotation, v.look.flip);
+    Pixels px = ToPixels(img);
+    v.texW = px.w, v.texH = px.h;
+    v.opaque = px.opaque;
+    v.texture = Upload(renderer_, px, &v.core);
+    return;
+  }
+  Job job;
+  job.w = v.w, job.h = v.h, job.look = v.look;
+  job.kind = e.kind;
+  job.shape = e.shape;
+  job.master = e.master;
+  job.fallback = e.fallback;
+  job.Draw();
+  v.texW = job.pixels.w, v.texH = job.pixels.h;
+  v.opaque = job.pixels.opaque;
+  v.texture = Upload(renderer_, job.pixels, &v.core);
+}
+
+Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
+  Rendered out;
+  switch (e.kind) {
+    case Entry::Kind::Emoji:
+      out.img = FitInto(*e.master, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    case Entry::Kind::Board: {
+      Entry& emoji = Find(e.board.emoji);
+      out.img = BoardImage(e.board, emoji.kind == Entry::Kind::Emoji ? emoji.master.get() : nullptr, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    }
+    case Entry::Kind::Cut: {
+      Vec2 cell = CellPixels(w, h);
+      int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(e.cut.columns))), 1, kMaxSide);
+      int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(e.cut.rows))), 1, kMaxSide);
+      out.img = CutImage(e.cut, Whole(e.source, wholeW, wholeH).img, w, h);
+      TintImage(out.img, tint, 1);
+      return out;
+    }
+    case Entry::Kind::Composed:
+      if (const ComposedPicture* composition = ComposedPictures::Find(e.composed.composition)) {
+        out.img = ComposedPartImage(*composition, e.composed, w, h, [&](float ppu) -> const Image& {
+          return Compose(e.composed.composition, *composition, ppu).image;
+        });
+        TintImage(out.img, tint, 1);
+        return out;
+      }
+      [[fallthrough]];
+    default: {
+      Canvas canvas(w, h);
+      if (e.kind == Entry::Kind::Shape)
+        e.shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(e.fallback, tint));
+      out.img = std::move(canvas.img);
+      return out;
+    }
+  }
+}
+
+const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int h) {
+  constexpr size_t kKeptSizes = 3;  // resting, lifted, and one passing size
+  Entry& e = Find(picture);
+  for (auto& p : e.wholes)
+    if (p->img.w == w && p->img.h == h) return *p;
+  auto made = std::make_unique<Rendered>(Render(e, w, h, Color::White()));
+  if (e.wholes.size() >= kKeptSizes) e.wholes.erase(e.wholes.begin());
+  e.wholes.push_back(std::move(made));
+  return *e.wholes.back();
+}
+
+const Pictures::Composed& Pictures::Compose(const std::string& name, const ComposedPicture& picture, float ppu) {
+  ++frameUses_;
+  for (auto& c : composed_)
+    if (c->name == name && std::fabs(c->pixelsPerUnit - ppu) < 1e-3f) {
+      c->lastUsed = frameUses_;
+      return *c;
+    }
+  constexpr size_t kKeep = 8;  // the four pictures of a scene, each at rest and lifted
+  if (composed_.size() >= kKeep)
+    composed_.erase(std::min_element(composed_.begin(), composed_.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; }));
+  auto c = std::make_unique<Composed>();
+  c->name = name;
+  c->pixelsPerUnit = ppu;
+  c->lastUsed = frameUses_;
+  const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
+  const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
+  c->image = Image(W, H);
+  const Color bg = picture.background;
+  for (size_t i = 0; i < c->image.px.size(); i += 4) {
+    c->image.px[i] = bg.r * bg.a, c->image.px[i + 1] = bg.g * bg.a, c->image.px[i + 2] = bg.b * bg.a;
+    c->image.px[i + 3] = bg.a;
+  }
+  for (const PictureLayer& layer : picture.layers) {
+    const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
+    if (lw < 1 || lh < 1 || lw > kMaxSide || lh > kMaxSide) continue;
+    Entry& le = Find(layer.picture);
+    Image img;
+    Color tint = layer.tint;
+    const float alpha = tint.a;
+    tint.a = 1;
+    if (le.kind == Entry::Kind::Emoji) {
+      img = FitInto(*le.master, lw, lh);
+      TintImage(img, tint, alpha);
+    } else if (le.kind == Entry::Kind::Shape || le.kind == Entry::Kind::Fallback) {
+      Canvas canvas(lw, lh);
+      if (le.kind == Entry::Kind::Shape)
+        le.shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(le.fallback, tint));
+      img = std::move(canvas.img);
+      TintImage(img, Color::White(), alpha);
+    } else {
+      continue;  // a composition is not made of compositions
+    }
+    const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
+    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
+    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
+    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
+    BlitOver(c->image, img, x0, y0);
+  }
+  composed_.push_back(std::move(c));
+  return *composed_.back();
+}
+
+}  // namespace Kinnoli::Sdl

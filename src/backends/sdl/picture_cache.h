@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inside of the picture cache, shared by its two halves (picture_cache.cpp: pictures, the worker
+// thread and the frame budget; labels.cpp: labels): entries, their variants, and the jobs that make them.
+#pragma once
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/paint/canvas.h"
+#include "backends/sdl/paint/shapes.h"
+#include "backends/sdl/pictures.h"
+#include "platform/composed_picture.h"
+#include "platform/picture_cut.h"
+
+namespace Kinnoli::Sdl {
+
+inline constexpr int kMaxSide = 2560;  // bigger asks are drawn at this and stretched by SDL
+
+namespace Paint {
+
+// A large rectangle of fully opaque pixels inside a picture, and the texture of just that part.
+struct Core {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_Texture* texture = nullptr;
+};
+
+/// A picture's pixels as a texture takes them, with what the upload needs to know; made off the main thread.
+struct Pixels {
+  std::vector<Uint32> argb;
+  int w = 0, h = 0;
+  bool opaque = true;
+  Core core;  // the rectangle only: its texture is made on upload
+};
+
+/// The pixels as a texture takes them, and a big opaque middle worth copying apart.
+Pixels ToPixels(const Image& img);
+/// A texture of `px` (and of its opaque middle into `core`); null, logged, if SDL fails.
+SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px, Core* core);
+
+inline std::uint8_t Quantize(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
+
+}  // namespace Paint
+
+using Paint::Core;
+using Paint::Image;
+using Paint::Pixels;
+using Paint::Quantize;
+using Paint::ShapeInfo;
+
+// What is drawn into a variant besides its size. SDL's software blitter modulates colour or alpha about
+// eight times slower than it blends, and turns pictures by making a new surface per draw, so a look that
+// stays put is drawn in.
+struct Pictures::Look {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  std::uint16_t rotation = 0;  // degrees 0..359
+  bool flip = false;
+  bool operator==(const Look&) const = default;
+  Look Upright() const { return {r, g, b, 255, 0, false}; }
+  Color color() const {
+    return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255,
+            static_cast<float>(a) / 255};
+  }
+};
+
+struct Pictures::Variant {
+  int w = 0, h = 0;  // asked size (labels: w 0, their own width)
+  Look look;
+  SDL_Texture* texture = nullptr;  // null: asked for, not made yet
+  int texW = 0, texH = 0;
+  long long lastAsked = 0;
+  bool queued = false;  // prepared: being drawn ahead of its first sight
+  bool opaque = false;
+  Core core;
+  void Release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (core.texture) SDL_DestroyTexture(core.texture);
+    texture = core.texture = nullptr;
+  }
+};
+
+struct Pictures::Rendered {
+  Image img;
+};
+
+struct Pictures::Entry {
+  enum class Kind { Emoji, Shape, Label, Board, Cut, Fallback, Composed } kind = Kind::Fallback;
+  std::string key;     // the name it was asked for
+  std::string source;  // the emoji or label text; cuts: the whole picture's name
+  const ShapeInfo* shape = nullptr;
+  std::shared_ptr<const Image> master;  // emoji: the trimmed glyph (the worker draws from it too)
+  int face = 0;                   // labels: which font draws it
+  TextScript script;              // labels: how the shaper treats it
+  Color fallback;
+  BoardPicture board;                         // boards
+  PictureCut cut;                             // cuts
+  std::vector<std::unique_ptr<Rendered>> wholes;  // drawn for the cuts taken from it, newest last
+  ComposedPart composed;          // compositions: which part of which one
+  std::vector<Variant> variants;
+  // Particle dots and drops stay white: the renderer colours each one as it goes.
+  bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
+};
+
+struct Pictures::Composed {
+  std::string name;
+  float pixelsPerUnit = 0;
+  Image image;
+  long long lastUsed = 0;
+};
+
+// One prepared picture or label: what to draw, drawn into `pixels` by the worker (pictures only).
+struct Pictures::Job {
+  bool label = false;
+  std::string source;  // the entry's key
+  int w = 0, h = 0;
+  Look look;
+  Entry::Kind kind = Entry::Kind::Fallback;
+  const ShapeInfo* shape = nullptr;
+  std::shared_ptr<const Image> master;
+  Color fallback;
+  Pixels pixels;
+
+  /// Pictures made of other pictures (boards, cuts, compositions) are drawn on the main thread: they read
+  /// the picture cache.
+  static bool WorkerCanDraw(Entry::Kind kind) {
+    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback;
+  }
+
+  // Everything but the upload: the same pixels Make would upload.
+  void Draw();
+};
+
+}  // namespace Kinnoli::Sdl
