@@ -156,6 +156,16 @@ async function startAt(page, url) {
   return Number(first.match[1]);
 }
 
+/// A piece ready to take: it and its place stand still (it may still glide, sail or grow into view).
+async function stillPiece(page, now) {
+  const pieces = now.filter((h) => h.kind === "drag" && h.scale >= 0.5);
+  if (!pieces.length) return null;
+  await frames(page, 6);
+  const later = await hints(page);
+  return pieces.find((p) => later.some((q) => q.name === p.name && q.kind === "drag" &&
+    Math.hypot(q.at[0] - p.at[0], q.at[1] - p.at[1]) < 0.5 && Math.hypot(q.to[0] - p.to[0], q.to[1] - p.to[1]) < 0.5));
+}
+
 /// Drags every animal of the duck boat onto its place and taps the egg; returns the sticker's number.
 async function playDuckBoat(page, shotName, width, height) {
   const from = lines.length;
@@ -178,12 +188,7 @@ async function playDuckBoat(page, shotName, width, height) {
       check(drops >= 12, `duck boat played by touch: ${drops} animals dropped on their places, egg tapped`);
       return { sticker: sticker.match[1].split(",").pop(), index: sticker.index };
     }
-    // A piece is taken once it and its place stand still (it may still glide or grow into view).
-    const pieces = now.filter((h) => h.kind === "drag" && h.scale >= 0.5);
-    await frames(page, 6);
-    const later = await hints(page);
-    const still = pieces.find((p) => later.some((q) => q.name === p.name && q.kind === "drag" &&
-      Math.hypot(q.at[0] - p.at[0], q.at[1] - p.at[1]) < 0.5 && Math.hypot(q.to[0] - p.to[0], q.to[1] - p.to[1]) < 0.5));
+    const still = await stillPiece(page, now);
     if (!still) continue;
     if (!shot) {
       await shoot(page, shotName, width, height);
@@ -242,8 +247,10 @@ try {
   const before = lines.length;
   await tap(phone, entry.at);
   await waitForLine(/"kind":"scene","index":\d+,"name":"DuckBoat/, "a duck-boat scene on the phone", before);
-  await waitForHints(phone, (h) => h.find((x) => x.kind === "drag" && x.scale >= 1) || null, "the animals");
-  await frames(phone, 30);
+  const end = Date.now() + 30000;
+  while (!(await stillPiece(phone, await hints(phone)))) {
+    if (Date.now() > end) throw new Error("the phone's duck boat shows no animal to drag");
+  }
   await shoot(phone, "duckboat-390x844.png", 390, 844);
 
   // Offline: the service worker has every file, so the page starts with no network.
@@ -258,6 +265,8 @@ try {
   check(cached >= 7 && offline, `with no network the page starts from the service worker's ${cached} files`);
   await phone.close();
 
+  const warnings = [...new Set(lines.filter((l) => /"level":"warning"/.test(l)).map((l) => l.replace(/^.*"text":/, "")))];
+  console.log(`web: ${warnings.length} distinct warning lines${warnings.length ? ":\n  " + warnings.join("\n  ") : ""}`);
   check(errors.length === 0, `the console has no error line${errors.length ? ":\n  " + errors.join("\n  ") : ""}`);
 } catch (e) {
   check(false, e.message);
