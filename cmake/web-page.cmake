@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page: the SDL backend and the web platform layer linked into index.html/.js/.wasm, with the assets
 # of a native build, the fonts, the web app manifest and the service worker beside it.
-set(KINNOLI_WEB_ASSETS "" CACHE PATH "Generated assets of a native build (voices, sounds, music, icon)")
-if(NOT KINNOLI_WEB_ASSETS OR NOT IS_DIRECTORY ${KINNOLI_WEB_ASSETS}/voice)
+set(KINNOLI_WEB_ASSETS "" CACHE PATH "Packed assets of a native build (sounds, music, icon; the voices come in packs)")
+if(NOT KINNOLI_WEB_ASSETS OR NOT IS_DIRECTORY ${KINNOLI_WEB_ASSETS}/sfx)
   message(FATAL_ERROR "KINNOLI_WEB_ASSETS must name a native build's assets folder (scripts/web.sh makes one)")
 endif()
 set(_web_lib ${KINNOLI_WEB_PREFIX}/lib)

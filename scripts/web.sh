@@ -199,7 +199,11 @@ build_game() {
   # Voices, sounds and music come from a native build of the generators (they run at build time).
   cmake -S . -B "$out/native" -G Ninja -DKINNOLI_TESTS=OFF -DKINNOLI_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$out/native" --target kinnoli_assets -j"$jobs"
-  pack_assets "$out/native/assets" "$out/assets"
+  pack_assets "$out/native/assets" "$out/sounds"
+  # The page's data holds everything but the voices, which come in their language's pack.
+  rm -rf "$out/assets" && mkdir -p "$out/assets"
+  (cd "$out/sounds" && find . -mindepth 1 -maxdepth 1 ! -name voice -exec cp -r {} "$out/assets/" \;)
+  voice_packs "$out/sounds/voice" "$out"
   # ccache does not know emcc; the web compile goes without it.
   CMAKE_CXX_COMPILER_LAUNCHER= CMAKE_C_COMPILER_LAUNCHER= emcmake cmake -S . -B "$out" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/assets" >/dev/null
@@ -230,9 +234,34 @@ pack_assets() {
   echo "web: sounds packed: $(du -sh "$from" | cut -f1) -> $(du -sh "$to" | cut -f1) ($((SECONDS - t0)) s)"
 }
 
+# One file per language, fetched by the page when that language is wanted (the stored one before the game
+# starts), and voice-packs.json, the index of the files inside each.
+voice_packs() {
+  python3 - "$1" "$2" <<'PY'
+import json, os, sys
+voices, out = sys.argv[1:]
+index = {}
+for code in sorted(os.listdir(voices)):
+    files, blob = [], bytearray()
+    for name in sorted(os.listdir(os.path.join(voices, code))):
+        with open(os.path.join(voices, code, name), "rb") as f:
+            data = f.read()
+        files.append([name, len(blob), len(data)])
+        blob += data
+    with open(os.path.join(out, "voice-%s.pack" % code), "wb") as f:
+        f.write(blob)
+    index[code] = {"pack": "voice-%s.pack" % code, "files": files}
+with open(os.path.join(out, "voice-packs.json"), "w") as f:
+    json.dump(index, f, separators=(",", ":"))
+PY
+}
+
 # The service worker's list: every file the page loads, and a version that changes with any of them.
 write_service_worker() {
-  local files=(index.html index.js index.wasm index.data index.worker.js manifest.webmanifest icon.svg)
+  local files=(index.html index.js index.wasm index.data index.worker.js manifest.webmanifest icon.svg
+    voice-packs.json)
+  local pack
+  for pack in "$out"/voice-*.pack; do [[ -f "$pack" ]] && files+=("$(basename "$pack")"); done
   local f list="\"./\"" version
   for f in "${files[@]}"; do
     [[ -f "$out/$f" ]] && list+=", \"$f\""
@@ -243,7 +272,8 @@ write_service_worker() {
 
 sizes() {
   local f total=0 gz
-  for f in index.html index.js index.worker.js index.wasm index.data; do
+  local code="${KINNOLI_WEB_LOCALE:-en}"  # a first visit's language
+  for f in index.html index.js index.worker.js index.wasm index.data voice-packs.json "voice-$code.pack"; do
     [[ -f "$out/$f" ]] || continue
     gz=$(gzip -6 -c "$out/$f" | wc -c)
     total=$((total + gz))

@@ -352,6 +352,25 @@ TEST_F(VoiceTest, LoadsFinishOnTheMainLoopAfterTheirDelayAndSkipOwnersThatAreGon
   EXPECT_EQ(AssetHandle().Status(), AsyncStatus::None);
 }
 
+TEST_F(VoiceTest, ALabelLoadWaitsForItsPackToBeFetchedAndOtherLoadsDoNot) {
+  std::vector<std::string> asked;
+  bool here = false;
+  AssetGroups::SetLabelFetcher([&](const std::string& label) {
+    asked.push_back(label);
+    return here;
+  });
+  AssetHandle voices = AssetGroups::LoadLabelAsync("hi");
+  EXPECT_EQ(asked, std::vector<std::string>{"hi"});  // the download starts with the load
+  AssetHandle other = AssetGroups::LoadTemplateAsync(Template{});
+  w.Frames(30);  // 0.5 s: well past the load's own delay
+  EXPECT_EQ(voices.Status(), AsyncStatus::Running);
+  EXPECT_TRUE(other.IsDone());
+  here = true;
+  w.Frames(1);
+  ASSERT_EQ(voices.Status(), AsyncStatus::Succeeded);
+  EXPECT_EQ(voices.Result().size(), 5u);
+}
+
 TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroyedObjects) {
   EXPECT_FALSE(Localization::InitializationDone());
   w.Frames(5);

@@ -213,8 +213,14 @@ try {
   const tablet = await openPage(1180, 820);
   const firstFrame = await startAt(tablet, `${base}?trace&seed=1`);
   console.log(`web: first frame after ${firstFrame} ms`);
-  const done = await waitForHints(tablet, (h) => h.find((x) => x.name === "LocaleDone"), "the language panel");
-  await tap(tablet, done.at);
+  await waitForHints(tablet, (h) => h.find((x) => x.name === "LocaleDone"), "the language panel");
+  // Spanish: its voices come in their own pack, fetched now; the language's load waits for it.
+  const spanish = (await hints(tablet)).find((x) => x.name === "Locale es-419");
+  const asked = lines.length;
+  await tap(tablet, spanish.at);
+  await waitForLine(/"text":"voice\/es-419\/animal_duck"/, "the Spanish voices", asked, 30);
+  check(!lines.slice(asked).some((l) => /missing or unreadable/.test(l)), "the Spanish voice pack arrived before its load ended");
+  // Choosing a language closes the panel.
   await waitForHints(tablet, (h) => !h.some((x) => x.name === "LocaleDone") || null, "the panel closed");
   await frames(tablet, 30);
   await shoot(tablet, "menu-1180x820.png", 1180, 820);
@@ -224,6 +230,8 @@ try {
 
   // A reload: no language panel any more, and the sticker in the album.
   await startAt(tablet, `${base}?trace&seed=2`);
+  const packs = await tablet.evaluate(() => JSON.stringify(Module.kinnoliPacks));
+  check(JSON.parse(packs)["es-419"] === "ready", `after a reload the stored language's voices are there from the start (${packs})`);
   await frames(tablet, 10);
   check(!(await hints(tablet)).some((h) => h.name === "LocaleDone"), "after a reload the language choice is kept");
   const album = await waitForHints(tablet, (h) => h.find((x) => x.entry === "CardCollection"), "the album tile");

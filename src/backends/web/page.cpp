@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "backends/headless/autoplay.h"
@@ -17,9 +18,12 @@
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
 #include "backends/web/storage.h"
+#include "platform/asset_groups.h"
+#include "platform/assets.h"
 #include "platform/device.h"
 #include "platform/hint.h"
 #include "platform/json.h"
+#include "platform/locale.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -45,9 +49,24 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 
 EM_JS(double, PageAgeMs, (), { return performance.now(); });
 
+// 0 while the language's voice pack is on its way, 1 once it is unpacked, 2 when it could not be had.
+EM_JS(int, VoicePackState, (const char* code), {
+  return Module.kinnoliVoicePack ? Module.kinnoliVoicePack(UTF8ToString(code)) : 1;
+});
+
 EM_JS(void, ShowEnded, (), {
   if (typeof Module.kinnoliEnded === "function") Module.kinnoliEnded();
 });
+
+/// True once `code`'s voice pack is unpacked or could not be had; asking starts its download. The files'
+/// real lengths are read once they are there.
+bool VoicePackHere(const std::string& code) {
+  static std::set<std::string> registered;
+  const int state = VoicePackState(code.c_str());
+  if (state == 0) return false;
+  if (state == 1 && registered.insert(code).second) Assets::RegisterClips(Assets::Root());
+  return true;
+}
 
 struct Page {
   SDL_Window* window = nullptr;
@@ -126,6 +145,8 @@ void Frame(void* arg) {
     emscripten_log(EM_LOG_CONSOLE, "kinnoli: first frame after %d ms", static_cast<int>(PageAgeMs()));
   }
   page.storage.Follow();
+  // Not every language's voices are loaded as a group: the chosen one's pack is fetched whatever asked.
+  if (page.frames % kPrepareEveryFrames == 1) VoicePackHere(Localization::Selected().code);
 }
 
 bool OpenCanvas(const Headless::Options& options, Page& page) {
@@ -176,6 +197,9 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
     if (OpenInNewTab(argv.back().c_str()) != 0) Log::Warning("OpenURL: the browser blocked the new tab");
     return 0;
   });
+  // A language's voices arrive in their pack; its load waits for it (a failed pack lets the load report
+  // the missing files). The files' real lengths are read once they are there.
+  AssetGroups::SetLabelFetcher(VoicePackHere);
   page->storage.Watch(App::dataDirectory());
   page->scene = std::make_unique<Sdl::SceneRenderer>(page->renderer);
   page->input = std::make_unique<Sdl::InputMapper>(options.width, options.height);
