@@ -58,7 +58,7 @@ struct BenchWorld {
 
 /// A piece the child may pick up now: its collider is on.
 SceneObject* PickablePiece() {
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+  for (PlayHint* h : PlayHint::Active())
     if (h->kind == PlayHint::Kind::Drag)
       if (auto* col = Piece::ColliderOf(h->owner()); col && col->enabled) return &h->owner();
   return nullptr;

@@ -1,4 +1,5 @@
-# Sound effects and music, synthesized at build time into ${KINNOLI_ASSET_DIR}/sfx and /music.
+# Sound effects and music, synthesized at build time into ${KINNOLI_ASSET_DIR}/sfx and /music as Ogg Vorbis,
+# their lengths listed in ${KINNOLI_ASSET_DIR}/sfx.index.
 add_library(kinnoli_synth STATIC ${PROJECT_SOURCE_DIR}/tools/sfx/synth.cpp)
 target_include_directories(kinnoli_synth PUBLIC ${PROJECT_SOURCE_DIR}/tools/sfx)
 target_link_libraries(kinnoli_synth PRIVATE kinnoli_warnings)
@@ -6,17 +7,17 @@ target_link_libraries(kinnoli_synth PRIVATE kinnoli_warnings)
 target_compile_options(kinnoli_synth PRIVATE -O2)
 
 add_executable(kinnoli_sfx_gen ${PROJECT_SOURCE_DIR}/tools/sfx/sfx_gen.cpp)
-target_link_libraries(kinnoli_sfx_gen PRIVATE kinnoli_synth kinnoli_warnings Threads::Threads)
+target_link_libraries(kinnoli_sfx_gen PRIVATE kinnoli_synth kinnoli_clips kinnoli_warnings Threads::Threads)
 
-set(_kinnoli_sfx_files)
+set(_kinnoli_sfx_files ${KINNOLI_ASSET_DIR}/sfx.index)
 foreach(clip pop oo splash honk swish suction click crack merge drop sparkle cheer)
-  list(APPEND _kinnoli_sfx_files ${KINNOLI_ASSET_DIR}/sfx/${clip}.wav)
+  list(APPEND _kinnoli_sfx_files ${KINNOLI_ASSET_DIR}/sfx/${clip}.ogg)
 endforeach()
-foreach(track 0 1 2)
-  list(APPEND _kinnoli_sfx_files ${KINNOLI_ASSET_DIR}/music/track_${track}.wav)
+foreach(track track_0 track_1 track_2 lullaby)
+  list(APPEND _kinnoli_sfx_files ${KINNOLI_ASSET_DIR}/music/${track}.ogg)
 endforeach()
 
-# The generator leaves unchanged files alone, so the stamp (not the WAVs) tells the build it ran.
+# The generator leaves unchanged files alone, so the stamp (not the clips) tells the build it ran.
 set(_kinnoli_sfx_stamp ${CMAKE_BINARY_DIR}/kinnoli_sfx.stamp)
 add_custom_command(
   OUTPUT ${_kinnoli_sfx_stamp}

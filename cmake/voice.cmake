@@ -1,5 +1,6 @@
-# Voice clips: espeak-ng speaks every row of assets/voice/<locale>.tsv into ${KINNOLI_ASSET_DIR}/voice/<locale>/
-# and the animal calls (assets/voice/animal_calls.tsv) into ${KINNOLI_ASSET_DIR}/sfx/animal/, at build time.
+# Voice clips: espeak-ng speaks every row of assets/voice/<locale>.tsv (the animal calls at the pitches of
+# assets/voice/animal_calls.tsv) into ${KINNOLI_ASSET_DIR}/voice/<locale>/*.ogg at build time, and lists
+# their lengths in ${KINNOLI_ASSET_DIR}/voice.index.
 find_program(ESPEAK_NG espeak-ng)
 if(NOT ESPEAK_NG)
   message(FATAL_ERROR "espeak-ng is needed to build the voice clips: install the Debian package espeak-ng "
@@ -7,7 +8,7 @@ if(NOT ESPEAK_NG)
 endif()
 
 add_executable(kinnoli_voice_gen tools/voice/generate_voice.cpp)
-target_link_libraries(kinnoli_voice_gen PRIVATE Threads::Threads kinnoli_warnings)
+target_link_libraries(kinnoli_voice_gen PRIVATE Threads::Threads kinnoli_clips kinnoli_warnings)
 
 set(KINNOLI_VOICE_TABLE_DIR ${PROJECT_SOURCE_DIR}/assets/voice)
 file(GLOB _kinnoli_voice_tables CONFIGURE_DEPENDS ${KINNOLI_VOICE_TABLE_DIR}/*.tsv)
@@ -19,19 +20,19 @@ set(_kinnoli_voice_clips)
 foreach(_table IN LISTS _kinnoli_voice_tables)
   get_filename_component(_name ${_table} NAME_WLE)
   if(_name STREQUAL "animal_calls")
-    set(_folder sfx/animal)
-  else()
-    set(_folder voice/${_name})
+    continue()  # pitches, not phrases
   endif()
+  set(_folder voice/${_name})
   file(STRINGS ${_table} _rows ENCODING UTF-8 REGEX "^[a-z0-9_]+\t")
   foreach(_row IN LISTS _rows)
     # A ';' inside a text splits a row into several list items; only the first one starts with a key.
     if(_row MATCHES "^([a-z0-9_]+)\t")
-      list(APPEND _kinnoli_voice_clips ${KINNOLI_ASSET_DIR}/${_folder}/${CMAKE_MATCH_1}.wav)
+      list(APPEND _kinnoli_voice_clips ${KINNOLI_ASSET_DIR}/${_folder}/${CMAKE_MATCH_1}.ogg)
     endif()
   endforeach()
 endforeach()
 list(LENGTH _kinnoli_voice_clips _kinnoli_voice_count)
+list(APPEND _kinnoli_voice_clips ${KINNOLI_ASSET_DIR}/voice.index)
 
 add_custom_command(
   OUTPUT ${_kinnoli_voice_clips}

@@ -14,7 +14,8 @@ list(REMOVE_ITEM KINNOLI_SDL_SOURCES ${PROJECT_SOURCE_DIR}/src/backends/sdl/app.
 file(GLOB KINNOLI_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/web/*.cpp)
 add_library(kinnoli_sdl STATIC ${KINNOLI_SDL_SOURCES} ${KINNOLI_WEB_SOURCES})
 # -I, not -isystem: emscripten puts its own old SDL headers on the system path, and ours must win.
-target_include_directories(kinnoli_sdl BEFORE PUBLIC ${KINNOLI_WEB_PREFIX}/include/SDL2 ${KINNOLI_WEB_PREFIX}/include)
+target_include_directories(kinnoli_sdl BEFORE PUBLIC ${KINNOLI_WEB_PREFIX}/include/SDL2
+  ${KINNOLI_WEB_PREFIX}/include/harfbuzz ${KINNOLI_WEB_PREFIX}/include)
 target_link_libraries(kinnoli_sdl PUBLIC kinnoli_platform
   ${_web_lib}/libSDL2_ttf.a ${_web_lib}/libSDL2_mixer.a ${_web_lib}/libSDL2_image.a ${_web_lib}/libSDL2.a
   ${_web_lib}/libharfbuzz.a ${_web_lib}/libfreetype.a ${_web_lib}/libpng16.a ${_web_lib}/libz.a

@@ -15,7 +15,11 @@ KINNOLI_PACKAGES=(
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libvorbis-dev  # the clips are encoded as Ogg Vorbis at build time
   libsdl2-image-dev
+  libfribidi-dev      # text: bidirectional order
+  libharfbuzz-dev     # text: the script of each run
+  libfontconfig-dev   # text: fonts by family and language
   fonts-noto-color-emoji
   fonts-dejavu-core
   fonts-droid-fallback
@@ -27,6 +31,7 @@ KINNOLI_PACKAGES=(
   sox  # checking the length and level of the generated voice clips
   libbox2d-dev
   xvfb
+  x11-utils  # xwininfo: the window-shape test reads the real window's size
 )
 
 missing=()

@@ -93,7 +93,10 @@ fetch_source() {
 cmake_lib() {
   local name="$1" pkg="$2" dirname="$3"
   shift 3
-  [[ -f "$prefix/.built-$name" ]] && return 0
+  # The stamp names the options too: a library whose options changed is built again.
+  local stamp
+  stamp="$prefix/.built-$name-$(printf '%s\n' "$@" | sha256sum | cut -c1-12)"
+  [[ -f "$stamp" ]] && return 0
   local dir log="$cache/log/$name.log" t0=$SECONDS
   mkdir -p "$cache/log"
   dir="$(fetch_source "$pkg" "$dirname")"
@@ -109,7 +112,7 @@ cmake_lib() {
     tail -n 30 "$log" >&2
     return 1
   fi
-  touch "$prefix/.built-$name"
+  touch "$stamp"
   echo "web: $name built in $((SECONDS - t0)) s"
 }
 
@@ -159,10 +162,10 @@ lib_ttf() {
     -Dharfbuzz_INCLUDE_PATH="$prefix/include/harfbuzz" -Dharfbuzz_DIR="$prefix/lib/cmake/harfbuzz"
 }
 lib_mixer() {
-  # The game's sounds and music are all WAV files: every other decoder stays out.
+  # The game's clips and music are Ogg Vorbis (stb_vorbis, inside SDL_mixer's sources) and WAV.
   cmake_lib mixer libsdl2-mixer libsdl2-mixer -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 }
 lib_image() {
   # stb for PNG and JPEG, nanosvg for SVG: both inside SDL_image's own sources.
@@ -199,11 +202,11 @@ build_game() {
   # Voices, sounds and music come from a native build of the generators (they run at build time).
   cmake -S . -B "$out/native" -G Ninja -DKINNOLI_TESTS=OFF -DKINNOLI_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$out/native" --target kinnoli_assets -j"$jobs"
-  pack_assets "$out/native/assets" "$out/sounds"
-  # The page's data holds everything but the voices, which come in their language's pack.
+  # The page's data holds everything but the voices, which come in their language's pack (the clip
+  # indexes, in the data, still name every clip with its length).
   rm -rf "$out/assets" && mkdir -p "$out/assets"
-  (cd "$out/sounds" && find . -mindepth 1 -maxdepth 1 ! -name voice -exec cp -r {} "$out/assets/" \;)
-  voice_packs "$out/sounds/voice" "$out"
+  (cd "$out/native/assets" && find . -mindepth 1 -maxdepth 1 ! -name voice -exec cp -r {} "$out/assets/" \;)
+  voice_packs "$out/native/assets/voice" "$out"
   # ccache does not know emcc; the web compile goes without it.
   CMAKE_CXX_COMPILER_LAUNCHER= CMAKE_C_COMPILER_LAUNCHER= emcmake cmake -S . -B "$out" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/assets" >/dev/null
@@ -211,27 +214,6 @@ build_game() {
   write_service_worker
   echo "web: page built in $out ($((SECONDS - t0)) s)"
   sizes
-}
-
-# The download is mostly sound: clips become IMA ADPCM (a quarter of 16-bit PCM), the music 22.05 kHz
-# mu-law; SDL decodes both. Files already packed and newer than their source are left alone.
-pack_assets() {
-  local from to t0=$SECONDS
-  mkdir -p "$2"
-  from="$(cd "$1" && pwd)" to="$(cd "$2" && pwd)"
-  (cd "$from" && find . -type d) | (cd "$to" && xargs mkdir -p)
-  (cd "$from" && find . -type f ! -name '*.wav') | while read -r f; do cp -u "$from/$f" "$to/$f"; done
-  (cd "$from" && find . -type f -name '*.wav') | while read -r f; do
-    [[ "$to/$f" -nt "$from/$f" ]] || printf '%s\0' "$f"
-  done | (cd "$from" && xargs -0 -r -n 20 -P "$jobs" bash -c '
-    to="$0"
-    for f in "$@"; do
-      case "$f" in
-        ./music/*) sox -q "$f" -r 22050 -e mu-law "$to/$f" ;;
-        *) sox -q "$f" -e ima-adpcm "$to/$f" ;;
-      esac
-    done' "$to")
-  echo "web: sounds packed: $(du -sh "$from" | cut -f1) -> $(du -sh "$to" | cut -f1) ($((SECONDS - t0)) s)"
 }
 
 # One file per language, fetched by the page when that language is wanted (the stored one before the game

@@ -11,7 +11,9 @@
 #else
 #include "backends/sdl/app.h"
 #endif
+#include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
+#include "platform/locale.h"
 #include "platform/log.h"
 #include "scenes/catalogue.h"
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
   Assets::SetRoot(assets);
   Assets::RegisterClips(assets);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
+  // A first start preselects the device's language; headless runs read it too, so they start like a window.
+  Localization::SetSystemLanguages(Sdl::SystemLanguages());
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
 #ifdef __EMSCRIPTEN__
   return Web::RunPage(options, Scenes::RegisterAll);

@@ -180,8 +180,43 @@ TEST(BacksoundTest, MusicSwitchedOffAtLaunchStillStartsSilentWithTheOnButtonShow
   EXPECT_FLOAT_EQ(music->BGM->volume, 0.2f);
   EXPECT_TRUE(music->MusicOff->active());
   EXPECT_FALSE(music->MusicOn->active());
-  w.Run(40);
-  EXPECT_EQ(w.Events("sound").size(), 1u) << "the track does not repeat";
+}
+
+// The kept music object plays one track at a time; the menu follows an ended one with a new one while the
+// music is on, a game scene leaves it be.
+TEST(BacksoundTest, TheMenuStartsANewTrackWhenTheKeptOneHasEnded) {
+  struct Case {
+    const char* name;
+    bool musicOn;
+    bool backToMenu;
+    std::vector<double> starts;  // game seconds of the track starts
+  };
+  const Case cases[] = {
+      {"menu, music on", true, true, {0, 35, 65, 95}},
+      {"menu, music off", false, true, {0}},
+      {"game scene", true, false, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Prefs::SetInt("MusicStatus", c.musicOn ? 1 : 0);
+    w.AddScene(1, "Menu", [&] {
+      AddMainCamera();
+      if (!SceneObject::FindByName("BGM")) KeepAcrossScenes(&AddMusic(3)->owner());
+    });
+    w.AddScene(5, "Game", [] { AddMainCamera(); });
+    w.engine.Boot(1);
+    w.Frames(1);
+    SceneLoader::Load(5);
+    w.Run(35);
+    if (c.backToMenu) SceneLoader::Load(1);
+    w.Run(75);
+    std::vector<double> starts;
+    for (auto& e : w.Events("sound")) starts.push_back(e.t);
+    ASSERT_EQ(starts.size(), c.starts.size());
+    // Back in the menu at 35 s, the track that ended at 30 s is followed at once, then each after its end.
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], c.starts[i], 0.1) << i;  // a frame or two later
+  }
 }
 
 TEST(BacksoundTest, NoTracksLogsAnErrorAndTheRestGoesOn) {

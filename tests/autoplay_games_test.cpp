@@ -80,4 +80,58 @@ INSTANTIATE_TEST_SUITE_P(Games, AutoplayGameTest, ::testing::ValuesIn(Cases()),
                            return std::string(param.param.game.entry) + "_seed" + std::to_string(param.param.seed);
                          });
 
+// After the egg the child goes on with the same game: a scene of its opening range with a new handler,
+// never the menu in between.
+struct AgainCase {
+  const char* entry;
+  std::pair<int, int> first;  ///< the menu's range, where the next game starts too
+  int lastPoint;
+  const char* handler;        ///< the handler object's name prefix
+};
+std::ostream& operator<<(std::ostream& out, const AgainCase& c) { return out << c.entry; }
+
+const AgainCase kAgain[] = {
+    {"PlayDuckBoat", {3, 11}, 12, "WinBoatHandler"},   {"PlayShape", {83, 91}, 12, "WinShape"},
+    {"PlayDragAndDrop", {13, 17}, 12, "WinScriptHandler"}, {"PlayFeeding", {63, 65}, 5, "WinFeeding"},
+    {"PlayJigsaw", {37, 55}, 24, "WinJigsawHandler"},  {"PlayJigsawTransport", {134, 150}, 24, "WinJigsawHandler"},
+};
+
+class GameAgainTest : public ::testing::TestWithParam<AgainCase> {};
+
+TEST_P(GameAgainTest, AfterTheEggTheSameGameGoesOnWithoutTheMenu) {
+  const AgainCase c = GetParam();
+  World w;
+  Random::Seed(5);
+  Scenes::RegisterAll(w.engine);
+  Headless::Autoplayer player(w.engine, c.entry);
+  int over = 0;
+  player.onGameOver = [&](const std::string&, int games) { over = games; };
+  w.engine.AddFrameStartHook([&] { player.Step(); });
+  w.engine.Boot(0);
+  while (w.engine.time() < 900 && over < 2) w.Frames(1);
+  ASSERT_EQ(over, 2) << "two games by 900 s";
+
+  const std::string firstOver = std::string("autoplay: game 1 over: ") + c.entry;
+  double egg = -1;
+  for (auto& e : w.Events("log"))
+    if (e.Text("text") == firstOver) egg = e.t;
+  ASSERT_GE(egg, 0);
+  std::vector<int> after;
+  for (auto& e : w.Events("scene"))
+    if (e.t > egg) after.push_back(std::stoi(e.Text("index")));
+  ASSERT_FALSE(after.empty());
+  EXPECT_GE(after[0], c.first.first);
+  EXPECT_LE(after[0], c.first.second);
+  for (int index : after) EXPECT_NE(index, 1) << "the menu came between the games";
+  EXPECT_EQ(w.CountLogs("Poin = " + std::to_string(c.lastPoint)), 2);  // the new handler counted from 0
+  EXPECT_EQ(SceneObject::FindByNamePrefix(c.handler).size(), 1u);
+  for (auto& e : w.Events("log"))
+    if (e.Text("text") != "Gagal mendownload semua aset.") {
+      EXPECT_NE(e.Text("level"), "error") << e.Text("text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameAgainTest, ::testing::ValuesIn(kAgain),
+                         [](const ::testing::TestParamInfo<AgainCase>& param) { return std::string(param.param.entry); });
+
 }  // namespace

@@ -29,7 +29,7 @@ TEST(DragAndDropTest, PlacedAnimalSaysItsNameThenItsSoundThenJumpsWithItsShadow)
   auto name = w.Times("sound", "clip", "voice/en/animal_cow");
   ASSERT_EQ(name.size(), 1u);
   EXPECT_NEAR(name[0] - dropped, 0, 0.02);
-  auto call = w.Times("sound", "clip", "sfx/animal/cow");
+  auto call = w.Times("sound", "clip", "voice/en/call_cow");
   ASSERT_EQ(call.size(), 1u);
   EXPECT_NEAR(call[0] - dropped, 1.5, 0.03);
   auto jump = w.Times("trigger", "trigger", "Jump");

@@ -229,7 +229,7 @@ TEST_F(FeedingTest, WithoutThePraiseVoiceTheConfettiStillPlaysButNoWinIsLogged) 
   w.Run(6.2);
   EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
   EXPECT_FALSE(w.Logged("WIN"));
-  EXPECT_TRUE(w.Logged("WinFeeding: 'Great(Clone)' not found; no praise.", "error"));
+  EXPECT_TRUE(w.Logged("WinFeeding: 'Great(Clone)' with its voice not found; no celebration.", "error"));
   EXPECT_TRUE(handler()->PecahTelur->active());
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/closing_script.h"
+#include "app/main_menu.h"
 #include "minigames/handlers/win_jigsaw.h"
 #include "minigames/pieces/draggable.h"
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
+#include "platform/listeners.h"
 #include "platform/picture_cut.h"
 #include "platform/scene.h"
 #include "scenes/builders.h"
@@ -146,7 +148,7 @@ TEST_F(JigsawTest, WithoutAHandlerAPlacedPieceWarnsAndCountsNothing) {
   PieceNamed(1)->transform().localPosition = SlotOf(1)->transform.localPosition;
   PieceNamed(1)->OnRelease();
   EXPECT_TRUE(PieceNamed(1)->finish);
-  EXPECT_TRUE(w.Logged("[JigsawSystem] WinJigsaw belum siap.", "warning"));
+  EXPECT_TRUE(w.Logged("JigsawSystem: the handler 'WinJigsaw' is missing; this piece is not counted.", "warning"));
 }
 
 TEST_F(JigsawTest, SixthPointClearsTheOutlineJumpsSpeaksAndLoadsTheNextGroup) {
@@ -381,6 +383,57 @@ TEST(PictureCutTest, CellsTileTheWholePicture) {
   Vec2 piece = CutPieceSize(cut, whole);
   EXPECT_NEAR(piece.x, 1.7f + 2 * kCutMargin * 1.7f, 1e-5);
   EXPECT_NEAR(piece.y, 2.1f + 2 * kCutMargin * 1.7f, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+// Every jigsaw game makes a handler that listens to scene loads; it stops listening when it ends, so a
+// long run calls no more listeners at its hundredth game than at its first. Each game here ends as a
+// played one does, through its egg's transition, which makes the next game's handler.
+TEST(JigsawListenerTest, AHundredGamesLeaveTheSceneLoadedListenersAsTheyWere) {
+  World w;
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(1);
+  w.Frames(1);
+  SceneObject::FindAll<MainMenu>().front()->PlayJigsaw();
+  w.Frames(2);
+  std::vector<size_t> listeners;
+  Ref<SceneObject> previous;
+  for (int game = 0; game < 100; ++game) {
+    ASSERT_EQ(SceneObject::FindByNamePrefix("WinJigsawHandler").size(), 1u) << "game " << game;
+    SceneObject* handler = SceneObject::FindByNamePrefix("WinJigsawHandler").front();
+    ASSERT_NE(handler, previous.Get()) << "game " << game << " has no handler of its own";
+    ASSERT_EQ(WinJigsaw::Instance(), handler->Get<WinJigsaw>());
+    listeners.push_back(w.engine.sceneLoadedListeners());
+    previous = handler;
+    handler->FindInChildren<NextSceneTransition>(true)->LoadNextScene();  // the egg's way on
+    w.Frames(2);
+  }
+  EXPECT_EQ(std::count(listeners.begin(), listeners.end(), listeners.front()), 100);
+}
+
+TEST(ListenerListTest, DroppingAHandleRemovesItsListenerAtOnceEvenDuringACall) {
+  auto list = std::make_unique<ListenerList<int>>();
+  std::vector<int> heard;
+  ListenerHandle second;
+  ListenerHandle first = list->Add([&](int v) {
+    heard.push_back(v);
+    second.Reset();  // removed by an earlier listener of the same call: not called
+  });
+  second = list->Add([&](int v) { heard.push_back(-v); });
+  {
+    ListenerHandle scoped = list->Add([&](int v) { heard.push_back(100 + v); });
+    EXPECT_EQ(list->size(), 3u);
+  }
+  EXPECT_EQ(list->size(), 2u);
+  list->Call(7);
+  EXPECT_EQ(heard, std::vector<int>{7});
+  EXPECT_EQ(list->size(), 1u);
+  list.reset();
+  first.Reset();  // outliving its list is harmless
+  EXPECT_FALSE(first);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
-// The shared piece model in the shapes and drag-and-drop games: the inclusive drop test, and the wrong
-// drop that shakes, flushes red, says "Oo" and bounces home to be tried again.
+// The shared piece model: the inclusive drop test and the wrong drop (shapes and drag-and-drop games),
+// a correct drop that no handler counts (every game), and the short praise routines scenes may start.
 #include <gtest/gtest.h>
 
 #include "minigames/handlers/handler_core.h"
+#include "minigames/pieces/colored_toy_system.h"
 #include "minigames/pieces/draggable.h"
+#include "minigames/pieces/fruit_system.h"
+#include "minigames/pieces/number_system.h"
+#include "minigames/pieces/pick_up_system.h"
+#include "minigames/pieces/toy_system.h"
+#include "minigames/pieces/tractor_system.h"
 #include "scenes/builders.h"
 #include "game_scene.h"
 
@@ -22,6 +28,18 @@ struct PieceCase {
   bool ownColour;     ///< the return restores the scene's colour, not white
 };
 std::ostream& operator<<(std::ostream& out, const PieceCase& c) { return out << c.name; }
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  return param.param.name;
+}
+
+/// Scene `index` of the real catalogue with the run-long voices, its objects started.
+void BootScene(World& w, int index) {
+  Scenes::RegisterAll(w.engine);
+  w.engine.Boot(index);
+  Testing::AddVoices();
+}
 
 const PieceCase kCases[] = {
     {"Shapes", 81, Scenes::WinShapeTemplate, 4.1, 1.2f, 8, true},
@@ -88,6 +106,119 @@ TEST_P(PieceModelTest, WrongDropShakesFlushesRedAndBouncesHomeToBeTriedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PieceModelTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PieceCase>& param) { return std::string(param.param.name); });
+                         CaseName<PieceCase>);
+
+// A correct drop that no handler counts: every game's piece says so in the same one warning line.
+struct UncountedCase {
+  const char* name;
+  int scene;
+  const char* handlerObject;  ///< the scene's own handler, taken away first (none: a persistent game)
+  const char* line;
+};
+std::ostream& operator<<(std::ostream& out, const UncountedCase& c) { return out << c.name; }
+
+const UncountedCase kUncounted[] = {
+    {"DuckBoat", 3, nullptr, "BoatSystem: the handler 'WinBoat' is missing; this animal is not counted."},
+    {"Shapes", 81, nullptr, "ShapeSystem: the handler 'WinBoatShape' is missing; this shape is not counted."},
+    {"DragAndDrop", 13, nullptr, "MoveSystem: the handler 'WinScript' is missing; this animal is not counted."},
+    {"Feeding", 70, nullptr, "FeedingSystem: the handler 'WinFeeding' is missing; this food is not counted."},
+    {"Jigsaw", 39, nullptr, "JigsawSystem: the handler 'WinJigsaw' is missing; this piece is not counted."},
+    {"MomAndBaby", 78, "WinBaby", "BabySystem: the handler 'WinBaby' is missing; this match is not counted."},
+    {"Tractor", 94, "WinTractor", "TractorSystem: the handler 'WinTractor' is missing; this vegetable is not counted."},
+    {"Fruit", 98, "WinFruit", "FruitSystem: the handler 'WinFruit' is missing; this fruit is not counted."},
+    {"ToysPick", 106, "WinToy", "ToySystem: the handler 'WinToy' is missing; this toy is not counted."},
+    {"Number", 107, "WinNumber", "NumberSystem: the handler 'WinNumber' is missing; this number is not counted."},
+    {"ColoredToys", 111, "WinColoredToys",
+     "ColoredToySystem: the handler 'WinColoredToys' is missing; this toy is not counted."},
+    {"Cooking", 124, "WinCooking", "CookingSystem: the handler 'WinCooking' is missing; this vegetable is not counted."},
+    {"PickUp", 127, "WinPickUp", "PickUpSystem: the handler 'WinPickUp' is missing; this parcel is not counted."},
+};
+
+class UncountedDropTest : public ::testing::TestWithParam<UncountedCase> {};
+
+TEST_P(UncountedDropTest, ACorrectDropWithoutItsHandlerIsOneWarning) {
+  World w;
+  BootScene(w, GetParam().scene);
+  if (GetParam().handlerObject) {
+    SceneObject* handler = SceneObject::FindByName(GetParam().handlerObject);
+    ASSERT_NE(handler, nullptr);
+    handler->name = "gone";  // the pieces look their handler up by name, some at scene start
+    Destroy(handler);
+  }
+  w.Frames(2);
+  DraggablePiece* piece = nullptr;  // the first with a target, shown or still waiting to come in
+  w.engine.Visit(
+      [&](SceneObject& o) {
+        if (auto* p = o.Get<DraggablePiece>(); p && p->correctForm && !piece) piece = p;
+      },
+      true);
+  ASSERT_NE(piece, nullptr);
+  piece->transform().localPosition = piece->correctForm->transform.localPosition;
+  piece->OnRelease();
+  w.Frames(1);  // some snap a frame later
+  EXPECT_TRUE(piece->finish);
+  int warnings = 0, errors = 0;
+  for (auto& e : Trace::Events()) {
+    if (e.kind != "log") continue;
+    warnings += e.Text("text").ends_with("is not counted.") && e.Text("level") == "warning";
+    errors += e.Text("level") == "error";
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(w.Logged(GetParam().line, "warning"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, UncountedDropTest, ::testing::ValuesIn(kUncounted),
+                         CaseName<UncountedCase>);
+
+// The short praise routines a scene may start: "Great(Clone)" says a praise clip at once, and the routine
+// then waits its own pause.
+struct PraiseCase {
+  const char* name;
+  int scene;
+  double pause;
+  Routine (*start)(SceneObject& piece);  ///< null when `piece` is not this game's
+};
+std::ostream& operator<<(std::ostream& out, const PraiseCase& c) { return out << c.name; }
+
+template <class Piece, Routine (Piece::*Praise)()>
+Routine StartOn(SceneObject& o) {
+  Piece* p = o.Get<Piece>();
+  return p ? (p->*Praise)() : Routine();
+}
+
+const PraiseCase kPraise[] = {
+    {"Tractor", 94, 0.5, StartOn<TractorSystem, &TractorSystem::PlayGreat>},
+    {"Fruit", 98, 0.5, StartOn<FruitSystem, &FruitSystem::PlayGreat>},
+    {"ToysPick", 106, 0.5, StartOn<ToySystem, &ToySystem::PlayGreat>},
+    {"ColoredToys", 111, 0.5, StartOn<ColoredToySystem, &ColoredToySystem::PlayGreat>},
+    {"Number", 107, 0.3, StartOn<NumberSystem, &NumberSystem::PlayGreat>},
+    {"PickUp", 127, 1.0, StartOn<PickUpSystem, &PickUpSystem::LocalGreat>},
+};
+
+class PraiseRoutineTest : public ::testing::TestWithParam<PraiseCase> {};
+
+TEST_P(PraiseRoutineTest, SaysAPraiseClipThenWaitsItsPause) {
+  World w;
+  BootScene(w, GetParam().scene);
+  w.Frames(1);
+  Routine::Handle h;  // the routine of the first piece of this game, shown or waiting to come in
+  w.engine.Visit(
+      [&](SceneObject& o) {
+        if (!h) h = GetParam().start(o).Release();
+      },
+      true);
+  ASSERT_TRUE(h) << "no piece of this game in the scene";
+  const size_t before = w.Times("sound", "object", "Great(Clone)").size();
+  h.resume();  // up to its wait, as StartRoutine runs it
+  EXPECT_EQ(w.Times("sound", "object", "Great(Clone)").size(), before + 1);
+  EXPECT_FALSE(h.done());
+  EXPECT_EQ(h.promise().wait.kind, WaitCondition::Kind::GameTime);
+  EXPECT_NEAR(h.promise().wait.until - w.engine.time(), GetParam().pause, 1e-9);
+  h.destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PraiseRoutineTest, ::testing::ValuesIn(kPraise),
+                         CaseName<PraiseCase>);
 
 }  // namespace

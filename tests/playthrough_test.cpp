@@ -92,11 +92,18 @@ TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {
   EXPECT_LT(sticker, 74);
   EXPECT_EQ(w.Times("event", "name", "level_end").size(), 1u);
   double tapped = w.engine.time();
+  Ref<SceneObject> first(SceneObject::FindByName("WinBoatHandler(Clone)"));
 
   w.Run(6.2);
   auto scenes = w.Events("scene");
   EXPECT_NEAR(scenes.back().t - tapped, 6.0, 0.05);
-  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);  // the transition ended the handler
+  // The transition ended the handler and went on with a new game of duck boats.
+  EXPECT_FALSE(first);
+  EXPECT_GE(SceneLoader::Active().buildIndex, 3);
+  EXPECT_LE(SceneLoader::Active().buildIndex, 11);
+  SceneObject* next = SceneObject::FindByName("WinBoatHandler(Clone)");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Get<WinBoat>()->points(), 0);
   bool anyError = false;
   for (auto& e : w.Events("log")) anyError |= e.Text("level") == "error";
   EXPECT_FALSE(anyError);

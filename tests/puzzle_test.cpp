@@ -43,6 +43,7 @@ class PuzzleTest : public ::testing::Test {
   }
   float CameraX() { return handler()->CameraPos->transform.localPosition.x; }
   Sprite* Border(PuzzleSystem* p) { return p->owner().GetChild(0)->Get<Sprite>(); }
+  Sprite* Picture(PuzzleSystem* p) { return p->owner().GetChild(0)->FindChild("Picture")->Get<Sprite>(); }
   /// Lets `piece` go `offset` away from its outline.
   void ReleaseAt(PuzzleSystem* piece, Vec2 offset) {
     Vec3 t = piece->correctForm->transform.localPosition;
@@ -95,6 +96,12 @@ TEST_F(PuzzleTest, PiecesFlyOutOneByOneWithASwishAndCanBeTakenFrom3_2s) {
   EXPECT_EQ(Piece(0, 0)->Hand->transform.localScale, (Vec3{0, 0, 0}));
   EXPECT_EQ(Border(p)->sortingOrder, 30);
   EXPECT_EQ(p->owner().GetChild(1)->Get<Sprite>()->sortingOrder, 29);
+  // The held piece's picture draws over every sprite of the resting pieces, not only its border does.
+  const int held = Picture(p)->sortingOrder;
+  for (int k = 0; k < 4; ++k) {
+    if (Piece(0, k) == p) continue;
+    for (Sprite* s : Piece(0, k)->owner().FindAllInChildren<Sprite>(true)) EXPECT_GT(held, s->sortingOrder) << k;
+  }
 }
 
 TEST_F(PuzzleTest, ADropWithin2_0SnapsInOverOneSecondAndAt2_01GoesBackToItsSlot) {
@@ -172,6 +179,24 @@ TEST_F(PuzzleTest, AfterPictureDThePraiseComesAt3sAndTheEggAt5sWithNoCameraMove)
   EXPECT_FLOAT_EQ(CameraX(), 3 * WinPuzzle::kPictureSpacing);
   EXPECT_TRUE(SectionObject(3).active());
   for (const TraceEvent& e : w.Events("log")) EXPECT_NE(e.Text("level"), "error") << e.Text("text");
+}
+
+TEST_F(PuzzleTest, TheSkiesLeaveNoBareBandWhileTheCameraSlides) {
+  // Every camera x on the way from the first picture to the last sees sky across a 16:9 view.
+  const float halfView = 5.0f * 16 / 9;
+  std::vector<std::pair<float, float>> skies;
+  for (Sprite* s : SceneObject::FindAll<Sprite>())
+    if (s->owner().name.rfind("Backdrop ", 0) == 0) {
+      const float x = s->owner().transform.position().x, half = s->size.x / 2;
+      skies.emplace_back(x - half, x + half);
+    }
+  ASSERT_EQ(skies.size(), 4u);
+  for (float cam = 0; cam <= 3 * WinPuzzle::kPictureSpacing; cam += 0.25f)
+    for (float x = cam - halfView; x <= cam + halfView; x += 0.25f) {
+      bool covered = false;
+      for (auto [from, to] : skies) covered = covered || (x >= from && x <= to);
+      ASSERT_TRUE(covered) << "camera at " << cam << ", x " << x;
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
 #include "scenes/content.h"
+#include "stickers/album_pages.h"
 #include "stickers/egg_button.h"
 #include "voice/localized_audio_changer.h"
 
@@ -292,6 +293,57 @@ TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
   Prefs::Use(nullptr);
 }
 
+TEST_F(CatalogueTest, AlbumShowsOnePageOfBigStickersAtATimeAndTheArrowsTurnIt) {
+  PreferenceStore store;
+  Prefs::Use(&store);
+  Engine engine;
+  Scenes::RegisterAll(engine);
+  engine.BootNamed("Card Galeri");
+  Frames(engine, 1);
+  auto* gallery = SceneObject::FindFirst<GalleryManager>();
+  auto* pages = SceneObject::FindFirst<AlbumPages>();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_NE(pages, nullptr);
+  auto shownSlots = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < EggButton::kStickerCount; ++i)
+      if (gallery->StickerSlots[static_cast<size_t>(i)]->activeInTree()) shown.push_back(i);
+    return shown;
+  };
+  SceneObject* previous = pages->PreviousArrow.Get();
+  SceneObject* next = pages->NextArrow.Get();
+  ASSERT_NE(previous, nullptr);
+  ASSERT_NE(next, nullptr);
+  std::vector<int> seen;
+  for (size_t page = 0; page < pages->Pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<int> shown = shownSlots();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 12u);
+    seen.insert(seen.end(), shown.begin(), shown.end());
+    EXPECT_EQ(previous->activeInTree(), page > 0);
+    EXPECT_EQ(next->activeInTree(), page + 1 < pages->Pages.size());
+    for (int i : shown) {
+      SceneObject& slot = *gallery->StickerSlots[static_cast<size_t>(i)];
+      const Bounds picture = slot.GetChild(1)->Get<Sprite>()->bounds();
+      // Big enough for a small child, and the number beside the picture, not over it.
+      EXPECT_GE(picture.size.x, 1.5f) << i;  // over 100 px at 1280x720
+      EXPECT_LT(slot.GetChild(2)->transform.position().y, picture.center.y - picture.size.y / 2) << i;
+    }
+    if (next->activeInTree()) {
+      ASSERT_TRUE(next->Get<Button>()->Click());
+    }
+    Frames(engine, 1);
+  }
+  // Every sticker is on exactly one page, in order.
+  ASSERT_EQ(seen.size(), static_cast<size_t>(EggButton::kStickerCount));
+  for (int i = 0; i < EggButton::kStickerCount; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
+  ASSERT_TRUE(previous->Get<Button>()->Click());
+  Frames(engine, 1);
+  EXPECT_EQ(pages->current(), static_cast<int>(pages->Pages.size()) - 2);
+  Prefs::Use(nullptr);
+}
+
 TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
   const std::vector<std::string> entries = {
       "PlayDuckBoat",     "PlayDragAndDrop",     "PlayJigsaw",          "PlayJigsawTransport",    "PlayFeeding",
@@ -367,9 +419,12 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
   ASSERT_TRUE(button->stickerRenderer);
   ASSERT_NE(button->stickerRenderer->sprite, nullptr);
   EXPECT_TRUE(egg->Get<PlayHint>()->done());
-  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the way on leads to the menu
-  EXPECT_EQ(engine.activeScene().name, "MainMenu");
-  EXPECT_EQ(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
+  Ref<SceneObject> first(handler);
+  engine.RunUntil(engine.time() + 7, kFrame);  // the card rises, then the game goes on from its start
+  EXPECT_GE(engine.activeScene().buildIndex, 3);
+  EXPECT_LE(engine.activeScene().buildIndex, 11);
+  EXPECT_FALSE(first);
+  EXPECT_NE(SceneObject::FindByName("WinBoatHandler(Clone)"), nullptr);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
 }
 
@@ -485,6 +540,45 @@ TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesThe
   Analytics::Use(nullptr);
 }
 
+// The new language re-delivers the last phrase; the voices must still be muted when it does.
+TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  Prefs::Use(&store);
+  AnalyticsService analytics;
+  Analytics::Use(&analytics);
+  AssetGroups::Reset();
+  for (const char* clip : {"voice/en/animal_cow", "voice/de/animal_cow"}) AudioClips::Register(clip, 0.8f);
+  Engine engine;
+  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
+  LaunchToMenu(engine);
+  SceneObject* voice = SceneObject::FindByName("AnimalName(Clone)");
+  ASSERT_NE(voice, nullptr);
+  auto said = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines("sound", "clip"))
+      if (line.starts_with("AnimalName(Clone) ")) out.push_back(line.substr(18));
+    return out;
+  };
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  Frames(engine, 60);
+  ASSERT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+
+  TapObject(engine, "LanguageButton");
+  SceneObject* german = SceneObject::FindByName("Locale de");
+  ASSERT_NE(german, nullptr);
+  Tap(engine, german->transform.position());
+  Frames(engine, 30);
+  EXPECT_EQ(Localization::Selected().code, "de");
+  EXPECT_EQ(said(), std::vector<std::string>{"voice/en/animal_cow"});
+  EXPECT_TRUE(voice->Get<AudioSource>()->enabled) << "the voices speak again after the change";
+  voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
+  EXPECT_EQ(said(), (std::vector<std::string>{"voice/en/animal_cow", "voice/de/animal_cow"}));
+  Prefs::Use(nullptr);
+  Analytics::Use(nullptr);
+  AudioClips::Clear();
+}
+
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
   PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
@@ -576,10 +670,10 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
     SCOPED_TRACE(o.name);
     ASSERT_NE(p->AnimalSound, nullptr);
     calls.insert(p->AnimalSound->name);
-    ASSERT_TRUE(p->AnimalSound->name.starts_with("sfx/animal/"));
+    ASSERT_TRUE(p->AnimalSound->name.starts_with("voice/en/call_"));
     ASSERT_GE(p->NameClipNumber, 0);
     ASSERT_LT(p->NameClipNumber, static_cast<int>(clips.size()));
-    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(11));
+    EXPECT_EQ(clips[static_cast<size_t>(p->NameClipNumber)], "animal_" + p->AnimalSound->name.substr(14));
     EXPECT_NE(o.Get<AudioSource>(), nullptr);
     EXPECT_NE(o.Get<Sprite>(), nullptr);
     ASSERT_NE(o.Get<AnimationController>(), nullptr);
@@ -614,11 +708,11 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   }
 
   SceneObject& frog = pieces[1]->owner();
-  std::string key = pieces[1]->AnimalSound->name.substr(11);
+  std::string key = pieces[1]->AnimalSound->name.substr(14);
   Trace::Clear();
   Tap(engine, frog.transform.position());
   Tap(engine, frog.FindChild(frog.name + " Name")->transform.position());
-  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " sfx/animal/" + key,
+  EXPECT_EQ(Lines("sound", "clip"), (std::vector<std::string>{frog.name + " voice/en/call_" + key,
                                                                "AnimalName(Clone) voice/en/animal_" + key}));
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{frog.name + " Jump"});
   EXPECT_TRUE(frog.Get<PlayHint>()->done());
@@ -628,6 +722,30 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr) << "the gallery plays without music";
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   Prefs::Use(nullptr);
+}
+
+// The calls are the language's own ("Muh!", not "Moo!"); a language without a recording falls back to English.
+TEST_F(CatalogueTest, AnimalCallsAreSaidInTheSelectedLanguage) {
+  PreferenceStore store;
+  store.SetInt(MainMenu::FirstTimeKey, 0);
+  store.SetInt("LocaleIDKey", 8);  // Deutsch
+  Prefs::Use(&store);
+  for (const Scenes::Animal& a : Scenes::Animals())
+    if (std::string(a.key) != "frog") AudioClips::Register("voice/de/" + Scenes::AnimalCallPhrase(a), 1);
+  Engine engine;
+  LaunchToMenu(engine);
+  ASSERT_EQ(Localization::Selected().code, "de");
+  SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
+  Frames(engine, 2);
+  auto pieces = SceneObject::FindAll<SoundGallery>();
+  ASSERT_FALSE(pieces.empty());
+  for (SoundGallery* p : pieces) {
+    ASSERT_NE(p->AnimalSound, nullptr) << p->owner().name;
+    const bool frog = p->AnimalSound->name.ends_with("_frog");
+    EXPECT_TRUE(p->AnimalSound->name.starts_with(frog ? "voice/en/call_" : "voice/de/call_")) << p->AnimalSound->name;
+  }
+  Prefs::Use(nullptr);
+  AudioClips::Clear();
 }
 
 TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {

@@ -85,6 +85,7 @@ class MixerAudioTest : public ::testing::Test {
   static ClipRef Clip(const std::string& name, const std::string& file) {
     return std::make_shared<const AudioClip>(AudioClip{name, 3, (dir_ / file).string()});
   }
+  void NextFrame() { engine_->Step(1.0 / 60); }
   static std::vector<std::string> Warnings() {
     std::vector<std::string> out;
     for (const TraceEvent& e : Trace::Events())
@@ -100,6 +101,7 @@ class MixerAudioTest : public ::testing::Test {
 TEST_F(MixerAudioTest, OneShotsOverlapOnChannelsOfTheirOwn) {
   AudioSource& s = Source();
   s.PlayOneShot(Clip("sfx/pop", "pop.wav"));
+  NextFrame();
   s.PlayOneShot(Clip("sfx/pop", "pop.wav"));
   s.PlayOneShot(Clip("sfx/honk", "honk.wav"));
   const std::vector<int> channels = audio_->ChannelsOf(s);
@@ -114,16 +116,40 @@ TEST_F(MixerAudioTest, PlayRestartsOnTheSourcesOwnChannel) {
   a.Play();
   const std::vector<int> first = audio_->ChannelsOf(a);
   ASSERT_EQ(first.size(), 1u);
+  NextFrame();
   b.Play();
+  NextFrame();
   a.Play();
   EXPECT_EQ(audio_->ChannelsOf(a), first) << "a second Play restarts, it does not add a voice";
   ASSERT_EQ(audio_->ChannelsOf(b).size(), 1u);
   EXPECT_NE(audio_->ChannelsOf(b), first) << "every source has a channel of its own";
   // A one-shot of the same source leaves its Play channel alone.
+  NextFrame();
   a.PlayOneShot(a.clip);
   EXPECT_EQ(audio_->ChannelsOf(a).size(), 2u);
+  NextFrame();
   a.Play();
   EXPECT_EQ(audio_->ChannelsOf(a).size(), 2u);
+}
+
+// Three pieces honking the boat at its arrival: one honk, not three copies adding up past full scale.
+TEST_F(MixerAudioTest, AClipStartedSeveralTimesInOneFrameIsHeardOnce) {
+  AudioSource& a = Source("A");
+  AudioSource& b = Source("B");
+  AudioSource& c = Source("C");
+  const ClipRef honk = Clip("sfx/honk", "honk.wav");
+  a.clip = b.clip = honk;
+  a.Play();
+  b.Play();
+  c.PlayOneShot(honk);
+  c.PlayOneShot(Clip("sfx/pop", "pop.wav"));
+  EXPECT_EQ(audio_->ChannelsOf(a).size(), 1u);
+  EXPECT_TRUE(audio_->ChannelsOf(b).empty());
+  EXPECT_EQ(audio_->ChannelsOf(c).size(), 1u) << "another clip in the same frame still sounds";
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  NextFrame();
+  b.Play();
+  EXPECT_EQ(audio_->ChannelsOf(b).size(), 1u) << "the next frame may start it again";
 }
 
 TEST_F(MixerAudioTest, VolumeMapsToTheMixerScaleAndFollowsChanges) {
@@ -149,6 +175,7 @@ TEST_F(MixerAudioTest, VolumeMapsToTheMixerScaleAndFollowsChanges) {
     audio_->Poll();
     EXPECT_EQ(Mix_Volume(channels[0], -1), c.afterDoubling);
     s.Stop();
+    NextFrame();
   }
 }
 
@@ -158,6 +185,7 @@ TEST_F(MixerAudioTest, StopHaltsEverySoundOfThatSourceOnly) {
   a.clip = b.clip = Clip("sfx/honk", "honk.wav");
   a.Play();
   a.PlayOneShot(Clip("sfx/pop", "pop.wav"));
+  NextFrame();
   b.Play();
   const std::vector<int> channels = audio_->ChannelsOf(a);
   ASSERT_EQ(channels.size(), 2u);

@@ -107,6 +107,24 @@ class SdlRenderTest : public ::testing::Test {
         return true;
     return false;
   }
+  /// A red label of `fontSize` at the middle of the view, its text set by the caller.
+  Text* RedLabel(float fontSize) {
+    auto* t = engine_.CreateObject("Label").Add<Text>();
+    t->fontSize = fontSize;
+    t->color = kRed;
+    return t;
+  }
+  /// Red pixels per column, from the rightmost column with any to the leftmost.
+  std::vector<int> RedColumns() {
+    std::vector<int> columns;
+    for (int x = kW - 1; x >= 0; --x) {
+      int red = 0;
+      for (int y = 0; y < kH; ++y) red += Pixel(x, y).r > 128 ? 1 : 0;
+      if (red > 0 || !columns.empty()) columns.push_back(red);
+    }
+    while (!columns.empty() && columns.back() == 0) columns.pop_back();
+    return columns;
+  }
   int CountNotBackground() {
     std::vector<Uint32> frame(static_cast<size_t>(kW) * kH);
     EXPECT_EQ(SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), kW * 4), 0);
@@ -178,7 +196,11 @@ TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
   Square("B", {0, 0, 0}, 2, kRed, 1);
   Square("C", {3, 0, 0}, 2, kRed, 2);
   Sprite* top = Square("D", {0, 3, 0}, 1, kRed, 3);
-  for (int i = 0; i < 4; ++i) Draw();
+  // Drawn in full each time (as after the window lost its picture): a still frame is then one copy.
+  for (int i = 0; i < 4; ++i) {
+    Scene().Invalidate();
+    Draw();
+  }
   EXPECT_EQ(Scene().layeredCount(), Scene().drawnCount()) << "a still frame is one copy";
   top->owner().transform.localPosition = {2, 3, 0};  // above the layer: drawn on it
   Draw();
@@ -263,6 +285,7 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
   Square("Middle", {0, 0, 0}, 2, kGreen, 1);
   Square("Right", {3, 0, 0}, 2, kRed, 2);
   for (int frame = 0; frame < 4; ++frame) {  // drawn afresh, then from the kept layer
+    Scene().Invalidate();  // drawn in full, not left as it is
     Draw();
     EXPECT_TRUE(Near(At(-3, 0), kRedRgb)) << frame;
     EXPECT_TRUE(Near(At(0.9f, 0.9f), kGreenRgb)) << frame;
@@ -367,6 +390,31 @@ TEST_F(SdlRenderTest, MissingEmojiFontGivesAPlainShapeAndAWarning) {
   Draw();  // no second warning, no crash
 }
 
+// A label font that is not installed, or letters no font has, are named once in the log; what can be drawn
+// still is.
+TEST_F(SdlRenderTest, MissingLabelFontsAreNamedOnceAndTheRestIsStillDrawn) {
+  Sdl::PictureFonts fonts;
+  fonts.label = "No Such Family Kinnoli:bold";
+  Scene(fonts);
+  Text* t = RedLabel(2);
+  t->text = "HHHH";
+  Draw();
+  EXPECT_TRUE(Warned("Pictures: no label font No Such Family Kinnoli:bold (fontconfig finds none)"));
+  EXPECT_GT(RedColumns().size(), 20u) << "fontconfig's font for the letters draws them";
+
+  t->text = "HH \U00013000\U00013001";  // Egyptian hieroglyphs: no installed font has them
+  Draw();
+  t->text = "\U00013002";
+  Draw();
+  int warnings = 0;
+  for (const TraceEvent& e : Trace::Events())
+    if (e.kind == "log" && e.Text("text").find("(script Egyp") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  t->text = "HH \U00013000\U00013001";
+  Draw();
+  EXPECT_GT(RedColumns().size(), 10u) << "the letters a font has still show";
+}
+
 TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
   SceneObject& o = engine_.CreateObject("Blob");
   o.Add<Sprite>()->SetSprite(MakeSprite("shape:no_such_thing", {4, 4}));
@@ -380,7 +428,7 @@ TEST_F(SdlRenderTest, UnknownShapeIsWarnedOnceAndStillDrawn) {
 }
 
 TEST_F(SdlRenderTest, EmojiComeOutInColour) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
   SceneObject& o = engine_.CreateObject("Frog");
   o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
@@ -395,8 +443,31 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   EXPECT_FALSE(Warned("emoji"));
 }
 
-TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
+TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
   if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  SceneObject& o = engine_.CreateObject("Frog");
+  o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  // Brightness spread over the frog's box: a stretched-up tiny picture is one blurred patch of its mean colour.
+  auto spread = [&] {
+    int lo = 255, hi = 0;
+    for (int y = 50; y < 130; y += 2)
+      for (int x = 120; x < 200; x += 2) {
+        Rgb p = Pixel(x, y);
+        int v = (p.r + p.g + p.b) / 3;
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    return hi - lo;
+  };
+  for (float scale : {0.02f, 0.05f, 0.3f, 1.0f}) {
+    o.transform.localScale = {scale, scale, 1};
+    Draw();
+  }
+  EXPECT_GT(spread(), 150) << "the grown frog shows its eyes and mouth";
+}
+
+TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
   SceneObject& o = engine_.CreateObject("Orange");
   o.Add<Sprite>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
@@ -405,7 +476,7 @@ TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
 }
 
 TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
   SceneObject& o = engine_.CreateObject("Label");
   auto* t = o.Add<Text>();
   t->text = "HHHH";
@@ -418,37 +489,11 @@ TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {
   EXPECT_GT(red, 8);
 }
 
-}  // namespace
-namespace Kinnoli::Sdl {
-void PrintTo(const TextScript& s, std::ostream* os) { *os << s.tag << (s.rightToLeft ? " rtl" : " ltr"); }
-}  // namespace Kinnoli::Sdl
-namespace {
-
-TEST(TextScriptTest, EachLabelIsShapedAsTheScriptOfMostOfItsLetters) {
-  struct Case {
-    const char* text;
-    const char* tag;
-    bool rightToLeft;
-  };
-  const Case cases[] = {
-      {"English", "Latn", false},  {"Türkçe", "Latn", false}, {"Tiếng Việt", "Latn", false},
-      {"Русский", "Cyrl", false},  {"Ελληνικά", "Grek", false}, {"العربية", "Arab", true},
-      {"עברית", "Hebr", true},     {"हिंदी", "Deva", false},    {"中文", "Hani", false},
-      {"日本語", "Hani", false},   {"ひらがな", "Hira", false}, {"カタカナ", "Kana", false},
-      {"한국어", "Hang", false},   {"", "Latn", false},       {"12 + 3!", "Latn", false},
-      {"Hi: हिंदी", "Deva", false}, {"ab вг", "Latn", false},  {"\xFF\xFE", "Latn", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Sdl::ScriptOf(c.text), (Sdl::TextScript{c.tag, c.rightToLeft})) << c.text;
-  }
-}
-
 // Shaped, a vowel sign joins its consonant and Arabic letters join each other: the word comes out much
 // narrower than its letters drawn one by one. Unshaped, it is about as wide as they are.
 TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
   Sdl::PictureFonts fonts;
-  for (const std::string& path : {fonts.label, fonts.labelFallbacks.back()})
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no font " << path;
+  if (!Sdl::FontFinder().ForText(fonts.label, "हि", "hi")) GTEST_SKIP() << "no Devanagari font installed";
   Sdl::Pictures pictures(sdl_, fonts);
   auto width = [&](const char* text) { return pictures.Label(text, 60, {0, 0, 0, 1}).width; };
   struct Case {
@@ -466,10 +511,65 @@ TEST_F(SdlRenderTest, LabelsAreShapedInTheirOwnScript) {
   }
 }
 
+// Digits inside Arabic keep their order: the number at the right-hand end of "12 دقيقة" looks like "12"
+// drawn alone, not like "21".
+TEST_F(SdlRenderTest, DigitsInArabicTextReadInTheirOwnOrder) {
+  if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "دقيقة", "ar")) GTEST_SKIP() << "no Arabic font installed";
+  Text* t = RedLabel(2.5f);
+  auto profile = [&](const std::string& text) {
+    t->text = text;
+    Draw();
+    return RedColumns();
+  };
+  const std::vector<int> twelve = profile("12"), twentyOne = profile("21"), label = profile("12 دقيقة");
+  ASSERT_GT(twelve.size(), 10u);
+  ASSERT_GT(label.size(), twelve.size());
+  auto distance = [&](const std::vector<int>& number) {
+    int d = 0;
+    for (size_t i = 0; i < number.size(); ++i) d += std::abs(number[i] - label[i]);
+    return d;
+  };
+  EXPECT_LT(distance(twelve) * 3, distance(twentyOne)) << "the number reads backwards";
+}
+
+// Vowel marks stacked over the letters reach above the line; the letters stay the size of unmarked ones.
+TEST_F(SdlRenderTest, StackedMarksLeaveTheLettersTheirSize) {
+  if (!Sdl::FontFinder().ForText(Sdl::PictureFonts{}.label, "بطة", "ar")) GTEST_SKIP() << "no Arabic font installed";
+  Text* t = RedLabel(2.5f);
+  t->text = "\u0628\u0637\u0629";  // duck, unvowelled
+  Draw();
+  const size_t plain = RedColumns().size();
+  t->text = "\u0628\u064E\u0637\u0651\u064E\u0629";  // with fatha, shadda and fatha stacked on it
+  Draw();
+  const size_t vowelled = RedColumns().size();
+  ASSERT_GT(plain, 20u);
+  EXPECT_NEAR(static_cast<double>(vowelled), static_cast<double>(plain), plain * 0.05);
+}
+
+TEST_F(SdlRenderTest, ALineLongerThanItsWidestIsDrawnSmallerToFit) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  Text* t = RedLabel(1.5f);
+  t->text = "Schildkröte";
+  Draw();
+  const size_t free = RedColumns().size();
+  t->maxWidth = 6;
+  Draw();
+  const size_t fitted = RedColumns().size();
+  ASSERT_GT(free, static_cast<size_t>(6 * kPpu) + 10) << "the line should need shrinking";
+  EXPECT_LE(fitted, static_cast<size_t>(6 * kPpu) + 1);
+  EXPECT_GT(fitted, static_cast<size_t>(5 * kPpu)) << "shrunk only as much as needed";
+  t->text = "Ente";  // a short line keeps its size
+  Draw();
+  const size_t shortFitted = RedColumns().size();
+  t->maxWidth = 0;
+  Draw();
+  EXPECT_EQ(shortFitted, RedColumns().size());
+}
+
 // A scene's pictures and labels, shown or hidden, are made ahead on the worker: once pumped, drawing the
 // scene makes nothing of its own and shows what it always showed, a hidden panel shown later included.
 TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
   Square("Sky", {0, 0, 0}, 8, kRed);
   SceneObject& panel = engine_.CreateObject("Panel");
   Square("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
@@ -500,6 +600,34 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_TRUE(Near(At(3, 1), kGreenRgb));
   EXPECT_TRUE(Near(At(-3, -2), kGreenRgb));
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
+}
+
+TEST_F(SdlRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  Sprite* square = Square("Card", {0, 0, 0}, 4, kRed);
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  // Paint over the target behind the renderer's back: a frame left alone keeps it, a drawn one clears it.
+  auto scribble = [&] {
+    SDL_SetRenderDrawColor(sdl_, 0, 255, 0, 255);
+    SDL_Rect all{0, 0, kW, kH};
+    SDL_RenderFillRect(sdl_, &all);
+  };
+  scribble();
+  Draw();
+  EXPECT_FALSE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kGreenRgb)) << "an idle frame touched the target";
+
+  square->owner().transform.localPosition = {1, 0, 0};  // something moved
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 0), kRedRgb));
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
+
+  scribble();
+  Scene().Invalidate();  // the window lost its picture
+  Draw();
+  EXPECT_TRUE(Scene().changed());
+  EXPECT_TRUE(Near(At(0, 3.5f), kBlueRgb));
 }
 
 TEST_F(SdlRenderTest, SavePngWritesTheFrame) {

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "clip_files.h"
 #include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/log.h"
 #include "synth.h"
 
 #ifdef KINNOLI_SFX_ASSET_DIR
@@ -24,39 +28,6 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (ec || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
   return bytes;
-}
-
-struct Pcm {
-  unsigned channels = 0, rate = 0, bits = 0;
-  std::vector<double> samples;  // full scale = 1
-};
-
-// Walks the RIFF chunks of a PCM WAV; `samples` stays empty when the file is not one.
-Pcm ParseWav(const std::vector<std::uint8_t>& b) {
-  auto u16 = [&](size_t at) { return static_cast<unsigned>(b[at] | b[at + 1] << 8); };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  Pcm pcm;
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-    return pcm;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
-    size_t size = u32(at + 4), body = at + 8;
-    if (body + size > b.size()) return pcm;
-    if (id == "fmt " && size >= 16 && u16(body) == 1) {
-      pcm.channels = u16(body + 2);
-      pcm.rate = u32(body + 4);
-      pcm.bits = u16(body + 14);
-    } else if (id == "data" && pcm.bits == 16) {
-      pcm.samples.resize(size / 2);
-      for (size_t i = 0; i < pcm.samples.size(); ++i) {
-        const std::uint8_t* p = &b[body + 2 * i];
-        pcm.samples[i] = static_cast<std::int16_t>(p[0] | p[1] << 8) / 32768.0;
-      }
-    }
-    at = body + size + (size & 1);
-  }
-  return pcm;
 }
 
 // Share of the energy above `hz`, from 4096-point spectra of Hann-windowed frames: every frame of a
@@ -110,36 +81,39 @@ constexpr Expected kExpected[] = {
     {"music/lullaby", 80, 95},
 };
 
-std::string PathOf(const char* name) { return std::string(KINNOLI_SFX_ASSET_DIR) + "/" + name + ".wav"; }
+std::string PathOf(const char* name) {
+  return std::string(KINNOLI_SFX_ASSET_DIR) + "/" + name + Kinnoli::Clips::kExtension;
+}
 
-TEST(SfxAssets, EveryClipIsAGentleCleanWavOfTheRightLength) {
+TEST(SfxAssets, EveryClipIsAGentleCleanClipOfTheRightLength) {
+  Kinnoli::Log::SetConsoleEnabled(false);
+  ASSERT_GT(Kinnoli::Assets::RegisterClips(KINNOLI_SFX_ASSET_DIR), 0);
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(e.name);
-    const std::string path = PathOf(e.name);
-    ASSERT_TRUE(std::filesystem::is_regular_file(path));
-    double seconds = Kinnoli::Assets::WavLength(path);
+    std::optional<Kinnoli::Clips::Decoded> clip = Kinnoli::Clips::DecodeVorbis(PathOf(e.name));
+    ASSERT_TRUE(clip && !clip->samples.empty()) << "missing or not Ogg Vorbis";
+    EXPECT_EQ(clip->sampleRate, 44100);
+    const double seconds = static_cast<double>(clip->samples.size()) / clip->sampleRate;
     EXPECT_GE(seconds, e.minSeconds);
     EXPECT_LE(seconds, e.maxSeconds);
-
-    Pcm pcm = ParseWav(ReadBytes(path));
-    ASSERT_FALSE(pcm.samples.empty());
-    EXPECT_EQ(pcm.channels, 1u);
-    EXPECT_EQ(pcm.rate, 44100u);
-    EXPECT_NEAR(static_cast<double>(pcm.samples.size()) / pcm.rate, seconds, 1e-3);
+    Kinnoli::ClipRef registered = Kinnoli::AudioClips::Get(e.name);
+    ASSERT_NE(registered, nullptr) << "not in sfx.index";
+    EXPECT_NEAR(registered->length, seconds, 1e-3);
+    std::vector<double> samples(clip->samples.begin(), clip->samples.end());
 
     double peak = 0, sum = 0;
-    for (double s : pcm.samples) {
+    for (double s : samples) {
       peak = std::max(peak, std::abs(s));
       sum += s * s;
     }
     EXPECT_LE(peak, 0.71) << "peak " << Db(peak) << " dBFS";  // -3 dBFS
     EXPECT_GE(peak, 0.1) << "barely audible";
     // Faded at both ends, so starting or looping never clicks.
-    EXPECT_LT(std::abs(pcm.samples.front()), 0.01);
-    EXPECT_LT(std::abs(pcm.samples.back()), 0.01);
-    EXPECT_LT(EnergyAbove(pcm.samples, pcm.rate, 10000), 1e-4);
+    EXPECT_LT(std::abs(samples.front()), 0.01);
+    EXPECT_LT(std::abs(samples.back()), 0.01);
+    EXPECT_LT(EnergyAbove(samples, clip->sampleRate, 10000), 1e-4);
     if (std::string(e.name).starts_with("music/")) {
-      double rms = Db(std::sqrt(sum / static_cast<double>(pcm.samples.size())));
+      double rms = Db(std::sqrt(sum / static_cast<double>(samples.size())));
       EXPECT_GT(rms, -24);
       EXPECT_LT(rms, -17);
     }
@@ -151,7 +125,8 @@ TEST(SfxAssets, FilesOnDiskAreWhatTheSynthesizerRendersNow) {
     SCOPED_TRACE(name);
     Kinnoli::Sfx::Samples first = Kinnoli::Sfx::RenderClip(name);
     EXPECT_EQ(first, Kinnoli::Sfx::RenderClip(name));
-    EXPECT_EQ(Kinnoli::Sfx::EncodeWav(first), ReadBytes(PathOf(name)));
+    std::string error;
+    EXPECT_EQ(Kinnoli::Clips::EncodeVorbis(first, Kinnoli::Sfx::kSampleRate, Kinnoli::Sfx::kVorbisQuality, error), ReadBytes(PathOf(name)));
   }
   EXPECT_TRUE(Kinnoli::Sfx::RenderClip("sfx/nothing").empty());
 }

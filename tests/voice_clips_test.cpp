@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "clip_files.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/locale.h"
@@ -87,47 +89,6 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     i += static_cast<size_t>(extra) + 1;
   }
   return out;
-}
-
-// The 16-bit mono samples of a WAV file; empty when it is not one.
-std::vector<std::int16_t> Samples(const fs::path& path) {
-  std::error_code ec;
-  std::vector<unsigned char> b(static_cast<size_t>(fs::file_size(path, ec)));
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) return {};
-  auto u32 = [&](size_t p) {
-    return b[p] | (b[p + 1] << 8) | (b[p + 2] << 16) | (std::uint32_t{b[p + 3]} << 24);
-  };
-  bool pcm16 = false;
-  for (size_t p = 12; p + 8 <= b.size();) {
-    std::string id(b.begin() + static_cast<std::ptrdiff_t>(p), b.begin() + static_cast<std::ptrdiff_t>(p + 4));
-    size_t size = u32(p + 4);
-    p += 8;
-    if (id == "fmt " && p + 16 <= b.size()) pcm16 = b[p] == 1 && b[p + 2] == 1 && b[p + 14] == 16;
-    if (id == "data" && pcm16) {
-      std::vector<std::int16_t> s(std::min(size, b.size() - p) / 2);
-      for (size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<std::int16_t>(b[p + 2 * i] | (b[p + 2 * i + 1] << 8));
-      return s;
-    }
-    p += size + (size & 1);
-  }
-  return {};
-}
-
-// Checks one generated clip: present, a plausible length for what it says, audible, not clipped.
-void ExpectClip(const fs::path& path, double minSeconds, double maxSeconds) {
-  SCOPED_TRACE(path.string());
-  ASSERT_TRUE(fs::exists(path));
-  double seconds = Assets::WavLength(path.string());
-  EXPECT_GE(seconds, minSeconds);
-  EXPECT_LE(seconds, maxSeconds);
-  std::vector<std::int16_t> samples = Samples(path);
-  ASSERT_FALSE(samples.empty()) << "not 16-bit mono PCM";
-  int peak = 0;
-  for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-  EXPECT_GT(peak, 32768 / 10) << "nearly silent";
-  EXPECT_LT(peak, 32767) << "clipped";
 }
 
 class VoiceTables : public ::testing::Test {
@@ -216,16 +177,27 @@ TEST_F(VoiceTables, NonLatinLocalesWriteEveryWordInTheirScript) {
   }
 }
 
-TEST(AnimalCalls, EveryAnimalHasOneCallWithAPitch) {
-  Table calls = ReadTable(kTables / "animal_calls.tsv", 3);
-  for (const std::string& p : calls.problems) ADD_FAILURE() << p;
+TEST(AnimalCalls, EveryAnimalHasAPitchAndACallInEachLanguageOfItsOwn) {
+  Table pitches = ReadTable(kTables / "animal_calls.tsv", 2);
+  for (const std::string& p : pitches.problems) ADD_FAILURE() << p;
   std::set<std::string> animals;
   for (const Scenes::Animal& a : Scenes::Animals()) animals.insert(a.key);
-  EXPECT_EQ(Keys(calls), animals);
-  for (const auto& [key, rest] : calls.rows) {
+  EXPECT_EQ(Keys(pitches), animals);
+  for (const auto& [key, rest] : pitches.rows) {
     char* end = nullptr;
-    long pitch = std::strtol(rest[1].c_str(), &end, 10);
-    EXPECT_TRUE(*end == '\0' && pitch >= 0 && pitch <= 99) << key << " pitch " << rest[1];
+    long pitch = std::strtol(rest[0].c_str(), &end, 10);
+    EXPECT_TRUE(*end == '\0' && pitch >= 0 && pitch <= 99) << key << " pitch " << rest[0];
+  }
+  // Every locale has all the calls (EveryLocaleSaysExactlyTheEnglishPhrases); none may be the English word.
+  const Table english = ReadTable(kTables / "en.tsv", 2);
+  for (const std::string& code : LocaleCodes()) {
+    if (code == "en") continue;
+    const Table table = ReadTable(kTables / (code + ".tsv"), 2);
+    for (const Scenes::Animal& a : Scenes::Animals()) {
+      const std::string key = Scenes::AnimalCallPhrase(a);
+      ASSERT_TRUE(table.rows.count(key) && english.rows.count(key)) << code << " " << key;
+      EXPECT_NE(table.rows.at(key)[0], english.rows.at(key)[0]) << code << " " << key << " is said in English";
+    }
   }
 }
 
@@ -244,17 +216,33 @@ class VoiceClips : public ::testing::Test {
   std::set<std::string> english_;
 };
 
-TEST_F(VoiceClips, EveryPhraseOfEveryLocaleIsAPlayableClipOfSensibleLength) {
+// Each clip once decoded: present, indexed with its real length, a plausible length for what it says,
+// audible, not clipped, and ending in silence rather than cut off while the voice is still loud.
+TEST_F(VoiceClips, EveryPhraseOfEveryLocaleIsAPlayableClipThatEndsInSilence) {
+  Log::SetConsoleEnabled(false);
+  ASSERT_GT(Assets::RegisterClips(kAssets.string()), 0);
+  std::map<std::string, int> cutOff;  // per locale
   for (const std::string& code : LocaleCodes())
     for (const std::string& key : english_) {
-      bool syllable = key.rfind("jingle_", 0) == 0;  // sung back to back in the splash jingle
-      ExpectClip(kAssets / "voice" / code / (key + ".wav"), syllable ? 0.1 : 0.2, syllable ? 1.2 : 4.0);
+      const std::string name = "voice/" + code + "/" + key;
+      SCOPED_TRACE(name);
+      const bool syllable = key.rfind("jingle_", 0) == 0;  // sung back to back in the splash jingle
+      std::optional<Clips::Decoded> clip = Clips::DecodeVorbis((kAssets / (name + Clips::kExtension)).string());
+      ASSERT_TRUE(clip && !clip->samples.empty()) << "missing or not Ogg Vorbis";
+      const double seconds = static_cast<double>(clip->samples.size()) / clip->sampleRate;
+      EXPECT_GE(seconds, syllable ? 0.1 : 0.2);
+      EXPECT_LE(seconds, syllable ? 1.2 : 4.0);
+      ClipRef registered = AudioClips::Get(name);
+      ASSERT_NE(registered, nullptr) << "not in voice.index";
+      EXPECT_NEAR(registered->length, seconds, 0.001);
+      const Clips::Levels levels = Clips::Measure(clip->samples, clip->sampleRate);
+      EXPECT_GT(levels.peak, 0.1f) << "nearly silent";
+      EXPECT_LT(levels.peak, 1.0f) << "clipped";
+      EXPECT_GE(levels.endDropDb, 10) << "cut off: its last 20 ms of sound are only " << levels.endDropDb
+                                      << " dB under its average";
+      cutOff[code] += levels.endDropDb < 10;
     }
-}
-
-TEST_F(VoiceClips, EveryAnimalCallIsAPlayableClip) {
-  for (const Scenes::Animal& a : Scenes::Animals())
-    ExpectClip(kAssets / "sfx" / "animal" / (std::string(a.key) + ".wav"), 0.2, 4.0);
+  for (const auto& [code, count] : cutOff) EXPECT_EQ(count, 0) << code << ": " << count << " clips cut off";
 }
 
 // A clip left behind by a renamed key would still be registered and could be played.
@@ -274,14 +262,13 @@ TEST_F(VoiceClips, EachLocaleResolvesItsOwnVoiceNotTheEnglishFallback) {
   const auto& locales = Localization::AvailableLocales();
   for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
     Localization::Select(i);
-    for (const char* phrase : {"praise_0", "animal_duck", "number_7"}) {
+    for (const char* phrase : {"praise_0", "animal_duck", "number_7", "call_duck"}) {
       ClipRef clip = Localization::ResolveClip(phrase);
       ASSERT_NE(clip, nullptr) << locales[static_cast<size_t>(i)].code << " " << phrase;
       EXPECT_EQ(clip->name, "voice/" + locales[static_cast<size_t>(i)].code + "/" + phrase);
       EXPECT_FALSE(clip->path.empty());
     }
   }
-  EXPECT_TRUE(AudioClips::Has("sfx/animal/duck"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The language choice, the speaking objects, and the start-up object that fetches voice templates and packs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 
 using namespace Kinnoli;
 using Kinnoli::Testing::World;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -113,6 +118,7 @@ struct LaunchCase {
   std::optional<int> stored;
   int expected;
   const char* name;
+  std::vector<std::string> systemLanguages = {};
 };
 
 void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.label; }
@@ -120,6 +126,7 @@ class LaunchTest : public VoiceTest, public ::testing::WithParamInterface<Launch
 
 TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
   const LaunchCase& c = GetParam();
+  Localization::SetSystemLanguages(c.systemLanguages);
   Boot(c.stored);
   w.Frames(2);
   EXPECT_TRUE(selector->active);  // waiting for the localization start-up
@@ -139,8 +146,25 @@ TEST_P(LaunchTest, AppliesTheStoredLocaleAndReportsItOnceAnalyticsIsReady) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaunchTest,
                          ::testing::Values(LaunchCase{"first_launch", std::nullopt, 0, "English"},
-                                           LaunchCase{"stored_hindi", kHindi, kHindi, "Hindi"}),
+                                           LaunchCase{"stored_hindi", kHindi, kHindi, "Hindi"},
+                                           // The first of the device's languages that is one of ours.
+                                           LaunchCase{"first_launch_on_a_german_device", std::nullopt, 8, "German",
+                                                      {"gsw_CH", "de_DE", "fr_FR"}},
+                                           LaunchCase{"first_launch_on_an_unknown_language", std::nullopt, 0,
+                                                      "English", {"C", "nl_NL"}},
+                                           // A choice once made outlives the device's language.
+                                           LaunchCase{"stored_hindi_on_a_german_device", kHindi, kHindi, "Hindi",
+                                                      {"de_DE"}}),
                          [](const auto& i) { return std::string(i.param.label); });
+
+TEST(SystemLanguage, DeviceTagsMatchTheLocaleOfTheirLanguage) {
+  const std::pair<const char*, int> cases[] = {
+      {"de_DE", 8},  {"de", 8},     {"DE-at", 8},  {"pt_PT", 5},   {"pt-BR", 5}, {"es_ES", 3}, {"es_MX", 3},
+      {"zh_TW", 2},  {"zh-Hans", 2}, {"cmn", 2},   {"in_ID", 1},   {"id", 1},    {"ar_EG", 4}, {"hi_IN", 12},
+      {"ja_JP", 10}, {"fr_CA", 7},  {"en_GB", 0},  {"C", -1},      {"POSIX", -1}, {"", -1},    {"nl_NL", -1},
+      {"esperanto", -1}};
+  for (const auto& [tag, index] : cases) EXPECT_EQ(Localization::MatchLanguage(tag), index) << tag;
+}
 
 TEST_F(VoiceTest, ChangesWhileLocalizationStartsAreIgnoredAfterTheFirst) {
   Localization::SetInitializationSeconds(0.5);
@@ -215,6 +239,29 @@ TEST_F(VoiceTest, MutedVoicesChangeLanguageSilentlyAndSpeakItWhenAskedAfterUnmut
   EXPECT_EQ(Sounds("Great(Clone)"),
             (std::vector<std::string>{"voice/en/praise_1", "voice/hi/praise_1", "voice/id/praise_1"}));
 }
+
+// A change the panel asks for unmutes once applied: also after waiting on the start-up, or when the menu
+// (and its selector) goes first, since the voices outlive it.
+class MutedChangeTest : public VoiceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MutedChangeTest, VoicesSpeakAgainOnceTheChangeIsAppliedOrTheSelectorIsGone) {
+  const bool selectorGone = GetParam();
+  Localization::SetInitializationSeconds(0.5);
+  Boot<BareSelector>();
+  auto* voice = w.engine.CreateObject("Voice").Add<AudioSource>();
+  selector->AnimalNameAudioComponent = selector->GreatAudioComponent = voice;
+  w.Frames(1);
+  selector->MuteAudioOnPanel();
+  selector->ChangeLocaleThenUnMute(5);
+  w.Run(0.3);
+  EXPECT_FALSE(voice->enabled) << "still starting up";
+  if (selectorGone) Destroy(&selector->owner());
+  w.Run(0.5);
+  EXPECT_TRUE(voice->enabled);
+  EXPECT_EQ(Localization::SelectedIndex(), selectorGone ? 0 : 5);
+}
+INSTANTIATE_TEST_SUITE_P(VoiceTest, MutedChangeTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "SelectorGone" : "Applied"; });
 
 TEST_F(VoiceTest, PraiseDrawsFromTheFirstFourAndEveryHandOverSounds) {
   SceneObject& o = w.engine.CreateObject("Voice");
@@ -369,6 +416,36 @@ TEST_F(VoiceTest, ALabelLoadWaitsForItsPackToBeFetchedAndOtherLoadsDoNot) {
   w.Frames(1);
   ASSERT_EQ(voices.Status(), AsyncStatus::Succeeded);
   EXPECT_EQ(voices.Result().size(), 5u);
+}
+
+// Start-up reads lengths from the build's indexes and opens no sound file: none exists here at all.
+TEST_F(VoiceTest, ClipsAreRegisteredFromTheBuildsIndexesWithoutReadingTheirFiles) {
+  const fs::path root = fs::temp_directory_path() / ("kinnoli_index_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "voice.index") << "# clip<TAB>seconds<TAB>file\n"
+                                      << "voice/xx/praise_0\t1.250000\tvoice/xx/praise_0.ogg\n"
+                                      << "voice/xx/praise_1\tlong\tvoice/xx/praise_1.ogg\n"
+                                      << "voice/xx/praise_2\t0.5\n"
+                                      << "voice/xx/praise_3\t0.75\tvoice/xx/praise_3.ogg\r\n";
+  std::ofstream(root / "sfx.index") << "sfx/zz\t0.25\tsfx/zz.ogg\n";
+  std::ofstream(root / "notes.txt") << "sfx/yy\t1\tsfx/yy.ogg\n";
+  EXPECT_EQ(Assets::RegisterClips(root.string()), 3);
+  ClipRef praise = AudioClips::Get("voice/xx/praise_0");
+  ASSERT_NE(praise, nullptr);
+  EXPECT_FLOAT_EQ(praise->length, 1.25f);
+  EXPECT_EQ(praise->path, (root / "voice/xx/praise_0.ogg").string());
+  EXPECT_EQ(AudioClips::Get("voice/xx/praise_3")->path, (root / "voice/xx/praise_3.ogg").string());
+  EXPECT_FLOAT_EQ(AudioClips::Get("sfx/zz")->length, 0.25f);
+  EXPECT_FALSE(AudioClips::Has("voice/xx/praise_1"));
+  EXPECT_FALSE(AudioClips::Has("sfx/yy")) << "only *.index files are indexes";
+  EXPECT_TRUE(w.Logged("clip index voice.index:3 is not name<TAB>seconds<TAB>file; skipped", "warning"));
+  EXPECT_TRUE(w.Logged("clip index voice.index:4 is not name<TAB>seconds<TAB>file; skipped", "warning"));
+
+  const fs::path empty = root / "empty";
+  fs::create_directories(empty);
+  EXPECT_EQ(Assets::RegisterClips(empty.string()), 0);
+  EXPECT_TRUE(w.Logged("no clip index in " + empty.string() + "; sounds are silent", "warning"));
+  fs::remove_all(root);
 }
 
 TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroyedObjects) {

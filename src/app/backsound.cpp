@@ -1,5 +1,6 @@
 #include "app/backsound.h"
 
+#include "app/play_time.h"
 #include "platform/format.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -35,12 +36,14 @@ Routine Backsound::PlayMusic() {
     Log::Error("Backsound: audioClipArray is empty, no music to play.");
     co_return;
   }
+  playing_ = true;
   ClipRef track = audioClipArray[static_cast<size_t>(Random::Range(0, static_cast<int>(audioClipArray.size())))];
   if (BGM) {
     BGM->clip = track;
     BGM->PlayOneShot(track);
   }
   co_await Wait(track ? track->length : 0.0);
+  playing_ = false;
 }
 
 void Backsound::FitCamera() {
@@ -58,6 +61,9 @@ void Backsound::FitCamera() {
 
 void Backsound::OnFrame() {
   FitCamera();
+  // The kept object outlives its first track; back in the menu after a game it would have gone quiet.
+  if (!playing_ && MusicActive && !audioClipArray.empty() && SceneLoader::Active().buildIndex == PlayTime::kMenuScene)
+    StartRoutine(PlayMusic());
   if (!MusicOff || !MusicOn) return;
   MusicOff->SetActive(MusicActive);
   MusicOn->SetActive(!MusicActive);

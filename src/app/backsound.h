@@ -22,7 +22,8 @@ class Backsound : public Component {
   void OnCreate() override;
   /// Starts one random track, reads "MusicStatus", fits the camera.
   void OnBegin() override;
-  /// Fits the camera, then shows the music button and sets the volume for the on/off choice.
+  /// Fits the camera, then shows the music button and sets the volume for the on/off choice. In the menu,
+  /// with the music on, a new random track follows one that has ended, so the menu is never silent.
   void OnFrame() override;
   /// Stores "MusicStatus" = 0 (saved with the other preferences later).
   void TurnOffMusic();
@@ -30,6 +31,7 @@ class Backsound : public Component {
 
  private:
   Routine PlayMusic();
+  bool playing_ = false;  // PlayMusic is waiting out its track
   /// The main camera gets size 7 on screens up to 1.7 wide per unit of height, else 5, and a black
   /// background (scenes draw their own backdrops). "WatermelonGame" keeps its own camera.
   void FitCamera();

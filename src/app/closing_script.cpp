@@ -40,7 +40,22 @@ void NextSceneTransition::OnBegin() { RandomScene = Random::Range(MinNextScene, 
 
 void NextSceneTransition::LoadNextScene() {
   SceneLoader::Load(RandomScene);
+  // The old handler goes first: a game with a single handler makes way for its new one.
   if (WinContainer) Destroy(WinContainer.Get());
+  if (WinHandler) MakePersistentHandler(WinHandler, MinNextScene, MaxNextScene - 1);
+}
+
+SceneObject* MakePersistentHandler(const Template& handler, int first, int last) {
+  // The load waits for the end of the frame, so the handler is made here and carried into the game.
+  SceneObject* h = Instantiate(handler);
+  if (!h) return nullptr;
+  KeepAcrossScenes(h);
+  if (auto* again = h->FindInChildren<NextSceneTransition>(true)) {
+    again->MinNextScene = first;
+    again->MaxNextScene = last + 1;
+    again->WinHandler = handler;
+  }
+  return h;
 }
 
 }  // namespace Kinnoli

@@ -35,7 +35,16 @@ void DownloadPackFor(const std::string& code) {
 
 }  // namespace
 
-void LanguagePanel::OnFrame() { MuteWhenKnown(); }
+void LanguagePanel::OnFrame() {
+  MarkSelected();
+  MuteWhenKnown();
+}
+
+void LanguagePanel::MarkSelected() {
+  const int selected = Localization::SelectedIndex();
+  for (size_t i = 0; i < currentMarks.size(); ++i)
+    if (currentMarks[i]) currentMarks[i]->SetActive(static_cast<int>(i) == selected);
+}
 
 void LanguagePanel::MuteWhenKnown() {
   if (muted_ || !selector || !owner().activeInTree()) return;
@@ -47,6 +56,7 @@ void LanguagePanel::MuteWhenKnown() {
 
 void LanguagePanel::Open() {
   owner().SetActive(true);
+  MarkSelected();
   MuteWhenKnown();
 }
 
@@ -56,14 +66,19 @@ void LanguagePanel::ChooseLanguage(int index) {
     Log::Warning("LanguagePanel: no locale " + std::to_string(index) + ".");
     return;
   }
-  if (selector) selector->ChangeLocale(index);
-  else Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  if (!selector) Log::Warning("LanguagePanel: no LocaleSelector; the language stays as it was.");
+  else if (muted_) selector->ChangeLocaleThenUnMute(index);
+  else selector->ChangeLocale(index);
   DownloadPackFor(locales[static_cast<size_t>(index)].code);
-  Close();
+  Hide();
 }
 
 void LanguagePanel::Close() {
   if (muted_ && selector) selector->UnMuteAudioOnPanel();
+  Hide();
+}
+
+void LanguagePanel::Hide() {
   muted_ = false;
   owner().SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/closing_script.h"
 #include "app/parental_gate.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -54,8 +55,7 @@ void MainMenu::PlayRange(const char* event, int first, int last, const Template*
     Log::Warning(std::string("MainMenu: template ") + handlerField + " is not set.");
     return;
   }
-  // The load waits for the end of the frame, so the handler is made here and carried into the game.
-  if (SceneObject* h = Instantiate(*handler)) KeepAcrossScenes(h);
+  MakePersistentHandler(*handler, first, last);
 }
 
 void MainMenu::PlayNamed(const char* event, const char* scene) {

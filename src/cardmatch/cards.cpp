@@ -22,12 +22,9 @@ void CardMatchSystem::OnBegin() {
   if (!correctForm) Log::Warning("[CardMatchSystem] correctForm belum di-assign di Inspector!");
 }
 
-void CardMatchSystem::OnPress() {
-  if (Lift(kLiftScale)) SetFaceOrders(kLiftedOrder);
-}
+void CardMatchSystem::OnLifted() { SetFaceOrders(kLiftedOrder); }
 
-void CardMatchSystem::OnRelease() {
-  moving = false;
+void CardMatchSystem::OnDropped() {
   Log::Info(std::string(kTag) + "Kartu dilepas; target " + (correctForm ? correctForm->name : "(kosong)") +
             ", scene " + sceneName);
   if (OnTarget(kTolerance))

@@ -12,6 +12,7 @@ namespace Kinnoli {
 /// The shared piece with the card's values: a 1.2 test, a bouncy snap, the name spoken by its scene's voice.
 class CardMatchSystem : public DraggablePiece {
  public:
+  CardMatchSystem() : DraggablePiece(kLiftScale) {}
   std::string sceneName;
   int NameClipNumber = 0;
 
@@ -25,8 +26,8 @@ class CardMatchSystem : public DraggablePiece {
   static constexpr Color kCardColour{1, 0.969f, 0.843f, 1};
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The return: the card's own colour again, home, full size, the held card's orders.
   void BackToPosition() override;

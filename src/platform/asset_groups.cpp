@@ -7,7 +7,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/locale.h"
 #include "platform/log.h"
@@ -81,8 +80,8 @@ struct LabelWork {
       if (!AudioClips::Has(name)) continue;  // cleared meanwhile
       ClipRef clip = AudioClips::Get(name);
       if (!clip) continue;
-      if (!clip->path.empty() && (!fs::is_regular_file(clip->path, ec) || Assets::WavLength(clip->path) < 0)) {
-        error = "the sound file of '" + name + "' is missing or unreadable: " + clip->path;
+      if (!clip->path.empty() && !fs::is_regular_file(clip->path, ec)) {
+        error = "the sound file of '" + name + "' is missing: " + clip->path;
         clips.clear();
         return;
       }

@@ -1,10 +1,12 @@
 #include "platform/assets.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -13,12 +15,6 @@ namespace Kinnoli {
 namespace fs = std::filesystem;
 namespace {
 std::string g_root;
-
-std::uint32_t U32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
 std::string Assets::FindRoot(const std::string& executablePath) {
@@ -39,60 +35,42 @@ std::string Assets::FindRoot(const std::string& executablePath) {
 const std::string& Assets::Root() { return g_root; }
 void Assets::SetRoot(std::string root) { g_root = std::move(root); }
 
-double Assets::WavLength(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), 12)) return -1;
-  if (std::string(reinterpret_cast<char*>(head), 4) != "RIFF" ||
-      std::string(reinterpret_cast<char*>(head) + 8, 4) != "WAVE")
-    return -1;
-  std::uint32_t byteRate = 0;
-  for (int guard = 0; guard < 64; ++guard) {
-    unsigned char chunk[8];
-    if (!in.read(reinterpret_cast<char*>(chunk), 8)) return -1;
-    std::string id(reinterpret_cast<char*>(chunk), 4);
-    std::uint32_t size = U32(chunk + 4);
-    if (id == "fmt ") {
-      unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
-      byteRate = U32(fmt + 8);
-      // PCM, and the compressed kinds SDL decodes (the web build packs its clips as ADPCM and mu-law);
-      // their average byte rate gives the length to within one block.
-      const std::uint16_t format = U16(fmt + 0);
-      if (format != 1 && format != 0xFFFE && format != 2 && format != 6 && format != 7 && format != 0x11) return -1;
-      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
-    } else if (id == "data") {
-      if (byteRate == 0) return -1;
-      // espeak-ng writes a streaming header with an unknown size; fall back to the file's size.
-      if (size == 0 || size == 0xFFFFFFFFu) {
-        std::streampos here = in.tellg();
-        in.seekg(0, std::ios::end);
-        size = static_cast<std::uint32_t>(in.tellg() - here);
-      }
-      return static_cast<double>(size) / byteRate;
-    } else {
-      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
-    }
-  }
-  return -1;
-}
-
 int Assets::RegisterClips(const std::string& root) {
   std::error_code ec;
   if (root.empty() || !fs::is_directory(root, ec)) return 0;
+  std::vector<fs::path> indexes;
+  for (const auto& entry : fs::directory_iterator(root, ec))
+    if (entry.path().extension() == ".index" && entry.is_regular_file(ec)) indexes.push_back(entry.path());
+  std::sort(indexes.begin(), indexes.end());  // a clip in two indexes: the later file wins, on every machine
+  if (indexes.empty()) {
+    Log::Warning("no clip index in " + root + "; sounds are silent");
+    return 0;
+  }
+  const std::string prefix = root.ends_with('/') ? root : root + "/";
   int count = 0;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".wav") continue;
-    double length = WavLength(it->path().string());
-    if (length < 0) {
-      Log::Warning("Not a readable sound file: " + it->path().string());
-      continue;
+  for (const fs::path& index : indexes) {
+    std::ifstream in(index, std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      const auto tab1 = line.find('\t');
+      const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+      double length = -1;
+      bool parsed = false;
+      if (tab2 != std::string::npos) {  // from_chars: the index is written with '.', whatever the locale
+        const auto [end, error] = std::from_chars(line.data() + tab1 + 1, line.data() + tab2, length);
+        parsed = error == std::errc{} && end == line.data() + tab2;
+      }
+      const std::string file = tab2 == std::string::npos ? "" : line.substr(tab2 + 1);
+      if (tab1 == 0 || !parsed || !(length >= 0) || file.empty() || file.find('\t') != std::string::npos) {
+        Log::Warning("clip index " + index.filename().string() + ":" + std::to_string(number) +
+                     " is not name<TAB>seconds<TAB>file; skipped");
+        continue;
+      }
+      AudioClips::RegisterFile(line.substr(0, tab1), static_cast<float>(length), prefix + file);
+      ++count;
     }
-    fs::path rel = fs::relative(it->path(), root, ec);
-    std::string name = rel.replace_extension().generic_string();
-    AudioClips::RegisterFile(name, static_cast<float>(length), it->path().string());
-    ++count;
   }
   return count;
 }

@@ -11,12 +11,11 @@ class Assets {
   static std::string FindRoot(const std::string& executablePath);
   static const std::string& Root();
   static void SetRoot(std::string root);
-  /// Registers every WAV file under `root` as a clip named by its path without ".wav"
-  /// ("voice/en/praise_0", "sfx/pop"), with its length read from the file header. Returns how many.
-  /// Unreadable files are skipped with a warning.
+  /// Registers the clips listed in the clip indexes the build wrote into `root` (every "*.index" file
+  /// there: lines of name<TAB>seconds<TAB>file under `root`; '#' starts a comment), so start-up opens no
+  /// sound file. Returns how many. A malformed line is skipped with a warning naming it; a root with no
+  /// index warns once (the sounds stay silent).
   static int RegisterClips(const std::string& root);
-  /// Length in seconds of a PCM WAV file from its header, or a negative value when it is not one.
-  static double WavLength(const std::string& path);
 };
 
 }  // namespace Kinnoli

@@ -534,8 +534,7 @@ void Engine::LoadNow(const SceneInfo& info) {
   --building_;
   Trace::Scene(info.buildIndex, info.name);
   RunOnCreateFrom(first);
-  auto listeners = sceneLoaded_;
-  for (auto& f : listeners) f(active_);
+  sceneLoaded_.Call(active_);
 }
 
 void Engine::EndOfFrame() {

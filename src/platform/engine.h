@@ -28,6 +28,7 @@
 
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/listeners.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/routine.h"
@@ -92,7 +93,10 @@ class Engine {
   void RequestLoad(int buildIndex);
   void RequestLoad(const std::string& name);
   std::shared_ptr<SceneLoad> RequestLoadAsync(int buildIndex);
-  void AddSceneLoaded(std::function<void(const ActiveScene&)> f) { sceneLoaded_.push_back(std::move(f)); }
+  /// Listens to every scene load (after its OnCreate calls) for as long as the handle is kept.
+  ListenerHandle AddSceneLoaded(std::function<void(const ActiveScene&)> f) { return sceneLoaded_.Add(std::move(f)); }
+  /// Scene-loaded listeners registered (tests, the soak's counts).
+  size_t sceneLoadedListeners() const { return sceneLoaded_.size(); }
   bool SceneExists(int buildIndex) const;
   bool SceneExists(const std::string& name) const;
   void StartRoutine(Component* host, Routine routine);
@@ -173,7 +177,7 @@ class Engine {
   // Weak, so an entry whose object went with a scene load, or a component queued twice, is simply skipped.
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<std::function<void(const ActiveScene&)>> sceneLoaded_;
+  ListenerList<const ActiveScene&> sceneLoaded_;
   std::vector<std::function<void()>> frameStartHooks_, frameEndHooks_;
   std::vector<std::function<void(float)>> physicsHooks_;
   std::deque<PointerEvent> pointerQueue_;

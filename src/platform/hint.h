@@ -10,6 +10,15 @@ namespace Kinnoli {
 
 class PlayHint : public Component {
  public:
+  PlayHint();
+  ~PlayHint() override;
+  PlayHint(const PlayHint&) = delete;
+  PlayHint& operator=(const PlayHint&) = delete;
+
+  /// The hints of active objects of the current engine, in the order a walk of the scene tree meets them.
+  /// Hints register themselves when made, so this looks at no other object or component.
+  static std::vector<PlayHint*> Active();
+
   /// Leave: the way out of a scene (its close button), for when nothing else is left to do there.
   /// Watch: something worth waiting for (a guide that shows itself when nobody touches the screen);
   /// until it is done the autoplayer keeps its hands off this scene.

@@ -1,6 +1,7 @@
 #include "platform/locale.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -19,12 +20,21 @@ struct SelectionListener {
 int g_selected = 0;
 std::vector<SelectionListener> g_listeners;
 double g_initSeconds = kDefaultInitializationSeconds;
+std::vector<std::string> g_systemLanguages;
+
+/// The language part of a tag ("de" of "de_DE.UTF-8", "pt" of "pt-BR"), lower case.
+std::string LanguageOf(std::string_view tag) {
+  const size_t end = tag.find_first_of("-_.@");
+  std::string language(tag.substr(0, end));
+  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return language;
+}
 }  // namespace
 
 const std::vector<Locale>& Localization::AvailableLocales() {
   static const std::vector<Locale> locales = {
       {"en", "English"},        {"id", "Bahasa Indonesia"}, {"cmn", "中文"},       {"es-419", "Español"},
-      {"ar", "العربية"},        {"pt-br", "Português"},     {"ru", "Русский"},     {"fr-fr", "Français"},
+      {"ar", "العربية", true},  {"pt-br", "Português"},     {"ru", "Русский"},     {"fr-fr", "Français"},
       {"de", "Deutsch"},        {"it", "Italiano"},         {"ja", "日本語"},      {"tr", "Türkçe"},
       {"hi", "हिन्दी"},
   };
@@ -39,6 +49,7 @@ void Localization::SetInitializationSeconds(double seconds) { g_initSeconds = st
 
 int Localization::SelectedIndex() { return g_selected; }
 const Locale& Localization::Selected() { return AvailableLocales()[static_cast<size_t>(g_selected)]; }
+bool Localization::SelectedIsRightToLeft() { return Selected().rightToLeft; }
 
 void Localization::Select(int index) {
   if (index < 0 || index >= static_cast<int>(AvailableLocales().size())) {
@@ -62,6 +73,27 @@ void Localization::AddSelectionListener(std::function<void()> listener, LifeToke
   g_listeners.push_back(std::move(l));
 }
 
+void Localization::SetSystemLanguages(std::vector<std::string> languages) { g_systemLanguages = std::move(languages); }
+
+int Localization::MatchLanguage(std::string_view tag) {
+  // Our codes name a voice ("cmn", "es-419"); the device may name the same language by another tag.
+  static constexpr std::pair<std::string_view, std::string_view> kOtherTags[] = {{"zh", "cmn"}, {"in", "id"}};
+  std::string language = LanguageOf(tag);
+  if (language.empty()) return -1;
+  for (const auto& [other, ours] : kOtherTags)
+    if (language == other) language = ours;
+  const auto& locales = AvailableLocales();
+  for (size_t i = 0; i < locales.size(); ++i)
+    if (LanguageOf(locales[i].code) == language) return static_cast<int>(i);
+  return -1;
+}
+
+int Localization::SystemLocaleIndex() {
+  for (const std::string& language : g_systemLanguages)
+    if (int index = MatchLanguage(language); index >= 0) return index;
+  return 0;
+}
+
 ClipRef Localization::ResolveClip(const std::string& phrase) {
   std::string own = "voice/" + Selected().code + "/" + phrase;
   if (AudioClips::Has(own)) return AudioClips::Get(own);
@@ -75,6 +107,7 @@ void Localization::Reset() {
   g_selected = 0;
   g_listeners.clear();
   g_initSeconds = kDefaultInitializationSeconds;
+  g_systemLanguages.clear();
 }
 
 // ---------------------------------------------------------------- LocalizeAudioClipEvent

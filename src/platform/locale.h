@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio.h"
@@ -13,6 +14,7 @@ namespace Kinnoli {
 struct Locale {
   std::string code;  ///< voice folder, asset label and locale identifier ("en", "pt-br")
   std::string name;  ///< the language's own name, in its own script
+  bool rightToLeft = false;  ///< written right to left (Arabic): panels mirror, text runs from the right
 };
 
 class Localization {
@@ -28,6 +30,8 @@ class Localization {
 
   static int SelectedIndex();
   static const Locale& Selected();
+  /// True when the selected locale is written right to left: layouts mirror for it.
+  static bool SelectedIsRightToLeft();
   /// Selects a locale; out of range: a warning and nothing changes. When the locale actually changes, the
   /// selection listeners are called at once, in the order they were added.
   static void Select(int index);
@@ -35,11 +39,20 @@ class Localization {
   /// for the run.
   static void AddSelectionListener(std::function<void()> listener, LifeToken owner);
 
+  /// The device's preferred languages, most wanted first, as the device names them ("de_DE", "pt-BR", "zh").
+  /// The backend sets them at start-up; none set: English is the device's language.
+  static void SetSystemLanguages(std::vector<std::string> languages);
+  /// The index of the locale a language tag asks for (language part only, case ignored; "zh" is Chinese, "es"
+  /// Spanish, "pt" Portuguese, "in" the old tag of Indonesian), or -1 when none of ours is that language.
+  static int MatchLanguage(std::string_view tag);
+  /// The first of the device's preferred languages that is one of ours; English (0) when none is.
+  static int SystemLocaleIndex();
+
   /// The clip recorded for `phrase` in the selected locale ("voice/<code>/<phrase>"), falling back to English;
   /// nullptr with a warning when neither exists.
   static ClipRef ResolveClip(const std::string& phrase);
 
-  /// English again, no listeners, the default start-up length (a new run: tests).
+  /// English again, no listeners, no system languages, the default start-up length (a new run: tests).
   static void Reset();
 };
 

@@ -11,8 +11,8 @@ std::shared_ptr<SceneLoad> SceneLoader::LoadAsync(int buildIndex) {
   return Engine::Current().RequestLoadAsync(buildIndex);
 }
 ActiveScene SceneLoader::Active() { return Engine::Current().activeScene(); }
-void SceneLoader::AddLoadListener(std::function<void(const ActiveScene&)> listener) {
-  Engine::Current().AddSceneLoaded(std::move(listener));
+ListenerHandle SceneLoader::AddLoadListener(std::function<void(const ActiveScene&)> listener) {
+  return Engine::Current().AddSceneLoaded(std::move(listener));
 }
 bool SceneLoader::Exists(int buildIndex) { return Engine::Current().SceneExists(buildIndex); }
 bool SceneLoader::Exists(const std::string& name) { return Engine::Current().SceneExists(name); }

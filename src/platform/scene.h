@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/listeners.h"
+
 namespace Kinnoli {
 
 /// A scene that can be loaded: build index (or -1 for a scene known by name only), name, builder.
@@ -42,8 +44,8 @@ class SceneLoader {
   /// Starts loading in the background; activation waits for `allowActivation`.
   static std::shared_ptr<SceneLoad> LoadAsync(int buildIndex);
   static ActiveScene Active();
-  /// Called after each scene has been built and its OnCreate calls have run.
-  static void AddLoadListener(std::function<void(const ActiveScene&)> listener);
+  /// Called after each scene has been built and its OnCreate calls have run, while the handle is kept.
+  static ListenerHandle AddLoadListener(std::function<void(const ActiveScene&)> listener);
   static bool Exists(int buildIndex);
   static bool Exists(const std::string& name);
 };

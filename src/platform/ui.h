@@ -37,6 +37,7 @@ class Text : public Drawable {
   std::string text;
   Color color = Color::Black();
   float fontSize = 0.6f;  ///< line height, world units
+  float maxWidth = 0;     ///< world units; a longer line is drawn smaller to fit (0: any width)
 };
 
 /// A text box the player fills (here by a keypad: there is no on-screen keyboard); drawn like a Text.

@@ -18,14 +18,12 @@ void PuzzleSystem::OnBegin() {
   if (ShufflePos) resetPosition = ShufflePos->transform.localPosition;
 }
 
-void PuzzleSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void PuzzleSystem::OnLifted() {
   SetOrders(30, 29);
   DisableHandGuide();
 }
 
-void PuzzleSystem::OnRelease() {
-  moving = false;
+void PuzzleSystem::OnDropped() {
   if (OnTarget(kTolerance))
     Snap();
   else
@@ -72,11 +70,15 @@ void PuzzleSystem::HideTrailRenderer() {
 }
 
 void PuzzleSystem::SetOrders(int border, int second) {
-  if (SceneObject* first = Child(0))
+  SceneObject* first = Child(0);
+  if (first)
     if (auto* sprite = first->FindInChildren<Sprite>(true)) sprite->sortingOrder = border;
   if (SceneObject* other = Child(1))
     if (auto* sprite = other->FindInChildren<Sprite>(true)) sprite->sortingOrder = second;
-  if (auto* picture = Get<Sprite>()) picture->sortingOrder = border - kPictureBelowBorder;
+  // The picture rides under the border ring; it moves with it, or a held piece's picture stays under the rest.
+  SceneObject* pictureObject = first ? first->FindChild("Picture") : nullptr;
+  if (auto* picture = pictureObject ? pictureObject->Get<Sprite>() : Get<Sprite>())
+    picture->sortingOrder = border - kPictureBelowBorder;
 }
 
 // ------------------------------------------------------------------ a picture

@@ -13,6 +13,7 @@ namespace Kinnoli {
 /// The shared piece with the puzzle's values: a 2.0 test, a slow glide in, the return to its scatter slot.
 class PuzzleSystem : public DraggablePiece {
  public:
+  PuzzleSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> PuzzleWinSection;
   Ref<SceneObject> ShufflePos;
   Ref<SceneObject> Hand;  ///< may be empty
@@ -23,8 +24,8 @@ class PuzzleSystem : public DraggablePiece {
   static constexpr int kPictureBelowBorder = 2;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void DisableHandGuide();
   void FalsePose();

@@ -1,4 +1,5 @@
-// "AnimalName": a grid of animal cards; tapping a card says the animal's name in the chosen language and hops it.
+// "AnimalName": a grid of animal cards, each with the animal's name written in the chosen language; tapping a
+// card says the name and hops it.
 #include <memory>
 
 #include "minigames/sound_gallery.h"
@@ -6,6 +7,7 @@
 #include "platform/hint.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "voice/phrase_texts.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -21,6 +23,7 @@ constexpr Vec2 kPicture{1.2f, 1.2f};
 constexpr Vec3 kPictureAt{0, 0.25f, 0};
 constexpr Vec3 kLabelAt{0, -0.7f, 0};
 constexpr float kLabelSize = 0.35f;
+constexpr float kLabelWidth = 2.2f;  // long names (German, Russian) shrink to stay on the card
 constexpr Color kInk{0.25f, 0.25f, 0.45f, 1};
 constexpr Motion kJump{Motion::Kind::Hop, 0.5f, 0.5f};
 
@@ -35,7 +38,10 @@ void AddCard(const Animal& animal, int nameClip, Vec3 position) {
   SceneObject& card = MakeRoot(std::string(animal.name) + " Card", position);
   AddImage(card, "shape:card", kCard, 1);
   AddImage(MakeChild(card, "Picture", kPictureAt), animal.emoji, kPicture, 2);
-  AddText(MakeChild(card, "Label", kLabelAt), animal.name, kLabelSize, 3, kInk);
+  // The name as the voice says it: the card and the voice read from one table per language.
+  Text* label = AddText(MakeChild(card, "Label", kLabelAt), PhraseTexts::Text(AnimalNamePhrase(animal)),
+                        kLabelSize, 3, kInk);
+  label->maxWidth = kLabelWidth;
   Ref<AnimationController> hop = card.Add<AnimationController>();
   hop->motions["Jump"] = kJump;
   Ref<SoundGallery> voice = card.Add<SoundGallery>();

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/audio.h"
+#include "platform/locale.h"
 #include "platform/render.h"
 #include "stickers/egg_button.h"
 
@@ -142,7 +143,8 @@ const Animal* FindAnimal(std::string_view key) {
   return nullptr;
 }
 
-std::string AnimalSoundClip(const Animal& animal) { return std::string("sfx/animal/") + animal.key; }
+std::string AnimalCallPhrase(const Animal& animal) { return std::string("call_") + animal.key; }
+ClipRef AnimalCall(const Animal& animal) { return Localization::ResolveClip(AnimalCallPhrase(animal)); }
 std::string AnimalNamePhrase(const Animal& animal) { return std::string("animal_") + animal.key; }
 
 std::span<const char* const> StickerPictures() { return kStickers; }
@@ -169,7 +171,7 @@ void RegisterContent() {
   for (int i = 0; i < kMusicTracks; ++i) RegisterClip("music/track_" + std::to_string(i), kTrack[i]);
 
   for (const Animal& a : kAnimals) {
-    RegisterClip(AnimalSoundClip(a), a.soundSeconds);
+    RegisterClip("voice/en/" + AnimalCallPhrase(a), a.soundSeconds);
     RegisterClip("voice/en/" + AnimalNamePhrase(a), 0.8f);
   }
   for (int i = 0; i < kNumberPhrases; ++i) RegisterClip("voice/en/number_" + std::to_string(i), 0.7f);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/math.h"
 
 namespace Kinnoli::Scenes {
@@ -39,8 +40,11 @@ std::span<const Thing> Toys();
 std::span<const Thing> Foods();
 /// The entry of `table` with `phrase`, or nullptr.
 const Thing* FindThing(std::span<const Thing> table, std::string_view phrase);
-/// "sfx/animal/<key>": the animal's own call.
-std::string AnimalSoundClip(const Animal& animal);
+/// "call_<key>": the animal's own call ("Moo!", "Meuh !", "モー！"), a phrase resolved per locale.
+std::string AnimalCallPhrase(const Animal& animal);
+/// The animal's call in the selected locale (English when that locale has none); nullptr with a warning
+/// when neither has it.
+ClipRef AnimalCall(const Animal& animal);
 /// "animal_<key>": the spoken name, a phrase resolved per locale.
 std::string AnimalNamePhrase(const Animal& animal);
 

@@ -85,7 +85,7 @@ void AddAnimal(const Animal& animal, SceneObject& shadow, Vec3 spot) {
   move->correctForm = &shadow;
   move->AnimalShadow = &shadow;
   move->AnimalNameClipNumber = IndexOf(Animals(), animal.key);
-  move->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
+  move->AnimalSound = AnimalCall(animal);
 
   AddPlacingHint(piece, shadow, *move);
 }

@@ -58,7 +58,7 @@ void AddPiece(SceneObject& group, const Animal& animal, SceneObject& silhouette,
   auto* boat = piece.Add<BoatSystem>();
   boat->correctForm = &silhouette;
   boat->PoofExplosionStars = &poof;
-  boat->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
+  boat->AnimalSound = AnimalCall(animal);
 
   AddPlacingHint(piece, silhouette, *boat);
 }

@@ -97,7 +97,7 @@ void AddFood(const Thing& food, const Animal& animal, SceneObject& thought, Scen
   auto* feeding = piece.Add<FeedingSystem>();
   feeding->correctForm = &thought;
   feeding->Plate = &plate;
-  feeding->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
+  feeding->AnimalSound = AnimalCall(animal);
 
   AddPlacingHint(piece, thought, *feeding);
 }

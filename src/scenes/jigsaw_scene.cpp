@@ -122,18 +122,18 @@ constexpr Color kGhost{1, 1, 1, 0.35f};
 struct Subject {
   const char* emoji;
   int clipNumber;  ///< its name's phrase number on the voice object
-  std::string sound;
+  ClipRef sound;
 };
 
 std::optional<Subject> SubjectOf(const JigsawLevel& level) {
   if (level.buildIndex >= kFirstVehicle) {
     const Thing* v = FindThing(Vehicles(), level.key);
     if (!v) return std::nullopt;
-    return Subject{v->emoji, static_cast<int>(v - Vehicles().data()), Clip::Honk};
+    return Subject{v->emoji, static_cast<int>(v - Vehicles().data()), AudioClips::Get(Clip::Honk)};
   }
   const Animal* a = FindAnimal(level.key);
   if (!a) return std::nullopt;
-  return Subject{a->emoji, IndexOf(Animals(), a->key), AnimalSoundClip(*a)};
+  return Subject{a->emoji, IndexOf(Animals(), a->key), AnimalCall(*a)};
 }
 
 // The vehicles' names come from a voice object of the scene's own.
@@ -154,7 +154,7 @@ void AddPiece(SceneObject& origin, const PictureCut& cut, const std::string& pic
   AddPieceMotions(piece, nullptr);
   piece.Add<AudioSource>();
   auto* jigsaw = piece.Add<JigsawSystem>();
-  jigsaw->animalSound = AudioClips::Get(subject.sound);
+  jigsaw->animalSound = subject.sound;
   jigsaw->animalNameClipNumber = subject.clipNumber;
   AddPlacingHint(piece, slot, *jigsaw);
 }

@@ -108,6 +108,10 @@ constexpr int kLocaleDoneSlot = 14;  // the last slot of the 5 x 3 grid: keep th
 constexpr const char* kLocaleDoneName = "LocaleDone";
 constexpr const char* kLocaleDoneIcon = "✅";
 constexpr const char* kLocaleButtonPrefix = "Locale ";
+// The language in use wears a warm frame around its tile.
+constexpr const char* kCurrentLocaleMark = "Current";
+constexpr Vec2 kCurrentLocaleFrame{3.0f, 1.9f};
+constexpr Color kCurrentLocaleColor{1, 0.78f, 0.2f, 1};
 
 // --- the grown-ups' gate: a birth year typed on a keypad.
 constexpr const char* kGateTitle = "Grown-ups only: type your birth year";
@@ -234,6 +238,9 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
                                       if (panel) panel->ChooseLanguage(i);
                                     });
     SceneObject& o = button->owner();
+    SceneObject& mark = MakeChild(o, kCurrentLocaleMark);
+    AddImage(mark, "shape:button", kCurrentLocaleFrame, order + 2, kCurrentLocaleColor);
+    panel->currentMarks.push_back(&mark);
     AddImage(MakeChild(o, "Icon", {0, 0.3f, 0}), IconOf(locale.code), {0.8f, 0.8f}, order + 4);
     AddText(MakeChild(o, "Name", {0, -0.5f, 0}), locale.name, kLanguageNameSize, order + 4, kInk);
     HintUntilClosed(o, shown);

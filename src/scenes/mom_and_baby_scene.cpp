@@ -94,7 +94,7 @@ SceneObject& AddBaby(const Animal& a, int k, SceneObject& mom, SceneObject& rest
   piece->correctForm = &mom;
   piece->CorrectBaby = &rest;
   piece->AnimalNameClipNumber = IndexOf(Animals(), a.key);
-  piece->AnimalSound = AudioClips::Get(AnimalSoundClip(a));
+  piece->AnimalSound = AnimalCall(a);
   AddDragHint(
       baby, mom, BabySystem::kTolerance, [p = Ref<BabySystem>(piece)] { return !p || p->finish; },
       [c = Ref<BoxCollider>(col), m = Ref<SceneObject>(&mom)] {

@@ -199,7 +199,7 @@ void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime) {
 void RegisterParentsCorner(Engine& engine) {
   if (!AudioClips::Has(kLullaby)) AudioClips::Register(kLullaby, kLullabySeconds);
   engine.RegisterScene({-1, PlayTime::GoodNightScene, BuildGoodNight});
-  engine.AddSceneLoaded([](const ActiveScene&) { MakeKeeper(); });
+  engine.AddSceneLoaded([](const ActiveScene&) { MakeKeeper(); }).Detach();  // as long as the engine
 }
 
 }  // namespace Kinnoli::Scenes

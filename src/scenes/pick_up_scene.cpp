@@ -18,18 +18,20 @@ namespace {
 
 struct PickUpLevel {
   int buildIndex;
-  std::array<const char*, 9> parcels;  ///< pictures, three per round: trucks 1, 2, 3
+  /// Pictures, three per round for trucks 1, 2, 3; each in its truck's colour, so that none of them
+  /// suggests another truck.
+  std::array<const char*, 9> parcels;
   std::array<int, 9> spots;            ///< resting row of each parcel (0..2), per round a shuffle
   std::array<Color, 3> trucks;
   Color sky;
 };
 
 const PickUpLevel kLevels[] = {
-    {127, {"📦", "🎁", "🧸", "🍉", "🎈", "🪴", "🧺", "⚽", "🎂"}, {1, 2, 0, 2, 0, 1, 0, 2, 1},
+    {127, {"🍎", "🫐", "🍌", "🍓", "🧢", "🐤", "🎈", "🐳", "🍋"}, {1, 2, 0, 2, 0, 1, 0, 2, 1},
      {{{0.95f, 0.35f, 0.3f, 1}, {0.25f, 0.55f, 0.95f, 1}, {1, 0.75f, 0.2f, 1}}}, {0.65f, 0.86f, 1, 1}},
-    {128, {"🎁", "📦", "🍎", "🥕", "🧃", "🪀", "🍌", "📚", "🧁"}, {2, 0, 1, 1, 2, 0, 2, 1, 0},
+    {128, {"🥦", "🌸", "🍇", "🍏", "🐷", "🍆", "🐸", "🦩", "🔮"}, {2, 0, 1, 1, 2, 0, 2, 1, 0},
      {{{0.35f, 0.75f, 0.4f, 1}, {0.95f, 0.5f, 0.75f, 1}, {0.6f, 0.45f, 0.9f, 1}}}, {0.75f, 0.9f, 1, 1}},
-    {129, {"🪁", "📦", "🥁", "🎀", "🍍", "🎁", "🧦", "🍪", "📦"}, {2, 1, 0, 0, 2, 1, 1, 0, 2},
+    {129, {"🐬", "🍊", "🌷", "🦋", "🥕", "🌺", "🧊", "🏀", "🍭"}, {2, 1, 0, 0, 2, 1, 1, 0, 2},
      {{{0.2f, 0.7f, 0.75f, 1}, {0.98f, 0.55f, 0.25f, 1}, {0.85f, 0.3f, 0.55f, 1}}}, {0.8f, 0.92f, 0.98f, 1}},
 };
 

@@ -144,8 +144,10 @@ SceneObject& AddPiece(SceneObject& section, const std::string& picture, int k, V
 
 SceneObject& AddSection(const PictureDesign& d, int index, Ref<SceneObject>& hand) {
   const float x = WinPuzzle::kPictureSpacing * static_cast<float>(index);
-  // As wide as the view: a sky three times the size costs as much to draw once, and the slide is short.
-  AddBackdrop(std::string("Backdrop ") + d.name, "shape:sky", d.backdrop, {x, 0, 0}, {20, 10});
+  // As wide as the step to the next picture, a little over, so the skies meet while the camera slides
+  // (narrower, the view showed a bare band between two of them).
+  AddBackdrop(std::string("Backdrop ") + d.name, "shape:sky", d.backdrop, {x, 0, 0},
+              {WinPuzzle::kPictureSpacing + 0.2f, 10});
 
   SceneObject& root = MakeRoot(std::string("Puzzle ") + d.name, {x, 0, 0});
   auto* section = root.Add<PuzzleWinSection>();

@@ -112,7 +112,7 @@ void BuildShape(int buildIndex) {
   SceneObject& animal = MakeChild(group, "Animal", kAnimalSeat);
   if (rider) {
     AddSprite(animal, rider->emoji, {1.4f, 1.4f}, 1);
-    animal.Add<AudioSource>()->clip = AudioClips::Get(AnimalSoundClip(*rider));
+    animal.Add<AudioSource>()->clip = AnimalCall(*rider);
   } else {
     Log::Error(std::string("BuildShape: unknown animal '") + level->animal + "'.");
   }

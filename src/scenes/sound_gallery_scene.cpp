@@ -36,7 +36,7 @@ void AddAnimal(SceneObject& row, const Animal& animal, int nameClip) {
   o.Add<AudioSource>();
   Ref<SoundGallery> piece = o.Add<SoundGallery>();
   piece->NameClipNumber = nameClip;
-  piece->AnimalSound = AudioClips::Get(AnimalSoundClip(animal));
+  piece->AnimalSound = AnimalCall(animal);
 
   auto* button = o.Add<Button>();
   button->size = kPicture;

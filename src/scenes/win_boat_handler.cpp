@@ -23,7 +23,7 @@ HandlerParts AddWinHandlerParts(SceneObject& root) {
   SceneObject& transitionObject = MakeChild(root, "SceneTransition");
   auto* transition = transitionObject.Add<NextSceneTransition>();
   transition->WinContainer = &root;
-  // Only the menu follows the egg for now; [1, 2) draws 1.
+  // The menu follows the egg unless the game's start (MakePersistentHandler) tells it the game's own way on.
   transition->MinNextScene = 1;
   transition->MaxNextScene = 2;
 

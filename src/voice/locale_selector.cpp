@@ -36,7 +36,15 @@ void TakeSource(const Ref<SceneObject>& voice, Ref<AudioSource>& into, const std
 void LocaleSelector::OnBegin() { StartRoutine(StartUp()); }
 
 Routine LocaleSelector::StartUp() {
-  localeKeyValue = Prefs::GetInt(kLocaleKey, 0);
+  // Nothing stored yet (a first start): the device's own language, when it is one of ours.
+  if (Prefs::HasKey(kLocaleKey)) {
+    localeKeyValue = Prefs::GetInt(kLocaleKey, 0);
+  } else {
+    localeKeyValue = Localization::SystemLocaleIndex();
+    if (localeKeyValue != 0)
+      Log::Info("LocaleSelector: first start in \"" +
+                Localization::AvailableLocales()[static_cast<size_t>(localeKeyValue)].code + "\", the device's language.");
+  }
   // A member flag, not a shared one: GCC 12 destroys captures of a co_await operand twice, so they stay trivial.
   startupChangeDone_ = false;
   StartRoutine(SetLocale(localeKeyValue, &startupChangeDone_));
@@ -51,17 +59,33 @@ void LocaleSelector::ChangeLocale(int id) {
   if (!active) StartRoutine(SetLocale(id, nullptr));
 }
 
+void LocaleSelector::ChangeLocaleThenUnMute(int id) {
+  // An ignored change leaves the waiting one to unmute.
+  unmuteWhenApplied_ = true;
+  ChangeLocale(id);
+}
+
+void LocaleSelector::UnMuteIfWaiting() {
+  if (!unmuteWhenApplied_) return;
+  unmuteWhenApplied_ = false;
+  UnMuteAudioOnPanel();
+}
+
+void LocaleSelector::OnEnd() { UnMuteIfWaiting(); }
+
 Routine LocaleSelector::SetLocale(int id, bool* finished) {
   active = true;
   co_await Until([] { return Localization::InitializationDone(); });
   if (id < 0 || id >= static_cast<int>(Localization::AvailableLocales().size())) {
     Log::Error("Locale ID out of range.");
     active = false;  // left set, every later change would be ignored and the panel would be stuck
+    UnMuteIfWaiting();
     if (finished) *finished = true;
     co_return;
   }
   Localization::Select(id);
   active = false;
+  UnMuteIfWaiting();
   localeKeyValue = id;
   StoreLocale(id);
   co_await Until([] { return AnalyticsInit::IsReady(); });

@@ -238,10 +238,20 @@ try {
   const from = lines.length;
   await tap(tablet, album.at);
   await waitForLine(/"kind":"scene","index":-?\d+,"name":"Card Galeri"/, "the album", from);
-  const shown = await waitForHints(tablet, (h) => (h.some((x) => x.kind === "tap") ? h : null), "the album's stickers");
-  const names = shown.filter((h) => h.kind === "tap").map((h) => h.name);
-  check(names.some((n) => new RegExp(`(^|\\D)${sticker}(\\D|$)`).test(n)),
-    `after a reload sticker ${sticker} is in the album (${names.join(", ")})`);
+  // The album turns its pages by an arrow; the sticker is on the page of its number.
+  const slot = new RegExp(`^Slot ${sticker}$`);
+  let found = null, seen = [];
+  for (let turn = 0; turn < 8 && !found; turn++) {
+    const now = await waitForHints(tablet, (h) => (h.some((x) => x.kind === "tap") ? h : null), "the album's page");
+    seen = now.filter((h) => h.kind === "tap").map((h) => h.name);
+    found = now.find((h) => h.kind === "tap" && slot.test(h.name));
+    const next = now.find((h) => h.kind === "tap" && h.name === "Next Page");
+    if (!found && next) {
+      await tap(tablet, next.at);
+      await frames(tablet, 20);
+    }
+  }
+  check(Boolean(found), `after a reload sticker ${sticker} is in the album (${seen.join(", ")})`);
   await frames(tablet, 30);
   await shoot(tablet, "album-1180x820.png", 1180, 820);
   await tablet.close();

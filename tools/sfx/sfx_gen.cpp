@@ -1,4 +1,5 @@
-// Build-time tool: synthesizes the game's sound effects and music into an asset folder.
+// Build-time tool: synthesizes the game's sound effects and music into an asset folder as Ogg Vorbis, and
+// lists their lengths in <asset folder>/sfx.index.
 // Usage: kinnoli_sfx_gen <asset folder>. Files whose bytes are already right are left untouched.
 #include <algorithm>
 #include <chrono>
@@ -11,11 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "clip_files.h"
 #include "synth.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kIndexFile = "sfx.index";
 
 bool SameBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
@@ -54,22 +58,42 @@ int main(int argc, char** argv) {
 
   // Each clip renders on its own; the long music tracks dominate, so spread them over threads.
   std::vector<std::vector<std::uint8_t>> encoded(names.size());
+  std::vector<std::string> errors(names.size());
+  std::vector<Kinnoli::Clips::IndexEntry> index(names.size());
   {
     std::vector<std::jthread> workers;
     for (size_t i = 0; i < names.size(); ++i)
-      workers.emplace_back([&, i] { encoded[i] = Kinnoli::Sfx::EncodeWav(Kinnoli::Sfx::RenderClip(names[i])); });
+      workers.emplace_back([&, i] {
+        const Kinnoli::Sfx::Samples samples = Kinnoli::Sfx::RenderClip(names[i]);
+        encoded[i] = Kinnoli::Clips::EncodeVorbis(samples, Kinnoli::Sfx::kSampleRate, Kinnoli::Sfx::kVorbisQuality, errors[i]);
+        const std::string file = std::string(names[i]) + Kinnoli::Clips::kExtension;
+        index[i] = {names[i], static_cast<double>(samples.size()) / Kinnoli::Sfx::kSampleRate, file};
+      });
   }
 
   int written = 0, failed = 0;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const fs::path path = root / (std::string(names[i]) + ".wav");
-    if (SameBytes(path, encoded[i])) continue;
-    if (Write(path, encoded[i])) {
+  auto put = [&](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    if (SameBytes(path, bytes)) return;
+    if (Write(path, bytes)) {
       ++written;
     } else {
       ++failed;
       std::fprintf(stderr, "kinnoli_sfx_gen: cannot write %s\n", path.string().c_str());
     }
+  };
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (encoded[i].empty()) {
+      ++failed;
+      std::fprintf(stderr, "kinnoli_sfx_gen: %s: %s\n", names[i], errors[i].c_str());
+      continue;
+    }
+    put(root / index[i].file, encoded[i]);
+    std::error_code ec;
+    fs::remove(root / (std::string(names[i]) + ".wav"), ec);  // left by builds that wrote WAV
+  }
+  if (failed == 0) {
+    const std::string text = Kinnoli::Clips::IndexText(index);
+    put(root / kIndexFile, std::vector<std::uint8_t>(text.begin(), text.end()));
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
   std::printf("kinnoli_sfx_gen: %zu clips, %d rewritten, in %lld ms\n", names.size(), written,

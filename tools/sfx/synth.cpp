@@ -604,17 +604,6 @@ constexpr auto kNames = [] {
   return names;
 }();
 
-void PutU16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
-}
 }  // namespace
 
 std::span<const char* const> ClipNames() { return kNames; }
@@ -629,30 +618,6 @@ void LowPass(Samples& samples, double cutoffHz) {
   Biquad f;
   f.SetLowPass(cutoffHz, kButterworthQ);
   for (float& x : samples) x = static_cast<float>(f.Step(x));
-}
-
-std::vector<std::uint8_t> EncodeWav(const Samples& samples) {
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
-  PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutU32(out, 16);
-  PutU16(out, 1);  // PCM
-  PutU16(out, 1);  // mono
-  PutU32(out, kSampleRate);
-  PutU32(out, kSampleRate * 2);
-  PutU16(out, 2);
-  PutU16(out, 16);
-  PutTag(out, "data");
-  PutU32(out, dataBytes);
-  for (float x : samples) {
-    long v = std::lround(std::clamp(static_cast<double>(x), -1.0, 1.0) * 32767.0);
-    PutU16(out, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))));
-  }
-  return out;
 }
 
 }  // namespace Kinnoli::Sfx

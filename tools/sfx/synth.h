@@ -1,4 +1,4 @@
-// Offline synthesizer for the game's sound effects and music: simple waves, envelopes, noise, filters, WAV out.
+// Offline synthesizer for the game's sound effects and music: simple waves, envelopes, noise, filters.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -8,6 +8,8 @@
 namespace Kinnoli::Sfx {
 
 inline constexpr int kSampleRate = 44100;
+/// Vorbis VBR quality of the written clips: music and effects keep more detail than the voices.
+inline constexpr float kVorbisQuality = 0.4f;
 /// Mono samples at kSampleRate, nominally in [-1, 1].
 using Samples = std::vector<float>;
 
@@ -21,7 +23,5 @@ Samples RenderClip(std::string_view name);
 /// Second-order Butterworth low-pass in place; `cutoffHz` is the -3 dB point.
 void LowPass(Samples& samples, double cutoffHz);
 
-/// Bytes of a 16-bit PCM mono WAV file at kSampleRate holding `samples` (clamped to [-1, 1]).
-std::vector<std::uint8_t> EncodeWav(const Samples& samples);
 
 }  // namespace Kinnoli::Sfx

@@ -1,8 +1,10 @@
-// Build-time voice generator: speaks every phrase table and the animal calls with espeak-ng into WAV clips.
+// Build-time voice generator: speaks every phrase table with espeak-ng into Ogg Vorbis clips.
 //
 // Usage: kinnoli_voice_gen --espeak PATH --tables DIR --out ASSET_DIR --work DIR [--jobs N]
-//   DIR/<locale>.tsv    key<TAB>text             -> ASSET_DIR/voice/<locale>/<key>.wav
-//   DIR/animal_calls.tsv key<TAB>text<TAB>pitch  -> ASSET_DIR/sfx/animal/<key>.wav (English voice)
+//   DIR/<locale>.tsv      key<TAB>text  -> ASSET_DIR/voice/<locale>/<key>.ogg
+//   DIR/animal_calls.tsv  animal<TAB>pitch: the pitch (espeak-ng 0..99) each locale's "call_<animal>" row
+//                         is said at, so a lion sounds deep and a mouse squeaky in every language
+//   ASSET_DIR/voice.index the length of every clip, read by the game at start-up
 // Lines that are empty or start with '#' are ignored. Clips are rendered into WORK first and moved into
 // place only when every one succeeded, so a failed run leaves the old set untouched (and out of date).
 #include <spawn.h>
@@ -19,11 +21,14 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "clip_files.h"
 
 extern char** environ;
 
@@ -47,10 +52,11 @@ constexpr VoiceName kVoices[] = {
 constexpr const char* kPhraseVariant = "+f3";
 constexpr int kPhraseSpeed = 130;  // words per minute; espeak's default 175 is quick for small children
 constexpr int kPhrasePitch = 58;
-// Calls use the plain voice so their own pitch spans a deep lion to a squeaky mouse.
-constexpr const char* kCallVoice = "en-us";
+// Calls use the locale's plain voice so their own pitch spans a deep lion to a squeaky mouse.
 constexpr int kCallSpeed = 140;
 constexpr const char* kCallTable = "animal_calls";
+constexpr const char* kCallPrefix = "call_";
+constexpr const char* kIndexFile = "voice.index";
 
 // Edge trimming: espeak ends every phrase with a clause pause, which would drag out the jingle syllables.
 constexpr int kSilenceThreshold = 330;  // about 1% of full scale
@@ -58,18 +64,27 @@ constexpr double kLeadPadSeconds = 0.01;
 constexpr double kTailPadSeconds = 0.05;  // keeps the decay of final consonants
 constexpr double kFadeSeconds = 0.005;
 
+// A clip must end in silence: its end window (Clips::Measure) sits kEndDropDb under the clip's average.
+// espeak stops some voices (French most of all) in the middle of a loud vowel; those get a fade of the
+// shortest length in kEndFades that does it.
+constexpr double kEndDropDb = 12;  // the checks ask for 10; the margin covers the encoder
+constexpr double kEndFades[] = {0.04, 0.06, 0.08, 0.12, 0.16, 0.24, 0.32};
+
+constexpr float kQuality = 0.3f;  // Vorbis VBR scale: about 40 kbit/s for a 22 kHz voice
 // espeak's loudness differs a lot between voices; every clip is brought to one speech level, its peak
 // kept below full scale. The voice runs below its default amplitude so it never clips internally.
 constexpr int kAmplitude = 75;  // espeak-ng -a, default 100
 constexpr double kTargetRms = 0.125;  // about -18 dBFS
 constexpr double kPeakCeiling = 0.89;  // -1 dBFS
+constexpr float kDecodedPeakCeiling = 0.98f;  // what the encoded clip may reach
 
 struct Clip {
   std::string voice;
   int speed = 0;
   int pitch = 0;
   std::string text;
-  std::string relPath;  // under the asset folder, e.g. "voice/en/praise_0.wav"
+  std::string relPath;  // under the asset folder, e.g. "voice/en/praise_0.ogg"
+  double seconds = 0;   // set once rendered
 };
 
 struct Pcm {
@@ -94,9 +109,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
-// Appends one clip per row of `table`; false (with a message) on any malformed row.
-bool ReadTable(const fs::path& table, bool calls, const std::string& voice, const std::string& folder,
-               std::vector<Clip>& clips) {
+// Reads "key<TAB>field" rows into `rows` in file order; false (with a message) on any malformed row.
+bool ReadRows(const fs::path& table, std::vector<std::pair<std::string, std::string>>& rows) {
   std::ifstream in(table, std::ios::binary);
   if (!in) {
     std::cerr << "voice: cannot read " << table << "\n";
@@ -112,9 +126,8 @@ bool ReadTable(const fs::path& table, bool calls, const std::string& voice, cons
     if (line.empty() || line[0] == '#') continue;
     auto where = [&] { return table.string() + ":" + std::to_string(number) + ": "; };
     std::vector<std::string> f = SplitTabs(line);
-    if (f.size() != (calls ? 3u : 2u) || !ValidKey(f[0]) || f[1].empty()) {
-      std::cerr << "voice: " << where() << "expected " << (calls ? "key<TAB>text<TAB>pitch" : "key<TAB>text")
-                << "\n";
+    if (f.size() != 2u || !ValidKey(f[0]) || f[1].empty()) {
+      std::cerr << "voice: " << where() << "expected key<TAB>text\n";
       ok = false;
       continue;
     }
@@ -123,23 +136,51 @@ bool ReadTable(const fs::path& table, bool calls, const std::string& voice, cons
       ok = false;
       continue;
     }
-    Clip clip{voice, kPhraseSpeed, kPhrasePitch, f[1], folder + "/" + f[0] + ".wav"};
-    if (calls) {
-      char* end = nullptr;
-      long pitch = std::strtol(f[2].c_str(), &end, 10);
-      if (f[2].empty() || *end != '\0' || pitch < 0 || pitch > 99) {
-        std::cerr << "voice: " << where() << "pitch must be 0..99\n";
-        ok = false;
-        continue;
-      }
-      clip.speed = kCallSpeed;
-      clip.pitch = static_cast<int>(pitch);
-    }
-    clips.push_back(std::move(clip));
+    rows.emplace_back(f[0], f[1]);
   }
   if (seen.empty()) {
     std::cerr << "voice: " << table << " has no rows\n";
     ok = false;
+  }
+  return ok;
+}
+
+// The animal pitches of animal_calls.tsv.
+bool ReadPitches(const fs::path& table, std::map<std::string, int>& pitches) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  bool ok = ReadRows(table, rows);
+  for (const auto& [key, value] : rows) {
+    char* end = nullptr;
+    long pitch = std::strtol(value.c_str(), &end, 10);
+    if (*end != '\0' || pitch < 0 || pitch > 99) {
+      std::cerr << "voice: " << table.string() << ": " << key << ": pitch must be 0..99\n";
+      ok = false;
+      continue;
+    }
+    pitches[key] = static_cast<int>(pitch);
+  }
+  return ok;
+}
+
+// Appends one clip per row of a locale's table; its "call_" rows take their animal's pitch.
+bool ReadLocaleTable(const fs::path& table, const std::string& voice, const std::string& folder,
+                     const std::map<std::string, int>& pitches, std::vector<Clip>& clips) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  bool ok = ReadRows(table, rows);
+  for (const auto& [key, text] : rows) {
+    Clip clip{voice + kPhraseVariant, kPhraseSpeed, kPhrasePitch, text, folder + "/" + key + Clips::kExtension};
+    if (key.starts_with(kCallPrefix)) {
+      auto pitch = pitches.find(key.substr(std::string_view(kCallPrefix).size()));
+      if (pitch == pitches.end()) {
+        std::cerr << "voice: " << table.string() << ": " << key << " has no pitch in " << kCallTable << ".tsv\n";
+        ok = false;
+        continue;
+      }
+      clip.voice = voice;
+      clip.speed = kCallSpeed;
+      clip.pitch = pitch->second;
+    }
+    clips.push_back(std::move(clip));
   }
   return ok;
 }
@@ -206,6 +247,38 @@ bool TrimSilence(Pcm& pcm) {
   return true;
 }
 
+std::vector<float> Floats(const Pcm& pcm) {
+  std::vector<float> samples(pcm.samples.size());
+  std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
+                 [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
+  return samples;
+}
+
+double EndDropDb(const Pcm& pcm) { return Clips::Measure(Floats(pcm), pcm.sampleRate).endDropDb; }
+
+// Ends a clip that stops while still loud with a fade over its last stretch of sound, the shortest of
+// kEndFades that brings the end down; a clip that already falls away keeps its samples.
+void EndInSilence(Pcm& pcm) {
+  if (EndDropDb(pcm) >= kEndDropDb) return;
+  const double floor = Clips::kHearingFloor * 32768;
+  auto audible = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), [&](std::int16_t v) { return std::abs(v) > floor; });
+  const auto end = static_cast<std::size_t>(pcm.samples.rend() - audible);
+  Pcm faded;
+  for (double seconds : kEndFades) {
+    faded = pcm;
+    const auto length = std::min(end, static_cast<std::size_t>(seconds * pcm.sampleRate));
+    for (std::size_t i = 0; i < length; ++i) {
+      // A raised-cosine fall from 1 at the fade's start to 0 at the end of the sound.
+      const double x = static_cast<double>(i + 1) / static_cast<double>(length);
+      const double gain = 0.5 * (1 + std::cos(std::numbers::pi * x));
+      auto& v = faded.samples[end - length + i];
+      v = static_cast<std::int16_t>(std::lround(v * gain));
+    }
+    if (EndDropDb(faded) >= kEndDropDb) break;
+  }
+  pcm = std::move(faded);
+}
+
 // One gain for the whole clip: the one that reaches kTargetRms, lowered when the peak would pass the ceiling.
 void Level(Pcm& pcm) {
   double sum = 0;
@@ -220,31 +293,12 @@ void Level(Pcm& pcm) {
   for (std::int16_t& s : pcm.samples) s = static_cast<std::int16_t>(std::lround(s * gain));
 }
 
-void Put32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void Put16(std::string& out, std::uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-
-bool WriteWav(const fs::path& path, const Pcm& pcm) {
-  auto dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
-  std::string out = "RIFF";
-  Put32(out, 36 + dataBytes);
-  out += "WAVEfmt ";
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, static_cast<std::uint32_t>(pcm.sampleRate));
-  Put32(out, static_cast<std::uint32_t>(pcm.sampleRate) * 2);
-  Put16(out, 2);
-  Put16(out, 16);
-  out += "data";
-  Put32(out, dataBytes);
-  for (std::int16_t s : pcm.samples) Put16(out, static_cast<std::uint16_t>(s));
+bool WriteClip(const fs::path& path, const Pcm& pcm, std::string& error) {
+  std::vector<std::uint8_t> bytes = Clips::EncodeVorbis(Floats(pcm), pcm.sampleRate, kQuality, error);
+  if (bytes.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) error = "cannot write " + path.string();
   return static_cast<bool>(file);
 }
 
@@ -276,7 +330,7 @@ bool Speak(const std::string& espeak, const Clip& clip, const fs::path& wav, std
   return true;
 }
 
-bool RenderClip(const std::string& espeak, const Clip& clip, const fs::path& stage, std::size_t index,
+bool RenderClip(const std::string& espeak, Clip& clip, const fs::path& stage, std::size_t index,
                 std::string& error) {
   fs::path raw = stage / (".raw_" + std::to_string(index) + ".wav");
   if (!Speak(espeak, clip, raw, error)) return false;
@@ -289,16 +343,31 @@ bool RenderClip(const std::string& espeak, const Clip& clip, const fs::path& sta
     return false;
   }
   Level(*pcm);
+  EndInSilence(*pcm);
+  Level(*pcm);  // the fade took a little of the average
+  clip.seconds = static_cast<double>(pcm->samples.size()) / pcm->sampleRate;
   fs::path out = stage / clip.relPath;
   fs::create_directories(out.parent_path(), ec);
-  if (!WriteWav(out, *pcm)) {
-    error = "cannot write " + out.string();
-    return false;
+  // The encoder's ringing can lift a peak near the ceiling past full scale; such a clip is made a little
+  // quieter and encoded again. The ringing does not follow the gain exactly, so each step is a fixed one.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    if (!WriteClip(out, *pcm, error)) return false;
+    std::optional<Clips::Decoded> heard = Clips::DecodeVorbis(out.string());
+    if (!heard) {
+      error = "cannot read back " + out.string();
+      return false;
+    }
+    const float peak = Clips::Measure(heard->samples, heard->sampleRate).peak;
+    if (peak <= kDecodedPeakCeiling) return true;
+    const double gain = std::min(0.92, static_cast<double>(kDecodedPeakCeiling / peak));  // at least -0.7 dB a step
+    for (std::int16_t& v : pcm->samples) v = static_cast<std::int16_t>(std::lround(v * gain));
   }
-  return true;
+  error = "stays above full scale after encoding";
+  return false;
 }
 
-// Moves the staged clips over the asset folder and drops clips no table names any more.
+// Moves the staged clips over the asset folder, drops files no table names any more (WAV clips of older
+// builds and the English-only calls in sfx/animal too), then writes the index.
 bool Publish(const fs::path& stage, const fs::path& out, const std::vector<Clip>& clips,
              const std::set<std::string>& locales) {
   std::error_code ec;
@@ -313,7 +382,8 @@ bool Publish(const fs::path& stage, const fs::path& out, const std::vector<Clip>
     }
     wanted.insert(target);
   }
-  std::vector<fs::path> folders = {out / "sfx" / "animal"};
+  fs::remove_all(out / "sfx" / "animal", ec);
+  std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(out / "voice", ec)) {
     if (!entry.is_directory()) continue;
     if (locales.count(entry.path().filename().string()))
@@ -323,8 +393,27 @@ bool Publish(const fs::path& stage, const fs::path& out, const std::vector<Clip>
   }
   for (const fs::path& folder : folders)
     for (const auto& entry : fs::directory_iterator(folder, ec))
-      if (entry.path().extension() == ".wav" && !wanted.count(entry.path())) fs::remove(entry.path(), ec);
-  return true;
+      if (entry.is_regular_file() && !wanted.count(entry.path())) fs::remove(entry.path(), ec);
+
+  std::vector<Clips::IndexEntry> index;
+  for (const Clip& clip : clips) {
+    std::string name = fs::path(clip.relPath).replace_extension().generic_string();
+    index.push_back({std::move(name), clip.seconds, clip.relPath});
+  }
+  // Beside, then renamed: a game starting meanwhile reads the old index or the new one, never half of one.
+  const std::string text = Clips::IndexText(std::move(index));
+  const fs::path partial = out / (std::string(kIndexFile) + ".partial");
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file) {
+      std::cerr << "voice: cannot write " << partial << "\n";
+      return false;
+    }
+  }
+  fs::rename(partial, out / kIndexFile, ec);
+  if (ec) std::cerr << "voice: cannot write " << (out / kIndexFile) << ": " << ec.message() << "\n";
+  return !ec;
 }
 
 int Run(int argc, char** argv) {
@@ -349,14 +438,13 @@ int Run(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(tables, ec))
     if (entry.path().extension() == ".tsv") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  bool haveCalls = false;
+  std::map<std::string, int> pitches;
+  const fs::path pitchTable = tables / (std::string(kCallTable) + ".tsv");
+  const bool haveCalls = fs::exists(pitchTable, ec);
+  if (haveCalls) ok = ReadPitches(pitchTable, pitches) && ok;
   for (const fs::path& file : files) {
     std::string name = file.stem().string();
-    if (name == kCallTable) {
-      haveCalls = true;
-      ok = ReadTable(file, true, kCallVoice, "sfx/animal", clips) && ok;
-      continue;
-    }
+    if (name == kCallTable) continue;
     auto voice = std::find_if(std::begin(kVoices), std::end(kVoices),
                               [&](const VoiceName& v) { return name == v.locale; });
     if (voice == std::end(kVoices)) {
@@ -365,7 +453,7 @@ int Run(int argc, char** argv) {
       continue;
     }
     locales.insert(name);
-    ok = ReadTable(file, false, std::string(voice->voice) + kPhraseVariant, "voice/" + name, clips) && ok;
+    ok = ReadLocaleTable(file, voice->voice, "voice/" + name, pitches, clips) && ok;
   }
   if (!haveCalls || locales.empty()) {
     std::cerr << "voice: " << tables << " needs " << kCallTable << ".tsv and at least one <locale>.tsv\n";
@@ -396,7 +484,7 @@ int Run(int argc, char** argv) {
   ok = !failed && Publish(stage, out, clips, locales);
   fs::remove_all(stage, ec);
   if (!ok) return 1;
-  std::cout << "voice: " << clips.size() << " clips in " << locales.size() << " locales and the animal calls\n";
+  std::cout << "voice: " << clips.size() << " clips in " << locales.size() << " locales\n";
   return 0;
 }
 

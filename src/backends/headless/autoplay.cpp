@@ -42,7 +42,7 @@ bool Pressable(const SceneObject& piece) {
 
 std::vector<PlayHint*> Hints(PlayHint::Kind kind) {
   std::vector<PlayHint*> out;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+  for (PlayHint* h : PlayHint::Active())
     if (h->kind == kind && h->enabledInTree()) out.push_back(h);
   return out;
 }
@@ -62,7 +62,7 @@ std::string PointText(Vec3 p) {
 
 std::vector<std::string> BuiltEntries() {
   std::vector<std::string> out;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>())
+  for (PlayHint* h : PlayHint::Active())
     if (h->kind == PlayHint::Kind::MenuEntry && h->built) out.push_back(h->entry);
   return out;
 }
@@ -136,8 +136,8 @@ void Gestures::Step() {
 
 Autoplayer::Autoplayer(Engine& engine, std::string entry)
     : engine_(engine), entry_(std::move(entry)), gestures_(engine) {
-  // The listener stays with the engine; it holds the shared counter, never this object.
-  engine.AddSceneLoaded([loads = loads_, e = &engine](const ActiveScene&) {
+  // The listener goes with this object: its handle is a member.
+  loadListener_ = engine.AddSceneLoaded([loads = loads_, e = &engine](const ActiveScene&) {
     ++loads->count;
     loads->at = e->time();
   });
@@ -179,7 +179,7 @@ void Autoplayer::Step() {
 void Autoplayer::CheckGameOver(double now) {
   if (over_) return;
   bool any = false;
-  for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
+  for (PlayHint* h : PlayHint::Active()) {
     if (!h->finale || !h->enabledInTree()) continue;
     if (!Done(*h)) return;
     any = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/listeners.h"
 #include "platform/math.h"
 
 namespace Kinnoli {
@@ -118,6 +119,7 @@ class Autoplayer {
     double at = 0;  // game time of the latest load
   };
   std::shared_ptr<Loads> loads_ = std::make_shared<Loads>();
+  ListenerHandle loadListener_;
   int seenLoads_ = 0;
   double nextActAt_ = 0;
   bool stopped_ = false;

@@ -105,6 +105,25 @@ bool HasGpu() {
 #endif
 }
 
+/// Fills the window's display, or gives the window back its own size. The window is moved and sized to the
+/// display's bounds as well as switched: without a window manager (a kiosk session, a bare X server) the
+/// switch alone leaves the window at its old size while the renderer draws for the whole screen, so only
+/// the window's corner of the picture shows.
+void SetFullscreen(SDL_Window* window, bool on, int width, int height) {
+  if (on) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool OpenVideo(const Headless::Options& options, Video& video) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // SDL_RENDER_DRIVER in the environment still chooses; these are only the defaults.
@@ -123,10 +142,10 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
   if (!video.window) return false;
+  if (options.fullscreen) SetFullscreen(video.window, true, options.width, options.height);
   video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -162,12 +181,13 @@ class Pacer {
  public:
   Pacer(bool vsync, int refreshRate) : vsync_(vsync), refreshRate_(refreshRate) {}
 
-  /// After a frame was shown: waits out what is left of a frame at `fps` frames per second.
-  void Wait(int fps) {
+  /// After a frame: waits out what is left of a frame at `fps` frames per second. A frame that showed
+  /// nothing new (`presented` false) had no present to hold it back, and its wait ends early on input.
+  void Wait(int fps, bool presented = true) {
     fps = std::clamp(fps, 1, 240);
     // A display refreshing no faster than wanted already holds each present back long enough, unless the
     // window is hidden: some desktops then return from a present at once.
-    if (vsync_ && !hidden_ && refreshRate_ > 0 && refreshRate_ <= fps + fps / 20) {
+    if (presented && vsync_ && !hidden_ && refreshRate_ > 0 && refreshRate_ <= fps + fps / 20) {
       next_ = SteadyClock::now();
       return;
     }
@@ -176,9 +196,13 @@ class Pacer {
     next_ = next_ == SteadyClock::time_point{} ? now + period : next_ + period;
     if (next_ < now - period) next_ = now;  // far behind: start afresh rather than racing to catch up
     // With vsync the present that follows finishes the wait; stop a little early so it is not missed.
-    const auto slack = vsync_ ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
+    const auto slack = vsync_ && presented ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next_ - slack - now);
-    if (left.count() > 0) SDL_Delay(static_cast<Uint32>(left.count()));
+    if (left.count() <= 0) return;
+    if (presented)
+      SDL_Delay(static_cast<Uint32>(left.count()));
+    else
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));  // a touch ends the idle wait at once
   }
 
   /// Follows the window being minimised or hidden and shown again.
@@ -201,13 +225,13 @@ class Pacer {
 class KioskWindow {
  public:
   /// Applies App::kioskMode() when it changed; `fullscreen` is the window's shape outside kiosk mode.
-  void Follow(SDL_Window* window, bool fullscreen) {
+  void Follow(SDL_Window* window, bool fullscreen, int width, int height) {
     const bool on = App::kioskMode();
     if (applied_ && on == on_) return;
     applied_ = true;
     on_ = on;
     SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
-    if (on || !fullscreen) SDL_SetWindowFullscreen(window, on || fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on || !fullscreen) SetFullscreen(window, on || fullscreen, width, height);
     SDL_SetWindowKeyboardGrab(window, on ? SDL_TRUE : SDL_FALSE);
   }
 
@@ -247,18 +271,22 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
   const SteadyClock::time_point loopStart = SteadyClock::now();
   SteadyClock::time_point lastShown{};
-  // Frames are timed from one shown picture to the next: what a player sees as a hitch.
+  // Frames are timed from one shown picture to the next: what a player sees as a hitch. After an idle
+  // stretch (frames that showed nothing new) a frame is timed from its own start.
+  SteadyClock::time_point frameStart{};
+  bool idleBefore = false;
   auto present = [&] {
     SDL_RenderPresent(video.renderer);
     const SteadyClock::time_point now = SteadyClock::now();
     if (frames++ > 0) {
-      const double real = std::chrono::duration<double>(now - lastShown).count();
+      const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
     }
     lastShown = now;
+    idleBefore = false;
   };
   auto poll = [&] {
     SDL_Event event;
@@ -269,16 +297,21 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         App::Quit();
       else if (!input.Handle(event, engine))
         pacer.Watch(event);
+      if (event.type == SDL_WINDOWEVENT &&
+          (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           event.window.event == SDL_WINDOWEVENT_RESTORED))
+        scene->Invalidate();  // what the window showed is gone: draw it in full
     }
   };
   bool sceneLoaded = false;
-  SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
+  const ListenerHandle loaded = SceneLoader::AddLoadListener([&sceneLoaded](const ActiveScene&) { sceneLoaded = true; });
 
   try {
     engine.Boot(0);
     sceneLoaded = false;  // the first frame makes its own pictures: waiting would only delay it
     SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
+      frameStart = SteadyClock::now();
       poll();
       input.Flush(engine);
       if (session->Finished()) break;
@@ -288,7 +321,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       last = now;
       engine.Step(dt);
       audio->Poll();
-      kiosk.Follow(video.window, options.fullscreen);
+      kiosk.Follow(video.window, options.fullscreen, options.width, options.height);
 
       if (sceneLoaded) {
         // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
@@ -307,8 +340,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         scene->Prepare(engine);  // keeps hidden pictures ready, finds new objects' ones
       }
       scene->Pump(kIdleBudgetMs);
+      const bool shootNow = !shot && session->Reached(*options.screenshotAt);
+      if (shootNow) scene->Invalidate();  // read back from a target drawn this frame
       scene->Draw(engine);
-      if (!shot && session->Reached(*options.screenshotAt)) {
+      if (shootNow) {
         shot = true;
         if (scene->SavePng(options.screenshotPath))
           Log::Info("screenshot " + options.screenshotPath);
@@ -318,13 +353,16 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           status = 1;
         }
       }
-      present();
+      // An idle screen (nothing moved, faded or came) is not presented again; the game still steps.
+      const bool presented = scene->changed() || firstFrame;
+      if (presented) present();
+      idleBefore = !presented;
       if (firstFrame) {
         firstFrame = false;
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
         SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
       }
-      pacer.Wait(App::targetFrameRate());
+      pacer.Wait(App::targetFrameRate(), presented);
     }
   } catch (const std::exception& ex) {
     Log::Error(std::string("kinnoli: the run stopped: ") + ex.what());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace Kinnoli::Sdl {
@@ -67,7 +68,7 @@ void MixerAudio::Trim(const Mix_Chunk* keep) {
     if (Mix_Playing(ch)) busy.push_back(Mix_GetChunk(ch));
   for (auto it = chunks_.begin(); it != chunks_.end() && cachedBytes_ > kCacheBudget / 2;) {
     Mix_Chunk* chunk = it->second;
-    if (chunk && std::find(busy.begin(), busy.end(), chunk) == busy.end()) {
+    if (chunk && std::find(busy.begin(), busy.end(), chunk) == busy.end() && !startedNow_.count(chunk)) {
       cachedBytes_ -= chunk->alen;
       Mix_FreeChunk(chunk);
       it = chunks_.erase(it);
@@ -100,6 +101,11 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   }
   Mix_Chunk* chunk = Chunk(clip.path);
   if (!chunk) return;
+  if (const long long frame = Engine::Current().frame(); frame != startFrame_) {
+    startFrame_ = frame;
+    startedNow_.clear();
+  }
+  if (!startedNow_.insert(chunk).second) return;  // already started this frame: one copy is enough
 
   int ch = -1;
   if (!oneShot) {

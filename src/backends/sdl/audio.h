@@ -1,8 +1,10 @@
 // Sound through SDL_mixer: clips load on first play, each source keeps its own channel for Play, one-shots
-// overlap on free channels, and music ("music/...") streams one track at a time.
+// overlap on free channels, and music ("music/...") streams one track at a time. A clip started again in the
+// same frame, by any source, is heard once: copies in step only add up to a louder, clipping sound.
 #pragma once
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,8 @@ class MixerAudio : public AudioBackend {
 
   bool open_ = false;
   std::vector<Channel> channels_;
+  long long startFrame_ = -1;               // the engine frame of startedNow_
+  std::set<const Mix_Chunk*> startedNow_;  // clips started in that frame
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be loaded (warned once)
   std::size_t cachedBytes_ = 0;
   Music music_;

@@ -1,93 +1,85 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Labels: the label fonts and their fallbacks, the script table, and shaping each label in its script.
+// Labels: each label cut into runs in screen order, each run in the font that has its letters and shaped in
+// its own script and direction, the runs set side by side on one baseline.
 #include "backends/sdl/labels.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <iterator>
 #include <vector>
 
-#include "backends/sdl/emoji.h"
 #include "backends/sdl/picture_cache.h"
+#include "platform/locale.h"
 #include "platform/log.h"
 
 namespace Kinnoli::Sdl {
 
 using namespace Paint;
 
-namespace {
-std::vector<std::uint32_t> CodePoints(std::string_view s) {
-  std::vector<std::uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-    out.push_back(FirstCodePoint(s.substr(i, n)));
-    i += n;
-  }
-  return out;
-}
-struct ScriptRange {
-  std::uint32_t first, last;
-  int script;  // index into kScripts
-};
-constexpr TextScript kScripts[] = {
-    {"Latn", false}, {"Cyrl", false}, {"Grek", false}, {"Arab", true}, {"Hebr", true}, {"Syrc", true},
-    {"Thaa", true},  {"Nkoo", true},  {"Deva", false}, {"Hani", false}, {"Hira", false}, {"Kana", false},
-    {"Hang", false}, {"Thai", false},
-};
-enum : int { kLatn, kCyrl, kGrek, kArab, kHebr, kSyrc, kThaa, kNkoo, kDeva, kHani, kHira, kKana, kHang, kThai };
-// Letters only: digits, spaces, signs and combining marks belong to whatever they stand in.
-constexpr ScriptRange kScriptRanges[] = {
-    {0x0041, 0x005A, kLatn},   {0x0061, 0x007A, kLatn},   {0x00C0, 0x024F, kLatn},   {0x1E00, 0x1EFF, kLatn},
-    {0x0370, 0x03FF, kGrek},   {0x1F00, 0x1FFF, kGrek},   {0x0400, 0x052F, kCyrl},   {0xA640, 0xA69F, kCyrl},
-    {0x0590, 0x05FF, kHebr},   {0xFB1D, 0xFB4F, kHebr},   {0x0600, 0x06FF, kArab},   {0x0700, 0x074F, kSyrc},
-    {0x0750, 0x077F, kArab},   {0x0780, 0x07BF, kThaa},   {0x07C0, 0x07FF, kNkoo},   {0x0870, 0x08FF, kArab},
-    {0xFB50, 0xFDFF, kArab},   {0xFE70, 0xFEFF, kArab},   {0x0900, 0x097F, kDeva},   {0xA8E0, 0xA8FF, kDeva},
-    {0x0E00, 0x0E7F, kThai},   {0x1100, 0x11FF, kHang},   {0xAC00, 0xD7AF, kHang},   {0x3040, 0x309F, kHira},
-    {0x30A0, 0x30FF, kKana},   {0x31F0, 0x31FF, kKana},   {0xFF66, 0xFF9F, kKana},   {0x2E80, 0x2FDF, kHani},
-    {0x3005, 0x3007, kHani},   {0x3400, 0x4DBF, kHani},   {0x4E00, 0x9FFF, kHani},   {0xF900, 0xFAFF, kHani},
-    {0x20000, 0x2FFFF, kHani},
-};
-}  // namespace
-
-TextScript ScriptOf(std::string_view text) {
-  int counts[std::size(kScripts)] = {};
-  int best = kLatn, bestCount = 0;
-  for (std::uint32_t cp : CodePoints(text)) {
-    for (const ScriptRange& r : kScriptRanges) {
-      if (cp < r.first || cp > r.last) continue;
-      if (++counts[r.script] > bestCount) best = r.script, bestCount = counts[r.script];
-      break;
-    }
-  }
-  return kScripts[best];
+FontFile Pictures::FontNamed(const std::string& name) {
+  if (!name.starts_with("/")) return finder_->ByFamily(name);
+  FontFile f;
+  f.path = name;
+  return f;
 }
 
-int Pictures::LabelFontFor(const std::string& text) {
-  if (!ttfStarted_) return -1;
-  std::vector<std::uint32_t> letters = CodePoints(text);
-  int best = -1, bestCount = -1;
-  for (size_t i = 0; i < faces_.size(); ++i) {
-    LabelFace& f = faces_[i];
-    if (!f.tried) {
-      f.tried = true;
-      f.probe = TTF_OpenFont(f.path.c_str(), 100);
-      if (f.probe)
-        f.heightPerPoint = static_cast<float>(TTF_FontHeight(f.probe)) / 100;
-      else if (i == 0)
-        Log::Warning("Pictures: no label font at " + f.path + " (" + TTF_GetError() +
-                          "); labels are drawn as plain bars.");
+int Pictures::FaceOf(const FontFile& file) {
+  for (size_t i = 0; i < faces_.size(); ++i)
+    if (faces_[i].file.path == file.path && faces_[i].file.index == file.index &&
+        faces_[i].file.embolden == file.embolden)
+      return faces_[i].probe ? static_cast<int>(i) : -1;
+  LabelFace f;
+  f.file = file;
+  if (ttfStarted_) f.probe = TTF_OpenFontIndex(file.path.c_str(), 100, file.index);
+  if (f.probe)
+    f.heightPerPoint = static_cast<float>(TTF_FontHeight(f.probe)) / 100;
+  else
+    Log::Warning("Pictures: cannot open the font " + file.path + " (" + TTF_GetError() + ").");
+  faces_.push_back(std::move(f));
+  return faces_.back().probe ? static_cast<int>(faces_.size() - 1) : -1;
+}
+
+int Pictures::MainLabelFace() {
+  if (labelFace_ != -2) return labelFace_;
+  labelFace_ = -1;
+  if (!ttfStarted_) return labelFace_;
+  const FontFile file = FontNamed(fonts_.label);
+  if (file)
+    labelFace_ = FaceOf(file);
+  else
+    Log::Warning("Pictures: no label font " + fonts_.label +
+                 " (fontconfig finds none); each label takes the font fontconfig has for its letters.");
+  return labelFace_;
+}
+
+std::vector<LabelRun> Pictures::LabelRuns(const std::string& text) {
+  std::vector<LabelRun> runs;
+  const int label = MainLabelFace();
+  for (TextRun& r : VisualRuns(text)) {
+    LabelRun run;
+    static_cast<TextRun&>(run) = std::move(r);
+    if (ttfStarted_) {
+      bool all = label >= 0;
+      for (char32_t c : CodePointsOf(run.text))
+        if (all && c > 0x20) all = TTF_GlyphIsProvided32(faces_[static_cast<size_t>(label)].probe, c);
+      if (all) {
+        run.face = label;
+      } else {
+        const std::string language = FontFinder::LanguageFor(run.script, Localization::Selected().code);
+        const FontFile file = finder_->ForText(fonts_.label.starts_with("/") ? "" : fonts_.label, run.text, language);
+        if (file) run.face = FaceOf(file);
+        if (run.face < 0 && std::find(missingScripts_.begin(), missingScripts_.end(), run.script) == missingScripts_.end()) {
+          missingScripts_.push_back(run.script);
+          Log::Warning("Pictures: no installed font has the letters of \"" + run.text + "\" (script " + run.script +
+                       (language.empty() ? std::string() : ", language " + language) +
+                       "); text in it is left out, or drawn as a bar. A font for it mends this.");
+        }
+      }
     }
-    if (!f.probe) continue;
-    int count = 0;
-    for (std::uint32_t cp : letters) count += cp <= 0x20 || TTF_GlyphIsProvided32(f.probe, cp) ? 1 : 0;
-    if (count > bestCount) best = static_cast<int>(i), bestCount = count;
-    if (count == static_cast<int>(letters.size())) break;
+    runs.push_back(std::move(run));
   }
-  return best;
+  return runs;
 }
 
 TTF_Font* Pictures::LabelFont(int face, int pixelHeight) {
@@ -96,9 +88,79 @@ TTF_Font* Pictures::LabelFont(int face, int pixelHeight) {
   int points = std::max(4, static_cast<int>(std::lround(static_cast<float>(pixelHeight) / f.heightPerPoint)));
   auto it = labelFonts_.find({face, points});
   if (it != labelFonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(f.path.c_str(), points);
+  TTF_Font* font = TTF_OpenFontIndex(f.file.path.c_str(), points, f.file.index);
+  // A regular face standing in for the bold label font is drawn thicker, so its labels match the others.
+  if (font && f.file.embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   if (font) labelFonts_[{face, points}] = font;
   return font;
+}
+
+bool Pictures::Drawable(const Entry& e, int pixelHeight) {
+  return std::any_of(e.runs.begin(), e.runs.end(), [&](const LabelRun& r) { return LabelFont(r.face, pixelHeight); });
+}
+
+namespace {
+
+/// Rows the shaped run reaches above its font's line box. SDL_ttf makes the surface taller than the line
+/// when marks stack past it, and moves the baseline down by what reaches over the top.
+int RowsAbove(SDL_Surface* s, int lineHeight) {
+  const int extra = s->h - lineHeight;
+  if (extra <= 0 || SDL_LockSurface(s) != 0) return 0;
+  auto inked = [&](int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] & s->format->Amask) return true;
+    return false;
+  };
+  const bool top = inked(0), bottom = inked(s->h - 1);
+  SDL_UnlockSurface(s);
+  if (top && bottom) return extra / 2;  // over and under: the split is not told, halve it
+  return top ? extra : 0;
+}
+
+}  // namespace
+
+SDL_Surface* Pictures::LabelSurface(const Entry& e, int pixelHeight, SDL_Color color, int* lineTop, int* lineHeight) {
+  struct Piece {
+    SDL_Surface* surface;
+    int baseline;  // row of the baseline in the surface
+  };
+  std::vector<Piece> pieces;
+  int width = 0, above = 0, below = 0, ascent = 0, descent = 0;
+  for (const LabelRun& run : e.runs) {
+    TTF_Font* font = LabelFont(run.face, pixelHeight);
+    if (!font) continue;  // no font has these letters: the rest of the label still shows
+    // Fonts are shared between labels and runs: the script and direction are set for each run.
+    TTF_SetFontScriptName(font, run.script.c_str());
+    TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), color);
+    if (!s) continue;
+    const int fontAscent = TTF_FontAscent(font), fontHeight = TTF_FontHeight(font);
+    const int baseline = fontAscent + RowsAbove(s, fontHeight);
+    pieces.push_back({s, baseline});
+    width += s->w;
+    above = std::max(above, baseline);
+    below = std::max(below, s->h - baseline);
+    ascent = std::max(ascent, fontAscent);
+    descent = std::max(descent, fontHeight - fontAscent);
+  }
+  if (pieces.empty()) return nullptr;
+  *lineTop = above - ascent;
+  *lineHeight = ascent + descent;
+  if (pieces.size() == 1 && pieces.front().surface->h == above + below) return pieces.front().surface;
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, above + below, 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0;
+  for (const Piece& p : pieces) {
+    if (line) {
+      // Runs sit side by side: their pixels are copied, not blended over the empty line.
+      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, above - p.baseline, p.surface->w, p.surface->h};
+      SDL_BlitSurface(p.surface, nullptr, line, &at);
+    }
+    x += p.surface->w;
+    SDL_FreeSurface(p.surface);
+  }
+  return line;
 }
 
 Pictures::Entry& Pictures::FindLabel(const std::string& text) {
@@ -107,15 +169,14 @@ Pictures::Entry& Pictures::FindLabel(const std::string& text) {
   auto e = std::make_unique<Entry>();
   e->kind = Entry::Kind::Label;
   e->source = text;
-  e->face = LabelFontFor(text);
-  e->script = ScriptOf(text);
+  e->runs = LabelRuns(text);
   return *labels_.emplace(text, std::move(e)).first->second;
 }
 
 Picture Pictures::Label(const std::string& text, int pixelHeight, Color color) {
   pixelHeight = std::clamp(pixelHeight, 1, kMaxSide);
   Entry& e = FindLabel(text);
-  if (!LabelFont(e.face, pixelHeight)) {
+  if (!Drawable(e, pixelHeight)) {
     // A bar about as long as the words would be, in their colour, faint.
     int glyphs = 0;
     for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80 ? 1 : 0;

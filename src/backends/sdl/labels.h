@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How a label is shaped: the writing system its letters belong to, and their direction.
+// How a label is drawn: its runs in screen order, each shaped in its own script and direction, in the font
+// that has its letters.
 #pragma once
-#include <string_view>
+#include "backends/sdl/text_runs.h"
 
 namespace Kinnoli::Sdl {
 
-/// A label's writing system (an ISO 15924 tag, as the text shaper takes it) and direction.
-/// The shaper is told, not left to guess: left alone it joins no Arabic letters and puts Devanagari vowel
-/// signs after their consonant.
-struct TextScript {
-  const char* tag = "Latn";
-  bool rightToLeft = false;
-  bool operator==(const TextScript& o) const { return std::string_view(tag) == o.tag && rightToLeft == o.rightToLeft; }
+/// One run of a label and the font face that draws it (-1: no installed font has its letters).
+/// The shaper is told the run's script and direction, not left to guess: left alone it joins no Arabic
+/// letters and puts Devanagari vowel signs after their consonant.
+struct LabelRun : TextRun {
+  int face = -1;
 };
-/// The script with the most letters in `text` (ties: the first seen); Latin when it has none (digits, signs).
-TextScript ScriptOf(std::string_view text);
 
 }  // namespace Kinnoli::Sdl

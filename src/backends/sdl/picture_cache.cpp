@@ -188,9 +188,8 @@ class Pictures::Worker {
   std::thread thread_;  // last: it starts once everything above is ready
 };
 
-Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
-  faces_.push_back({fonts_.label});
-  for (const std::string& path : fonts_.labelFallbacks) faces_.push_back({path});
+Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)), finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)) {
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
@@ -262,10 +261,12 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   } else {
     if (!emojiFontTried_) {
       emojiFontTried_ = true;
-      if (ttfStarted_) emojiFont_ = TTF_OpenFont(fonts_.emoji.c_str(), kEmojiPointSize);
+      const FontFile file = FontNamed(fonts_.emoji);
+      if (ttfStarted_ && file) emojiFont_ = TTF_OpenFontIndex(file.path.c_str(), kEmojiPointSize, file.index);
       if (!emojiFont_)
-        Log::Warning("Pictures: no emoji font at " + fonts_.emoji + " (" + TTF_GetError() +
-                          "); pictures are drawn as plain shapes.");
+        Log::Warning("Pictures: no emoji font " + fonts_.emoji +
+                     (file ? " (" + std::string(TTF_GetError()) + ")" : std::string(" (fontconfig finds none)")) +
+                     "; pictures are drawn as plain shapes.");
     }
     if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
       if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
@@ -323,7 +324,7 @@ void Pictures::Answer(const Ask& ask) {
   const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
   const Color color = ask.color;
   Entry& e = FindLabel(ask.source);
-  if (!LabelFont(e.face, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
+  if (!Drawable(e, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
   Queue(e, true, 0, pixelHeight, Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
 }
 
@@ -421,6 +422,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     p.opaque = v.opaque;
     p.coreX = v.core.x, p.coreY = v.core.y, p.coreW = v.core.w, p.coreH = v.core.h;
     p.core = v.core.texture;
+    p.lineTop = v.lineTop, p.lineHeight = v.lineHeight;
     return p;
   };
   // Room for one more: forget the least recently asked variant, never one asked for this frame (its
@@ -443,6 +445,23 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     if (!vs[i].texture) Make(e, vs[i]);
     return result(i);
   };
+  // A made picture of another size to stand in for this one: the smallest that is at least as large
+  // (drawn smaller, it stays sharp), else the largest. Never one much smaller than wanted: stretched up,
+  // a picture made while tiny (a piece growing in) shows as a blurred square of its mean colour.
+  auto standInFor = [&](const Look& l) {
+    size_t best = kNone;
+    auto covers = [&](const Variant& v) { return v.w >= w && v.h >= h; };
+    auto area = [](const Variant& v) { return static_cast<long long>(v.w) * v.h; };
+    for (size_t i = 0; i < vs.size(); ++i) {
+      const Variant& v = vs[i];
+      if (!(v.look == l) || !v.texture) continue;
+      if (best == kNone || (covers(v) && !covers(vs[best])) ||
+          (covers(v) == covers(vs[best]) && (covers(v) ? area(v) < area(vs[best]) : area(v) > area(vs[best]))))
+        best = i;
+    }
+    if (best != kNone && (vs[best].w * 3 < w * 2 || vs[best].h * 3 < h * 2)) return kNone;
+    return best;
+  };
 
   size_t exact = find(w, h, look);
   if (exact != kNone && vs[exact].texture) return result(exact);
@@ -450,10 +469,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     // Where pictures are drawn ahead, one that settles at a new size is drawn off the main thread; the
     // stretched picture of another size stands in meanwhile.
     if (worker_ && e.kind != Entry::Kind::Label && look == look.Upright()) {
-      size_t standIn = kNone;
-      for (size_t i = 0; i < vs.size(); ++i)
-        if (vs[i].look == look && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-          standIn = i;
+      const size_t standIn = standInFor(look);
       if (standIn != kNone) {
         if (!vs[exact].queued) Queue(e, false, w, h, look);
         vs[exact].lastAsked = frame_;
@@ -467,19 +483,13 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
   // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
   Look upright = look.Upright();
   if (upright == look) {
-    size_t standIn = kNone;
-    for (size_t i = 0; i < vs.size(); ++i)
-      if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-        standIn = i;
+    const size_t standIn = standInFor(upright);
     if (standIn != kNone) return result(standIn);
     return made(exact);  // nothing to stand in: the first sight of a picture is made at once
   }
   size_t same = find(w, h, upright);
   if (same != kNone && vs[same].texture) return result(same);
-  size_t standIn = kNone;
-  for (size_t i = 0; i < vs.size(); ++i)
-    if (vs[i].look == upright && vs[i].texture && (standIn == kNone || vs[i].lastAsked > vs[standIn].lastAsked))
-      standIn = i;
+  const size_t standIn = standInFor(upright);
   if (standIn != kNone) return result(standIn);
   // At first sight make the look itself (most stay put); once it has been seen another way, the look is
   // on the move (a fade, a spin), and one upright picture serves every frame of it.
@@ -492,13 +502,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 
 void Pictures::Make(Entry& e, Variant& v) {
   if (e.kind == Entry::Kind::Label) {
-    TTF_Font* font = LabelFont(e.face, v.h);
-    if (!font) return;
-    SDL_Color fg{v.look.r, v.look.g, v.look.b, v.look.a};
-    // Fonts are shared between labels: the script and direction are set for each one.
-    TTF_SetFontScriptName(font, e.script.tag);
-    TTF_SetFontDirection(font, e.script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, e.source.c_str(), fg);
+    SDL_Surface* s = LabelSurface(e, v.h, SDL_Color{v.look.r, v.look.g, v.look.b, v.look.a}, &v.lineTop, &v.lineHeight);
     if (!s) return;
     v.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);

@@ -75,6 +75,7 @@ struct Pictures::Variant {
   bool queued = false;  // prepared: being drawn ahead of its first sight
   bool opaque = false;
   Core core;
+  int lineTop = 0, lineHeight = 0;  // labels
   void Release() {
     if (texture) SDL_DestroyTexture(texture);
     if (core.texture) SDL_DestroyTexture(core.texture);
@@ -92,8 +93,7 @@ struct Pictures::Entry {
   std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
   std::shared_ptr<const Image> master;  // emoji: the trimmed glyph (the worker draws from it too)
-  int face = 0;                   // labels: which font draws it
-  TextScript script;              // labels: how the shaper treats it
+  std::vector<LabelRun> runs;     // labels: in screen order, each with its font
   Color fallback;
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts

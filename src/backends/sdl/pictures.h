@@ -10,10 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/fonts.h"
 #include "backends/sdl/labels.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Color;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,15 +26,16 @@ struct ComposedPicture;
 
 namespace Kinnoli::Sdl {
 
-/// Where the two fonts live (Debian's packages by default). A missing file is warned about once and
-/// its pictures or labels come out as plain rounded shapes.
+/// Which fonts draw: a fontconfig name ("DejaVu Sans:bold"), found wherever the system keeps its fonts, or
+/// a file path (starting with "/"). A missing font is warned about once and its pictures or labels come out
+/// as plain rounded shapes.
 struct PictureFonts {
-  std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-  std::string label = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  /// Tried in turn for labels the label font has no letters for (Chinese, Japanese, Hindi...); missing
-  /// ones are skipped.
-  std::vector<std::string> labelFallbacks = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                                             "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"};
+  std::string emoji = "Noto Color Emoji";
+  /// Labels are in this font where it has the letters; other scripts (Hindi, Japanese...) take the font
+  /// fontconfig has for their letters and language.
+  std::string label = "DejaVu Sans:bold";
+  /// A fontconfig file to use instead of the system's set-up (empty: the system's).
+  std::string fontSetUp;
 };
 
 /// A cached texture and what is already drawn into it; the caller applies the rest.
@@ -48,6 +52,9 @@ struct Picture {
   /// without blending. A texture of its own keeps SDL from re-planning its blits at every switch.
   int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
   SDL_Texture* core = nullptr;
+  /// Labels: the rows of the text's line box (the height asked for); marks stacked over or under the letters
+  /// may reach outside it, into the rows around it.
+  int lineTop = 0, lineHeight = 0;
 };
 
 class Pictures {
@@ -109,21 +116,35 @@ class Pictures {
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   void Make(Entry& e, Variant& v);
-  /// The font (0 = label, then the fallbacks) with the most of `text`'s letters, or -1 when none opens.
-  int LabelFontFor(const std::string& text);
-  TTF_Font* LabelFont(int font, int pixelHeight);
+  /// `text` in runs, each with the face that draws it: the label font where it has the run's letters, else
+  /// the one fontconfig finds for them and their language.
+  std::vector<LabelRun> LabelRuns(const std::string& text);
+  /// The face for `file`, opened once (-1 when it does not open).
+  int FaceOf(const FontFile& file);
+  /// The label font, found once (-1: none).
+  int MainLabelFace();
+  TTF_Font* LabelFont(int face, int pixelHeight);
+  /// A label can be drawn at this height when one of its runs has a font.
+  bool Drawable(const Entry& e, int pixelHeight);
+  /// The label's runs drawn side by side on their common baseline, and the rows of its line box in it;
+  /// nullptr when none can be drawn.
+  SDL_Surface* LabelSurface(const Entry& e, int pixelHeight, SDL_Color color, int* lineTop, int* lineHeight);
+  /// `name` as a font file: a path as it is, else found by family.
+  FontFile FontNamed(const std::string& name);
 
   SDL_Renderer* renderer_;
   PictureFonts fonts_;
   TTF_Font* emojiFont_ = nullptr;
   bool emojiFontTried_ = false;
+  std::unique_ptr<FontFinder> finder_;
   struct LabelFace {
-    std::string path;
+    FontFile file;
     TTF_Font* probe = nullptr;  // opened once at 100 points: coverage and line height
     float heightPerPoint = 0;
-    bool tried = false;
   };
   std::vector<LabelFace> faces_;
+  int labelFace_ = -2;  // -2: not looked for yet
+  std::vector<std::string> missingScripts_;  // warned about once each
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
   std::vector<std::unique_ptr<Composed>> composed_;

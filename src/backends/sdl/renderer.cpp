@@ -216,6 +216,16 @@ bool SceneRenderer::BuildLayer(size_t count) {
 
 void SceneRenderer::Execute() {
   constexpr size_t kWorthKeeping = 3;  // fewer still commands than this are cheaper to draw again
+  // Nothing moved, faded or came: the target already shows this frame.
+  const bool sameView = frame_.width == previous_.width && frame_.height == previous_.height &&
+                        frame_.scale == previous_.scale &&
+                        std::memcmp(&frame_.background, &previous_.background, sizeof(SDL_Color)) == 0;
+  if (shown_ && sameView && frame_.cmds.size() == previous_.cmds.size() &&
+      CommonPrefix(frame_, previous_) == frame_.cmds.size()) {
+    changed_ = false;
+    return;
+  }
+  changed_ = shown_ = true;
   size_t kept = layerValid_ ? layer_.cmds.size() : 0;
   bool useLayer = layerValid_ && CommonPrefix(frame_, layer_) >= kept;
   // Anything in a layer that no longer matches may have changed or gone: never show it again.
@@ -349,7 +359,12 @@ void SceneRenderer::Prepare(Engine& engine) {
 }
 
 void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
-  const Xf xf = Child(parent, o.transform);
+  // An object shrunk to nothing is one that grows in later (a piece, a basket): ready it at its grown
+  // size, or it would first be drawn tiny and stretched up while it grows.
+  Transform grown = o.transform;
+  for (float* s : {&grown.localScale.x, &grown.localScale.y})
+    if (std::fabs(*s) < 0.05f) *s = 1;
+  const Xf xf = Child(parent, grown);
   // Disabled or hidden ones too: they are shown later (panels, the egg, the next pieces).
   for (const auto& c : o.components()) {
     const auto* r = dynamic_cast<const Drawable*>(c.get());
@@ -381,6 +396,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
 
 void SceneRenderer::Repeat() {
   if (previous_.cmds.empty() && previous_.width == 0) return;
+  shown_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, previous_.background.r, previous_.background.g, previous_.background.b, 255);
   SDL_RenderClear(renderer_);
@@ -577,12 +593,38 @@ void SceneRenderer::DrawLabel(const Item& item) {
   const auto* text = static_cast<const Text*>(item.source);
   float h = Pixels(std::fabs(item.size.y));
   if (h < 1) return;
-  Picture pic = pictures_.Label(WithoutMarkup(text->text), OutputPixels(h), item.color);
+  const std::string line = WithoutMarkup(text->text);
+  const float stretch = std::fabs(item.size.x / item.size.y);
+  // The line box (not the marks over or under it) is `h` high: every label's letters are one size.
+  auto scaleOf = [&](const Picture& p) {
+    return h / static_cast<float>(p.lineHeight > 0 ? p.lineHeight : p.height);
+  };
+  Picture pic = pictures_.Label(line, OutputPixels(h), item.color);
   if (!pic.texture || pic.height <= 0) return;
-  float w = static_cast<float>(pic.width) * h / static_cast<float>(pic.height) * std::fabs(item.size.x / item.size.y);
+  float w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
+  // The widest the line may be, scaled as its height is (a hop scales both).
+  const float widest =
+      text->maxWidth > 0 && text->fontSize > 0 ? Pixels(text->maxWidth * std::fabs(item.size.x) / text->fontSize) : 0;
+  if (widest > 0 && w > widest) {
+    // Made again at the smaller size, so a shrunk name is as crisp as the others.
+    h *= widest / w;
+    if (h < 1) return;
+    pic = pictures_.Label(line, OutputPixels(h), item.color);
+    if (!pic.texture || pic.height <= 0) return;
+    w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
+  }
+  const float scale = scaleOf(pic);
+  const float drawnH = static_cast<float>(pic.height) * scale;
   Vec2 c = ToScreen(item.centre);
-  if (!OnScreen(c, {w, h})) return;
-  Quad(pic, c, {w, h}, item.rotation, false, item.color);
+  if (pic.lineHeight > 0) {
+    // The line box sits on the label's centre; what reaches past it hangs over or under.
+    const float down = (static_cast<float>(pic.height) / 2 - (static_cast<float>(pic.lineTop) +
+                                                              static_cast<float>(pic.lineHeight) / 2)) * scale;
+    const float turn = item.rotation * kPi / 180;
+    c = {c.x + down * std::sin(turn), c.y + down * std::cos(turn)};
+  }
+  if (!OnScreen(c, {w, drawnH})) return;
+  Quad(pic, c, {w, drawnH}, item.rotation, false, item.color);
 }
 
 void SceneRenderer::DrawTrail(const Item& item) {

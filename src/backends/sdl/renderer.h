@@ -41,6 +41,11 @@ class SceneRenderer {
   void Repeat();
   /// Writes what the renderer holds now to a PNG file; false (logged) when it cannot.
   bool SavePng(const std::string& path);
+  /// Whether the last Draw put anything new on the target. A frame equal to the one already drawn is left
+  /// as it is (nothing cleared, nothing copied), so an idle screen need not be presented again.
+  bool changed() const { return changed_; }
+  /// The target lost what was drawn on it (exposed, resized, read back): the next Draw draws in full.
+  void Invalidate() { shown_ = false; }
   /// Draw commands of the last frame, and how many of them came from the kept still layer.
   int drawnCount() const { return drawn_; }
   int layeredCount() const { return layered_; }
@@ -141,6 +146,8 @@ class SceneRenderer {
   Frame frame_, previous_, layer_;
   SDL_Texture* layerTexture_ = nullptr;
   int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;
+  bool shown_ = false;   // previous_ is what the target holds
+  bool changed_ = true;
   bool layerValid_ = false;
   double now_ = 0;
   long long frameNo_ = 0;

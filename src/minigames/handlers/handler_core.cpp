@@ -12,20 +12,33 @@
 
 namespace Kinnoli {
 
-void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName) {
+bool PlayPraiseVoice(const char* handlerName, const char* consequence) {
   SceneObject* great = SceneObject::FindByName("Great(Clone)");
   auto* voice = great ? great->Get<LocalizedAudioChanger>() : nullptr;
   if (!voice) {
-    Log::Error(std::string(handlerName) + ": 'Great(Clone)' with its voice not found; no celebration.");
-    return;
+    if (consequence)
+      Log::Error(std::string(handlerName) + ": 'Great(Clone)' with its voice not found; " + consequence + ".");
+    return false;
   }
   voice->PlaySoundGreat();
-  if (!confetti) {
-    Log::Error(std::string(handlerName) + ": the confetti object Win is not set.");
-    return;
-  }
-  if (auto* ps = confetti->Get<ParticleEffect>()) ps->Play();
-  Log::Info("WIN");
+  return true;
+}
+
+void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName, const Celebration& how) {
+  auto praise = [&] {
+    return PlayPraiseVoice(handlerName, how.passOverMissing ? nullptr : "no celebration") || how.passOverMissing;
+  };
+  auto particles = [&] {
+    if (!confetti) {
+      if (how.passOverMissing) return true;
+      Log::Error(std::string(handlerName) + ": the confetti object Win is not set.");
+      return false;
+    }
+    if (auto* ps = confetti->Get<ParticleEffect>()) ps->Play();
+    return true;
+  };
+  const bool whole = how.confettiFirst ? particles() && praise() : praise() && particles();
+  if (whole) Log::Info(how.winLine);
 }
 
 bool EndsScene(int count, int perScene, int last) {
@@ -54,7 +67,7 @@ void PersistentWinHandler::LoadRandomScene(int first, int last) {
   if (WinPrefab) KeepAcrossScenes(WinPrefab.Get());
 }
 
-void PersistentWinHandler::WinConfetti() { PlayCelebration(Win, name_); }
+void PersistentWinHandler::WinConfetti() { PlayCelebration(Win, name_, celebration_); }
 
 void PersistentWinHandler::ShowEgg() {
   if (!PecahTelur) {

@@ -8,8 +8,21 @@
 
 namespace Kinnoli {
 
-/// The celebration: praise voice through "Great(Clone)", confetti, "WIN". A missing voice stops it there.
-void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName);
+/// The praise voice: "Great(Clone)" says one of its praise clips. Without it (or its voice), logs the
+/// error "<handler>: 'Great(Clone)' with its voice not found; <consequence>." (nothing without a
+/// consequence) and returns false.
+bool PlayPraiseVoice(const char* handlerName, const char* consequence);
+
+/// Where a game's celebration differs from the plain one.
+struct Celebration {
+  bool confettiFirst = false;  ///< the confetti before the praise voice
+  bool passOverMissing = false;  ///< a missing voice or confetti is passed over, not the end of it
+  const char* winLine = "WIN";   ///< the information line it ends with
+};
+
+/// The celebration: praise voice through "Great(Clone)", the confetti's particles, "WIN" (in the order and
+/// words of `how`). A missing voice or confetti object is logged and stops it there.
+void PlayCelebration(const Ref<SceneObject>& confetti, const char* handlerName, const Celebration& how = {});
 
 /// True when `count` closes a scene of `perScene` pieces before the game's `last` count.
 bool EndsScene(int count, int perScene, int last);
@@ -29,7 +42,8 @@ class PersistentWinHandler : public Component {
   Routine BeforeWin(float seconds);
 
  protected:
-  explicit PersistentWinHandler(const char* handlerName) : name_(handlerName) {}
+  explicit PersistentWinHandler(const char* handlerName, Celebration celebration = {})
+      : name_(handlerName), celebration_(celebration) {}
 
   /// The game's table: starts the steps of the count just reached (`currentPoints`).
   virtual void UpdatePoint() = 0;
@@ -39,6 +53,7 @@ class PersistentWinHandler : public Component {
   void ScheduleFinale(float confettiAt, float eggAt);
   /// Loads a scene drawn from first..last (inclusive) and keeps WinPrefab across the load.
   void LoadRandomScene(int first, int last);
+  /// The celebration, as the constructor's `celebration` says.
   void WinConfetti();
   void ShowEgg();
   /// The object `name` of the current scene; when it is missing, logs an error that `consequence`
@@ -52,6 +67,7 @@ class PersistentWinHandler : public Component {
 
  private:
   const char* name_;
+  Celebration celebration_;
 };
 
 /// A persistent handler whose scenes end with their boat sailing off to the left.

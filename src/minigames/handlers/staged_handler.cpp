@@ -7,7 +7,6 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -60,15 +59,7 @@ Routine StagedHandler::BeforeWin(float seconds) {
 
 void StagedHandler::WinConfetti() { PlayCelebration(Win, name_); }
 
-void StagedHandler::PlayPraise() {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
-  auto* voice = great ? great->Get<LocalizedAudioChanger>() : nullptr;
-  if (!voice) {
-    Log::Error(std::string(name_) + ": 'Great(Clone)' with its voice not found; no praise.");
-    return;
-  }
-  voice->PlaySoundGreat();
-}
+void StagedHandler::PlayPraise() { PlayPraiseVoice(name_, "no praise"); }
 
 void StagedHandler::ShowEgg() {
   if (!PecahTelur) {

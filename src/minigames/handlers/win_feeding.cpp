@@ -5,8 +5,6 @@
 #include "minigames/pieces/feeding_system.h"
 #include "platform/animation.h"
 #include "platform/log.h"
-#include "platform/render.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -46,23 +44,6 @@ void WinFeeding::Jump() {
   SceneObject* shadow = FindForStep("ShadowAnimal", "no shadow jump");
   if (!shadow) return;
   if (auto* anim = shadow->FindInChildren<AnimationController>()) anim->SetTrigger("Shadow");
-}
-
-void WinFeeding::WinConfetti() {
-  if (!Win) {
-    Log::Error("WinFeeding: the confetti object Win is not set.");
-    return;
-  }
-  if (auto* ps = Win->Get<ParticleEffect>()) ps->Play();
-  SceneObject* great = FindForStep("Great(Clone)", "no praise");
-  if (!great) return;
-  auto* voice = great->Get<LocalizedAudioChanger>();
-  if (!voice) {
-    Log::Error("WinFeeding: 'Great(Clone)' has no voice; no praise.");
-    return;
-  }
-  voice->PlaySoundGreat();
-  Log::Info("WIN");
 }
 
 }  // namespace Kinnoli

@@ -7,7 +7,8 @@ namespace Kinnoli {
 
 class WinFeeding : public PersistentWinHandler {
  public:
-  WinFeeding() : PersistentWinHandler("WinFeeding") {}
+  /// This game's celebration: the confetti first, then the praise voice and "WIN".
+  WinFeeding() : PersistentWinHandler("WinFeeding", {.confettiFirst = true}) {}
 
   /// Inclusive build-index range of each group, in the order the points lead through them.
   struct Group {
@@ -25,8 +26,6 @@ class WinFeeding : public PersistentWinHandler {
   void LoadRandomSceneAfrica() { LoadRandomScene(kAfrica.first, kAfrica.last); }
   void LoadRandomSceneFarm() { LoadRandomScene(kFarm.first, kFarm.last); }
   void LoadRandomSceneAir() { LoadRandomScene(kAir.first, kAir.last); }
-  /// This game's celebration: the confetti first, then the praise voice and "WIN".
-  void WinConfetti();
 };
 
 }  // namespace Kinnoli

@@ -1,14 +1,10 @@
 #include "minigames/handlers/win_jigsaw.h"
 
-#include "app/wait_system.h"
-#include "minigames/handlers/handler_core.h"
 #include "minigames/pieces/jigsaw_system.h"
 #include "platform/animation.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 namespace {
@@ -26,16 +22,17 @@ void Trigger(const char* objectName, const char* trigger) {
 bool WinJigsaw::IsTransportScene(const std::string& sceneName) { return sceneName.starts_with(kTransportPrefix); }
 
 void WinJigsaw::OnCreate() {
-  if (instance_ && instance_.Get() != this) {
+  // A handler on its way out (the egg's transition has just made the next game's) makes way.
+  if (instance_ && instance_.Get() != this && !instance_->owner().destroyPending()) {
     Destroy(&owner());
     return;
   }
   instance_ = this;
   KeepAcrossScenes(&owner());
   StartRoutine(CheckCurrentScene());
-  // The listener outlives the handler; a gone or disabled handler hears nothing.
-  SceneLoader::AddLoadListener([self = Ref<WinJigsaw>(this)](const ActiveScene&) {
-    if (self && self->enabledInTree()) self->OnSceneLoaded();
+  // The listener goes with the handler (its handle is a member); a disabled handler hears nothing.
+  loadListener_ = SceneLoader::AddLoadListener([this](const ActiveScene&) {
+    if (enabledInTree()) OnSceneLoaded();
   });
 }
 
@@ -48,13 +45,8 @@ Routine WinJigsaw::CheckCurrentScene() {
   Log::Info("🎯 Current scene: " + currentScene);
 }
 
-void WinJigsaw::AddPoints() {
-  ++currentPoints;
-  Log::Info("Poin = " + std::to_string(currentPoints));
-  if (!currentScene.empty() && IsTransportScene(currentScene))
-    UpdatePointTransport();
-  else
-    UpdatePoint();
+void WinJigsaw::UpdatePoint() {
+  ScheduleSteps(!currentScene.empty() && IsTransportScene(currentScene) ? kTransportGroups : kAnimalGroups);
 }
 
 // 6, 12, 18: outline gone at 1 s, the figure jumps and speaks at 2 s, the group's next picture at 6 s.
@@ -62,15 +54,14 @@ void WinJigsaw::AddPoints() {
 void WinJigsaw::ScheduleSteps(const std::array<Group, 3>& groups) {
   const bool last = currentPoints == kLastPoint;
   if (!last && !EndsScene(currentPoints, kPointsPerPicture, kLastPoint)) return;
-  WaitSystem::Wait(this, 1, [this] { HideShadow(); });
-  WaitSystem::Wait(this, 2, [this] { Jump(); });
+  After(1, [this] { HideShadow(); });
+  After(2, [this] { Jump(); });
   if (last) {
-    WaitSystem::Wait(this, 5, [this] { WinConfetti(); });
-    WaitSystem::Wait(this, 6, [this] { ShowEgg(); });
+    ScheduleFinale(5, 6);
     return;
   }
   const Group next = groups[static_cast<size_t>(currentPoints / kPointsPerPicture - 1)];
-  WaitSystem::Wait(this, 6, [this, next] { LoadRandomScene(next); });
+  After(6, [this, next] { LoadRandomScene(next.first, next.last); });
 }
 
 // The finished picture loses its outline and slots, and its pieces sink under whatever stands on it.
@@ -89,20 +80,6 @@ void WinJigsaw::Jump() {
   if (SceneObject* first = SceneObject::FindByName(kPieces[0]))
     if (auto* piece = first->Get<JigsawSystem>()) piece->PlayAnimalNameAndSound();
   Trigger("ShadowAnimal", "Shadow");
-}
-
-void WinJigsaw::LoadRandomScene(Group group) { SceneLoader::Load(Random::Range(group.first, group.last + 1)); }
-
-void WinJigsaw::WinConfetti() {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
-    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
-  if (Win)
-    if (auto* ps = Win->Get<ParticleEffect>()) ps->Play();
-  Log::Info("🏆 WIN");
-}
-
-void WinJigsaw::ShowEgg() {
-  if (PecahTelur) PecahTelur->SetActive(true);
 }
 
 }  // namespace Kinnoli

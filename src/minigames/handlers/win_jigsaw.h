@@ -1,18 +1,20 @@
 // The jigsaw game's persistent win handler, one for the animal and the vehicle pictures: six points a
 // picture over four pictures, the variant told by the scene's name, then the celebration and the egg.
+// Built on the persistent handler core; what it adds is its single instance, which keeps itself across
+// scene loads and hears every load to learn the current scene's name.
 #pragma once
 #include <array>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "minigames/handlers/handler_core.h"
+#include "platform/listeners.h"
 
 namespace Kinnoli {
 
-class WinJigsaw : public Component {
+class WinJigsaw : public PersistentWinHandler {
  public:
-  Ref<SceneObject> Win;
-  Ref<SceneObject> PecahTelur;
+  /// Its celebration passes over a missing voice or confetti and ends with "🏆 WIN".
+  WinJigsaw() : PersistentWinHandler("WinJigsaw", {.passOverMissing = true, .winLine = "🏆 WIN"}) {}
 
   struct Group {
     int first, last;  ///< inclusive build indices
@@ -32,27 +34,21 @@ class WinJigsaw : public Component {
 
   /// Keeps the first live handler: a second copy removes itself.
   void OnCreate() override;
-  void AddPoints();
-  int points() const { return currentPoints; }
   const std::string& sceneName() const { return currentScene; }
 
  private:
   Routine CheckCurrentScene();
   void OnSceneLoaded();
-  void UpdatePoint() { ScheduleSteps(kAnimalGroups); }
-  void UpdatePointTransport() { ScheduleSteps(kTransportGroups); }
+  /// The vehicle pictures' groups in a "JigT" scene, the animal pictures' elsewhere.
+  void UpdatePoint() override;
   /// The steps both variants share; `groups` are where counts 6, 12 and 18 lead.
   void ScheduleSteps(const std::array<Group, 3>& groups);
   void HideShadow();
   void Jump();
-  /// A scene of `group`. The handler already survives scene loads: nothing to mark.
-  void LoadRandomScene(Group group);
-  void WinConfetti();
-  void ShowEgg();
 
   static inline Ref<WinJigsaw> instance_;
-  int currentPoints = 0;
   std::string currentScene;
+  ListenerHandle loadListener_;
 };
 
 }  // namespace Kinnoli

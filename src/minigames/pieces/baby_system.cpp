@@ -12,13 +12,11 @@ void BabySystem::OnBegin() {
   resetPosition = transform().localPosition;
 }
 
-void BabySystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void BabySystem::OnLifted() {
   SetOrders(10, 9);
 }
 
-void BabySystem::OnRelease() {
-  moving = false;
+void BabySystem::OnDropped() {
   if (!correctForm || !CorrectBaby) {
     Log::Error("BabySystem: '" + owner().name + "' has no mother or resting place; the drop is ignored.");
     return;
@@ -36,7 +34,7 @@ void BabySystem::CorrectDrop() {
   JumpTrue();
   PopOnTarget(SceneObject::FindByName("Stars"));
   StartRoutine(PlayGreat());
-  CountAt<WinBaby>("WinBaby", "BabySystem", "match");
+  CountAt<WinBaby>({"BabySystem", "WinBaby", "match"});
   SettleTarget();
   ScaleBack();
   SetOrders(5, 4);

@@ -9,6 +9,7 @@ namespace Kinnoli {
 /// `correctForm` is the mother: the drop is tested against her, the baby settles at `CorrectBaby`.
 class BabySystem : public DraggablePiece {
  public:
+  BabySystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> CorrectBaby;  ///< the baby's resting place beside her
   Ref<AudioSource> Great;
   int AnimalNameClipNumber = 0;
@@ -19,8 +20,8 @@ class BabySystem : public DraggablePiece {
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void PlayAnimalName();
   /// "JumpDown" and white again: what clears a miss's tint at 0.5 s.

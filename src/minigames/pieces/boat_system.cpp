@@ -32,13 +32,11 @@ Routine BoatSystem::BoatHonk(float seconds) {
   SetTrailOrder(5);
 }
 
-void BoatSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void BoatSystem::OnLifted() {
   SetSpriteOrder(6);
 }
 
-void BoatSystem::OnRelease() {
-  moving = false;
+void BoatSystem::OnDropped() {
   if (!correctForm) {
     Log::Error("BoatSystem: Cannot complete action, correctForm is null.");
     return;
@@ -51,7 +49,7 @@ void BoatSystem::OnRelease() {
   PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
-  CountOn<WinBoat>(WinPrefab);
+  CountOn<WinBoat>(WinPrefab, {"BoatSystem", "WinBoat", "animal"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

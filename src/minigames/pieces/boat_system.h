@@ -7,6 +7,7 @@ namespace Kinnoli {
 
 class BoatSystem : public DraggablePiece {
  public:
+  BoatSystem() : DraggablePiece(kLiftScale) {}
   Ref<AudioSource> Great;
   Ref<SceneObject> WinPrefab;
   Ref<SceneObject> Splash;
@@ -16,12 +17,12 @@ class BoatSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.5f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void BackToPosition() override;
-  void OrderBack();
-  void HideTrailRenderer();
+  void OrderBack() override;
+  void HideTrailRenderer() override;
   void SortingDuckOrder();
   void Jump();
 

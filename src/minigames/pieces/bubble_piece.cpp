@@ -25,37 +25,21 @@ void BubblePiece::DisableHandGuide() {
   if (Hand) Tween::Scale(Hand.Get(), {0, 0, 0}, 0, Ease::Smooth);
 }
 
-bool BubblePiece::LiftOutOfBubble(int liftedOrder) {
-  if (!Lift(kLiftScale)) return false;
-  SetSpriteOrder(liftedOrder);
+void BubblePiece::OnLifted() {
+  SetSpriteOrder(liftedOrder_);
   if (Bubble) Tween::Scale(Bubble.Get(), {0, 0, 0}, 0.2f, Ease::Smooth);
   DisableHandGuide();
-  return true;
 }
 
 void BubblePiece::MissBackToBubble() {
-  Trigger("FalseShake");
-  WaitSystem::Wait(this, Piece::kReturnDelay, [this] { BackToPosition(); });
-  if (auto* s = sprite()) s->color = Piece::kWrongTint;
-  Piece::PlayNamedSound("Oo");
-  ScaleBack(scaleZ_);
+  WrongDrop(scaleZ_);
   WaitSystem::Wait(this, 1, [this] { FalsePose(); });
   WaitSystem::Wait(this, 0.5f, [this] { BubbleInflate(); });
 }
 
-void BubblePiece::LandStart() {
-  GlideOntoTarget(1, Ease::Smooth);
-  PopOnTarget(PoofExplosionStars.Get());
-}
-
-void BubblePiece::LandFinish() {
-  Trigger("HarvestJump");
-  SettleTarget();
-  ScaleBack(scaleZ_);
+void BubblePiece::LandInWater() {
+  LandFinish("HarvestJump", 0.5f, scaleZ_);
   if (SceneObject* first = owner().GetChild(0)) Tween::Scale(first, {1, 1, scaleZ_}, 0.2f, Ease::Smooth);
-  WaitSystem::Wait(this, 0.5f, [this] { OrderBack(); });
-  DisableCollider();
-  WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
   if (Water) WaitSystem::Wait(this, 1, [this] { WaterFill(); });
 }
 
@@ -69,8 +53,6 @@ void BubblePiece::FalsePose() { SetSpriteOrder(8); }
 void BubblePiece::BubbleInflate() {
   if (Bubble) Tween::Scale(Bubble.Get(), {1, 1, scaleZ_}, 0.2f, Ease::Smooth);
 }
-
-void BubblePiece::HideTrailRenderer() { SetTrailOrder(0); }
 
 Routine HandGuideMove(Ref<SceneObject> hand, Ref<SceneObject> piece, Ref<SceneObject> target, float scaleZ) {
   if (!hand) co_return;

@@ -24,26 +24,24 @@ class BubblePiece : public DraggablePiece {
   void WaterFill();
   void FalsePose();  ///< sprite order 8, a while after a miss
   void BubbleInflate();
-  void HideTrailRenderer();
-  /// Sprite order a moment after the piece is placed; each game's handler decides it.
-  virtual void OrderBack() = 0;
 
  protected:
-  /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up).
-  explicit BubblePiece(float scaleZ) : scaleZ_(scaleZ) {}
+  /// `scaleZ`: the z that this game's scale tweens write (1 for cooking, 0 for pick-up); `liftedOrder`:
+  /// the sprite order of a lifted piece.
+  BubblePiece(float scaleZ, int liftedOrder) : DraggablePiece(kLiftScale), scaleZ_(scaleZ), liftedOrder_(liftedOrder) {}
 
   /// The idle count of this frame; `armed` false or any press starts it again. Runs the guide when due.
   void GuideWhenIdle(bool armed);
-  /// Press: lift, `liftedOrder`, bubble away, hand hidden. False when nothing was pressed.
-  bool LiftOutOfBubble(int liftedOrder);
-  /// Wrong drop: shake, return, red, "Oo", scale back; order 8 at 1 s and the bubble back at 0.5 s.
+  /// After the lift: the lifted order, the bubble away, the hand hidden.
+  void OnLifted() override;
+  /// Wrong drop: the model's, then order 8 at 1 s and the bubble back at 0.5 s.
   void MissBackToBubble();
-  /// Correct drop, first half: glide in, placed, "Pop", the burst. The game counts its point next.
-  void LandStart();
-  /// Correct drop, second half: jump, settle, scale back, order, no more presses, trail, water.
-  void LandFinish();
+  /// Correct drop, after LandStart and the game's count: the model's LandFinish ("HarvestJump", the
+  /// handler's order at 0.5 s), the first child scaled back too, and the water rising after 1 s.
+  void LandInWater();
 
   float scaleZ_;
+  int liftedOrder_;
 };
 
 /// The guide's run: the hand shrinks, grows again just right of and below `piece` and slides to just

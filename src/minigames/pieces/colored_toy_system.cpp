@@ -10,12 +10,9 @@ void ColoredToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void ColoredToySystem::OnPress() {
-  if (Lift(kLiftScale)) SetOrders(36, 35);
-}
+void ColoredToySystem::OnLifted() { SetOrders(36, 35); }
 
-void ColoredToySystem::OnRelease() {
-  moving = false;
+void ColoredToySystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (!correctForm) return;
     WrongDrop();
@@ -24,7 +21,7 @@ void ColoredToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  if (auto* win = Piece::HandlerNamed<WinColoredToys>("WinColoredToys")) win->AddPoints();
+  CountAt<WinColoredToys>({"ColoredToySystem", "WinColoredToys", "toy"});
   Trigger("ColoredToys_Jump");
   SettleTarget();
   ScaleBack();

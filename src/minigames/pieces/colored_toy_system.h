@@ -7,16 +7,19 @@ namespace Kinnoli {
 
 class ColoredToySystem : public DraggablePiece {
  public:
+  ColoredToySystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 2.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void SortOrderTrue();  ///< placed: 29 / 28
   void SortOrder();      ///< missed: 37 / 36, above a lifted toy
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.

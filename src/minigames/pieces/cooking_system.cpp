@@ -29,10 +29,7 @@ void CookingSystem::OnLateFrame() {
   local = {Lerp(local.x, p.x - startPosX, 0.5f), Lerp(local.y, p.y - startPosY, 0.5f), local.z};
 }
 
-void CookingSystem::OnPress() { LiftOutOfBubble(30); }
-
-void CookingSystem::OnRelease() {
-  moving = false;
+void CookingSystem::OnDropped() {
   if (!correctForm) return;
   const Vec3 here = transform().localPosition, pot = correctForm->transform.localPosition;
   if (std::hypot(here.x - pot.x, here.y - pot.y) > kTolerance) {
@@ -40,8 +37,8 @@ void CookingSystem::OnRelease() {
     return;
   }
   LandStart();
-  if (winCooking) winCooking->AddPoints();
-  LandFinish();
+  Count(winCooking.Get(), {"CookingSystem", "WinCooking", "vegetable"});
+  LandInWater();
   // `point` is still the count of the last frame, before this drop.
   if (point > kBoilAfter && SteamSmoke) PotBoiled();
 }

@@ -9,7 +9,7 @@ class WinCooking;
 
 class CookingSystem : public BubblePiece {
  public:
-  CookingSystem() : BubblePiece(1) {}
+  CookingSystem() : BubblePiece(1, 30) {}
 
   Ref<SceneObject> SteamSmoke;  ///< optional: the boiling pot's steam
   Ref<WinCooking> winCooking;
@@ -22,8 +22,7 @@ class CookingSystem : public BubblePiece {
   void OnBegin() override;
   void OnFrame() override;
   void OnLateFrame() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnDropped() override;
 
   void PotBoiled();
   void OrderBack() override;

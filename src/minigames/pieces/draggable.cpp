@@ -34,10 +34,10 @@ SceneObject* FindPraiseVoice(const char* piece) {
   return great;
 }
 
-Routine SayGreat() {
+Routine SayGreat(double pause) {
   if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
     if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
-  co_await Wait(0.5);
+  co_await Wait(pause);
 }
 
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance) {
@@ -46,7 +46,7 @@ bool WithinTolerance(const Transform& piece, const Transform& target, float tole
 }
 
 void ReportUncounted(const char* piece, const char* handler, const char* what) {
-  Log::Error(std::string(piece) + ": the handler '" + handler + "' is missing; this " + what + " is not counted.");
+  Log::Warning(std::string(piece) + ": the handler '" + handler + "' is missing; this " + what + " is not counted.");
 }
 
 void PlayParticles(SceneObject* effect) {
@@ -65,6 +65,15 @@ void BurstAt(SceneObject* effect, Vec3 world) {
 }  // namespace Kinnoli::Piece
 
 namespace Kinnoli {
+
+void DraggablePiece::OnPress() {
+  if (Lift(liftScale_)) OnLifted();
+}
+
+void DraggablePiece::OnRelease() {
+  moving = false;
+  OnDropped();
+}
 
 bool DraggablePiece::Lift(float scale) {
   if (!Input::PointerPressed(0)) return false;
@@ -101,6 +110,22 @@ void DraggablePiece::MoveToCorrectForm() {
   if (correctForm) GlideOntoTarget(1, Ease::Smooth);
 }
 
+void DraggablePiece::LandStart() {
+  GlideOntoTarget(1, Ease::Smooth);
+  PopOnTarget(PoofExplosionStars.Get());
+}
+
+void DraggablePiece::LandFinish(const char* jump, float orderAfter, float z) {
+  Trigger(jump);
+  SettleTarget();
+  ScaleBack(z);
+  WaitSystem::Wait(this, orderAfter, [this] { OrderBack(); });
+  DisableCollider();
+  WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
+}
+
+void DraggablePiece::HideTrailRenderer() { SetTrailOrder(0); }
+
 void DraggablePiece::SettleTarget() { Tween::LocalMoveAxis(correctForm.Get(), Axis::Z, 0, 1, Ease::Smooth); }
 
 void DraggablePiece::ScaleBack(float z) { Tween::Scale(&owner(), {1, 1, z}, 0.2f, Ease::Smooth); }
@@ -109,16 +134,16 @@ void DraggablePiece::DisableCollider() {
   if (auto* col = Piece::ColliderOf(owner())) col->enabled = false;
 }
 
-void DraggablePiece::WrongDrop(SceneObject* oo) {
+void DraggablePiece::WrongDrop(SceneObject* oo, float z) {
   Trigger("FalseShake");
   WaitSystem::Wait(this, Piece::kReturnDelay, [this] { BackToPosition(); });
   SetSpriteColor(Piece::kWrongTint);
   if (oo)
     if (auto* src = oo->Get<AudioSource>()) src->Play();
-  ScaleBack();
+  ScaleBack(z);
 }
 
-void DraggablePiece::WrongDrop() { WrongDrop(SceneObject::FindByName("Oo")); }
+void DraggablePiece::WrongDrop(float z) { WrongDrop(SceneObject::FindByName("Oo"), z); }
 
 void DraggablePiece::BounceHome() { Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce); }
 

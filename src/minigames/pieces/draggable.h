@@ -32,8 +32,8 @@ void PlayClipOn(AudioSource* source, const ClipRef& clip);
 /// The praise voice "Great(Clone)"; without it, warns "<piece>: Great(Clone) not found in scene." and
 /// gives none.
 SceneObject* FindPraiseVoice(const char* piece);
-/// A short praise: "Great(Clone)" says one of its praise clips, then half a second of game time.
-Routine SayGreat();
+/// A short praise: "Great(Clone)" says one of its praise clips, then `pause` seconds of game time.
+Routine SayGreat(double pause);
 
 /// Both local axes within `tolerance`, inclusive.
 bool WithinTolerance(const Transform& piece, const Transform& target, float tolerance);
@@ -44,8 +44,8 @@ Win* HandlerNamed(const char* name) {
   SceneObject* o = SceneObject::FindByName(name);
   return o ? o->Get<Win>() : nullptr;
 }
-/// Reports a correct drop that no handler counts: "<piece>: the handler '<handler>' is missing; this
-/// <what> is not counted."
+/// Reports a correct drop that no handler counts, as a warning: "<piece>: the handler '<handler>' is
+/// missing; this <what> is not counted."
 void ReportUncounted(const char* piece, const char* handler, const char* what);
 
 /// Plays `effect`'s particles where it stands, if it has any.
@@ -59,6 +59,12 @@ void BurstAt(SceneObject* effect, Vec3 world);
 namespace Kinnoli {
 
 /// A piece the child presses, drags and lets go: the fields every game's piece has and its common steps.
+///
+/// The play path is here, in OnPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
+/// over to the game's OnLifted (its orders); every frame it follows the finger (Follow, or the game's own
+/// trailing); a release ends the move and hands over to the game's OnDropped, which tests OnTarget and
+/// runs the correct drop (LandStart, the game's count, LandFinish, or its own steps) or the wrong drop
+/// (WrongDrop). Another way to play (pick up by tapping) changes these three, not the games.
 class DraggablePiece : public Component {
  public:
   Ref<SceneObject> correctForm;  ///< the piece's own target
@@ -73,11 +79,27 @@ class DraggablePiece : public Component {
   virtual void BackToPosition();
   /// The snap a frame after a correct release: glide onto the target in 1 s, smooth (nothing without one).
   void MoveToCorrectForm();
+  /// The sorting order a moment after a landing (LandFinish): each game's own, often its handler's
+  /// WinOrder. Nothing by default.
+  virtual void OrderBack() {}
+  /// The trail drawn behind: its sorting order 0 (a game with another order overrides it).
+  virtual void HideTrailRenderer();
 
+  /// Press: the lift, then OnLifted; nothing unless the primary button went down this frame.
+  void OnPress() final;
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }
+  /// Release: the move ends (`moving` false), then OnDropped.
+  void OnRelease() final;
 
  protected:
+  /// `liftScale`: the scale a pressed piece grows to.
+  explicit DraggablePiece(float liftScale) : liftScale_(liftScale) {}
+  /// The game's part of a press, after the lift: its sorting orders and what else it does.
+  virtual void OnLifted() {}
+  /// The game's part of a release: its drop test, then its correct or wrong drop.
+  virtual void OnDropped() = 0;
+
   /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
   /// done) unless the primary button went down this frame.
   bool Lift(float scale);
@@ -89,43 +111,65 @@ class DraggablePiece : public Component {
   void GlideOntoTarget(float seconds, Ease ease);
   /// Correct drop: the "Pop" sound, and `burst`'s particles (if any) on the target.
   void PopOnTarget(SceneObject* burst);
-  /// Correct drop: a point to `Win` on `handler`, silently nothing without it.
+  /// How a piece names an uncounted drop (Piece::ReportUncounted): its class, its handler's, and the
+  /// thing it is ("fruit", "toy").
+  struct CountWords {
+    const char* piece;
+    const char* handler;
+    const char* what;
+  };
+  /// Correct drop: a point to `win`; without it the drop is reported, one warning in `words`.
   template <class Win>
-  static void CountOn(const Ref<SceneObject>& handler) {
-    if (handler)
-      if (auto* win = handler->Get<Win>()) win->AddPoints();
-  }
-  /// Correct drop: a point to `Win` on the object named `handler`; a missing one is reported in the
-  /// words of `piece` (its class) and `what` (the thing it is: "fruit", "toy").
-  template <class Win>
-  void CountAt(const char* handler, const char* piece, const char* what) {
-    if (Win* win = Piece::HandlerNamed<Win>(handler))
+  static void Count(Win* win, const CountWords& words) {
+    if (win)
       win->AddPoints();
     else
-      Piece::ReportUncounted(piece, handler, what);
+      Piece::ReportUncounted(words.piece, words.handler, words.what);
   }
+  /// Correct drop: a point to the `Win` on `handler` (reported as in Count without one).
+  template <class Win>
+  static void CountOn(const Ref<SceneObject>& handler, const CountWords& words) {
+    Count(handler ? handler->Get<Win>() : nullptr, words);
+  }
+  /// Correct drop: a point to the `Win` on the object named `words.handler`.
+  template <class Win>
+  static void CountAt(const CountWords& words) {
+    Count(Piece::HandlerNamed<Win>(words.handler), words);
+  }
+  /// Correct drop, first half: glide onto the target in 1 s, smooth (placed), "Pop", and the burst
+  /// PoofExplosionStars on the target. The game counts its point next.
+  void LandStart();
+  /// Correct drop, second half: `jump` on the piece, the target settles, scale back to (1, 1, `z`),
+  /// OrderBack after `orderAfter` s (the handler has moved its WinOrder on by then), no more presses, and
+  /// HideTrailRenderer right after this step.
+  void LandFinish(const char* jump, float orderAfter, float z = 0);
   /// Correct drop: the target settles to local z 0 over 1 s, smooth.
   void SettleTarget();
   /// After any release: back to (1, 1, z) over 0.2 s, smooth.
   void ScaleBack(float z = 0);
   /// Correct drop: the piece can never be picked up again.
   void DisableCollider();
-  /// Wrong drop: shake, BackToPosition in 0.5 s, red tint, the "Oo" sound, scale back. `oo` is the
-  /// object whose audio source says "Oo" (none: silent); without it, the scene's object "Oo".
-  void WrongDrop(SceneObject* oo);
-  void WrongDrop();
+  /// Wrong drop: shake, BackToPosition in 0.5 s, sprite() red, the "Oo" sound, scale back to (1, 1, `z`).
+  /// `oo` is the object whose audio source says "Oo" (none: silent); without it, the scene's object "Oo".
+  void WrongDrop(SceneObject* oo, float z = 0);
+  void WrongDrop(float z = 0);
   /// The return's move: bounce home in 0.5 s.
   void BounceHome();
   void SetSpriteColor(Color colour) const;
   /// Sets the trail's sorting order to `order` once `seconds` of game time have passed.
   Routine RaiseTrailAfter(double seconds, int order);
 
-  Sprite* sprite() const { return Piece::SpriteOf(owner()); }
+  /// The sprite a miss tints and SetSpriteOrder orders: the first in the piece's tree, unless a piece
+  /// drawn by several parts names its own.
+  virtual Sprite* sprite() const { return Piece::SpriteOf(owner()); }
   void SetSpriteOrder(int order) const;
   void SetTrailOrder(int order) const;
   /// The sprite's and the trail's sorting orders together.
   void SetOrders(int spriteOrder, int trailOrder) const;
   void Trigger(const char* name) const;
+
+ private:
+  float liftScale_;
 };
 
 }  // namespace Kinnoli

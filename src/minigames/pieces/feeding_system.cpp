@@ -15,13 +15,11 @@ void FeedingSystem::OnBegin() {
   if (!Stars) Log::Warning(owner().name + ": Tidak menemukan object bernama 'Stars'.");
 }
 
-void FeedingSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void FeedingSystem::OnLifted() {
   SetSpriteOrder(kLiftedOrder);
 }
 
-void FeedingSystem::OnRelease() {
-  moving = false;
+void FeedingSystem::OnDropped() {
   if (!correctForm || !Plate) {
     Log::Error(owner().name + ": correctForm atau Plate belum di-assign!");
     return;
@@ -44,7 +42,7 @@ void FeedingSystem::CorrectDrop() {
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
   StartRoutine(PlayGreat());
-  CountOn<WinFeeding>(WinPrefab);
+  CountOn<WinFeeding>(WinPrefab, {"FeedingSystem", "WinFeeding", "food"});
   SettleTarget();
   ScaleBack();
   SetRestingOrders();

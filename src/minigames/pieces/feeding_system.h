@@ -10,6 +10,7 @@ namespace Kinnoli {
 
 class FeedingSystem : public DraggablePiece {
  public:
+  FeedingSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> Plate;  ///< a second drop area, and where the food ends up
   Ref<AudioSource> SoundName;
   ClipRef AnimalSound;
@@ -23,8 +24,8 @@ class FeedingSystem : public DraggablePiece {
   static constexpr int kRestingOrder = 9, kRestingTrailOrder = 8;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The handler's request: the animal's sound on the piece's own audio source.
   void PlayAnimalNameAndSound();

@@ -4,8 +4,6 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_fruit.h"
-#include "platform/random.h"
-#include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {
 
@@ -14,13 +12,11 @@ void FruitSystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void FruitSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void FruitSystem::OnLifted() {
   SetSpriteOrder(16);
 }
 
-void FruitSystem::OnRelease() {
-  moving = false;
+void FruitSystem::OnDropped() {
   const bool onBubble = FruitBubble && OnBubble();
   if (!correctForm || (!OnTarget(kTolerance) && !onBubble)) {
     WrongDrop();
@@ -28,15 +24,9 @@ void FruitSystem::OnRelease() {
     return;
   }
   // Let go on its bubble picture or in its hole: either way it flies into the hole.
-  GlideOntoTarget(1, Ease::Smooth);
-  PopOnTarget(PoofExplosionStars.Get());
-  CountAt<WinFruit>("WinFruit", "FruitSystem", "fruit");
-  Trigger("FruitJump");
-  SettleTarget();
-  ScaleBack();
-  WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });
-  DisableCollider();
-  WaitSystem::Wait(this, 0, [this] { HideTrailRenderer(); });
+  LandStart();
+  CountAt<WinFruit>({"FruitSystem", "WinFruit", "fruit"});
+  LandFinish("FruitJump", 0.3f);
 }
 
 bool FruitSystem::OnBubble() const {
@@ -49,12 +39,5 @@ bool FruitSystem::OnBubble() const {
 }
 
 void FruitSystem::OrderBack() { SetSpriteOrder(WinFruit::WinOrder); }
-void FruitSystem::HideTrailRenderer() { SetTrailOrder(0); }
-
-Routine FruitSystem::PlayGreat() {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
-    if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlayThisClip(Random::Range(0, 4));
-  co_await Wait(0.5);
-}
 
 }  // namespace Kinnoli

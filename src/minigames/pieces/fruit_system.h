@@ -9,24 +9,25 @@ namespace Kinnoli {
 /// `correctForm` is its hole in the basket.
 class FruitSystem : public DraggablePiece {
  public:
+  FruitSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> FruitBubble;  ///< its picture in the basket's bubble: a second drop area
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
-  void OrderBack();
-  void HideTrailRenderer();
+  /// The basket's next place when it runs, so the handler has already counted this drop.
+  void OrderBack() override;
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   bool OnBubble() const;
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat();
 };
 
 }  // namespace Kinnoli

@@ -5,9 +5,10 @@
 
 namespace Kinnoli {
 
-/// Its slot (`correctForm`) is found by name when the scene starts, as is everything else it uses.
+/// Its slot (`correctForm`) and the burst "Stars" are found by name when the scene starts.
 class JigsawSystem : public DraggablePiece {
  public:
+  JigsawSystem() : DraggablePiece(kLiftScale) {}
   // Designer fields.
   ClipRef animalSound;
   int animalNameClipNumber = 0;
@@ -22,8 +23,8 @@ class JigsawSystem : public DraggablePiece {
   void OnBegin() override;
   void OnFrame() override {}  ///< no direct follow: it trails the finger in OnLateFrame
   void OnLateFrame() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   /// The handler's request at the end of a picture: the name, and a second later the sound.
   void PlayAnimalNameAndSound();
@@ -32,17 +33,10 @@ class JigsawSystem : public DraggablePiece {
 
  private:
   void CorrectDrop();
-  void WrongDrop();
-  void SetOrders(int spriteOrder, int trailOrder);
   Routine AnimalNameAndSound();
 
   Ref<AudioSource> soundName;
   Ref<SceneObject> stars;
-  Ref<AudioSource> popAudio, ooAudio;
-  Ref<Sprite> pieceSprite;
-  Ref<AnimationController> anim;
-  Ref<Trail> trail;
-  Ref<BoxCollider> box;
 };
 
 }  // namespace Kinnoli

@@ -16,8 +16,7 @@ void MoveSystem::OnBegin() {
   AnimalNameObj = SceneObject::FindByName("AnimalName(Clone)");
 }
 
-void MoveSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void MoveSystem::OnLifted() {
   SetSpriteOrder(6);
 }
 
@@ -26,8 +25,7 @@ void MoveSystem::PlaySource(const Ref<SceneObject>& o) {
     if (auto* src = o->Get<AudioSource>()) src->Play();
 }
 
-void MoveSystem::OnRelease() {
-  moving = false;
+void MoveSystem::OnDropped() {
   if (!correctForm) return;
   if (!OnTarget(kTolerance)) {
     WrongDrop(OoSFX.Get());  // the "Oo" found at scene start
@@ -38,7 +36,7 @@ void MoveSystem::OnRelease() {
   PlaySource(PopSFX);
   Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
-  CountOn<WinScript>(WinPrefab);
+  CountOn<WinScript>(WinPrefab, {"MoveSystem", "WinScript", "animal"});
   SettleTarget();
   ScaleBack();
   SetOrders(4, 3);

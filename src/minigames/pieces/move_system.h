@@ -8,6 +8,7 @@ namespace Kinnoli {
 
 class MoveSystem : public DraggablePiece {
  public:
+  MoveSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> AnimalShadow;  ///< its controller (on it or below) takes the trigger "Shadow"
   Ref<AudioSource> Great;
   int AnimalNameClipNumber = 0;   ///< the name's phrase number on "AnimalName(Clone)"
@@ -23,8 +24,8 @@ class MoveSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void PlayAnimalName();
   void Jump();

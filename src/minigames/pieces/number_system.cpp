@@ -32,27 +32,20 @@ void NumberSystem::OnBegin() {
   if (Sprite* s = Back()) originalColor = s->color;
 }
 
-void NumberSystem::OnPress() {
-  if (Lift(kLiftScale)) SetOrders(16, 15);
-}
+void NumberSystem::OnLifted() { SetOrders(16, 15); }
 
-void NumberSystem::OnRelease() {
-  moving = false;
+void NumberSystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (!correctForm) return;
-    Trigger("FalseShake");
-    WaitSystem::Wait(this, Piece::kReturnDelay, [this] { BackToPosition(); });
-    if (Sprite* s = Back()) s->color = Piece::kWrongTint;
-    Piece::PlayNamedSound("Oo");
-    ScaleBack();
-    SetOrders(16, 15);
+    WrongDrop();
+    SetOrders(16, 15);  // they stay lifted
     WaitSystem::Wait(this, 1, [this] { OrderBack(); });
     return;
   }
   GlideOntoTarget(1, Ease::Smooth);
   PopOnTarget(PoofExplosionStars.Get());
   if (auto* sound = Get<NumberSound>()) sound->PlayNumberName();
-  CountOn<WinNumber>(WinPrefab);
+  CountOn<WinNumber>(WinPrefab, {"NumberSystem", "WinNumber", "number"});
   SettleTarget();
   ScaleBack();
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });

@@ -2,6 +2,7 @@
 // It is drawn by two children: the digit "C" in front and its badge "Shape" behind.
 #pragma once
 #include "minigames/pieces/draggable.h"
+#include "platform/routine.h"
 
 namespace Kinnoli {
 
@@ -14,6 +15,7 @@ class NumberSound : public Component {
 
 class NumberSystem : public DraggablePiece {
  public:
+  NumberSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> WinPrefab;  ///< "WinNumber", taken at start
   Color originalColor = Color::White();
 
@@ -21,16 +23,20 @@ class NumberSystem : public DraggablePiece {
   static constexpr float kTolerance = 3.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void BackToPosition() override;
-  void OrderBack();
+  void OrderBack() override;
+  /// A short praise (a praise clip, then 0.3 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.3); }
 
  private:
   void SetOrders(int front, int back) const;
   Drawable* Front() const;  ///< the digit, child "C"
   Sprite* Back() const;     ///< the badge, child "Shape"
+  /// A miss tints the badge.
+  Sprite* sprite() const override { return Back(); }
 };
 
 }  // namespace Kinnoli

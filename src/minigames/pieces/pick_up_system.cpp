@@ -24,17 +24,14 @@ void PickUpSystem::OnFrame() {
   if (point == 1) DisableHandGuide();
 }
 
-void PickUpSystem::OnPress() { LiftOutOfBubble(31); }
-
-void PickUpSystem::OnRelease() {
-  moving = false;
+void PickUpSystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     if (correctForm) MissBackToBubble();
     return;
   }
   LandStart();
-  if (WinPickUp* win = Handler()) win->AddPoints();
-  LandFinish();
+  Count(Handler(), {"PickUpSystem", "WinPickUp", "parcel"});
+  LandInWater();
   WaitSystem::Wait(this, 1.5f, [this] { MoveOutPickUp(); });
 }
 

@@ -7,7 +7,7 @@ namespace Kinnoli {
 
 class PickUpSystem : public BubblePiece {
  public:
-  PickUpSystem() : BubblePiece(0) {}
+  PickUpSystem() : BubblePiece(0, 31) {}
 
   Ref<SceneObject> PickUp;  ///< the truck that drives off once this parcel is on
   int AddOrderOfPaket = 0;  ///< added to WinPickUp::WinOrder: the loaded parcel's layer in its truck
@@ -16,11 +16,12 @@ class PickUpSystem : public BubblePiece {
 
   void OnBegin() override;
   void OnFrame() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnDropped() override;
 
   void MoveOutPickUp();
   void OrderBack() override;
+  /// A short praise (a praise clip, then 1 s) that nothing in the game starts; a scene may.
+  Routine LocalGreat() { return Piece::SayGreat(1); }
 };
 
 }  // namespace Kinnoli

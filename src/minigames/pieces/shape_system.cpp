@@ -40,13 +40,11 @@ Routine ShapeSystem::BoatHonk(float seconds) {
   SetTrailOrder(8);
 }
 
-void ShapeSystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void ShapeSystem::OnLifted() {
   SetSpriteOrder(6);
 }
 
-void ShapeSystem::OnRelease() {
-  moving = false;
+void ShapeSystem::OnDropped() {
   auto nameOf = [](const Ref<SceneObject>& o) { return o ? o->name : std::string("none"); };
   Log::Info("[ShapeSystem] correctForm: " + nameOf(correctForm) + ", Stars: " + nameOf(Stars) +
             ", WinPrefab: " + nameOf(WinPrefab) + ", Animal: " + nameOf(Animal));
@@ -57,7 +55,7 @@ void ShapeSystem::OnRelease() {
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
-  CountOn<WinBoatShape>(WinPrefab);
+  CountOn<WinBoatShape>(WinPrefab, {"ShapeSystem", "WinBoatShape", "shape"});
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(5);

@@ -8,6 +8,7 @@ namespace Kinnoli {
 
 class ShapeSystem : public DraggablePiece {
  public:
+  ShapeSystem() : DraggablePiece(kLiftScale) {}
   Ref<SceneObject> Animal;  ///< the animal on the boat; an audio source on it or below holds its sound
   Ref<SceneObject> Stars;
   Ref<SceneObject> WinPrefab;
@@ -19,12 +20,12 @@ class ShapeSystem : public DraggablePiece {
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void BackToPosition() override;
   void Jump();
-  void HideTrailRenderer();
+  void HideTrailRenderer() override;
   void ColorBack();
 
  private:

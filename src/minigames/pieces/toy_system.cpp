@@ -10,13 +10,11 @@ void ToySystem::OnBegin() {
   StartRoutine(BoatHonk(1));
 }
 
-void ToySystem::OnPress() {
-  if (!Lift(kLiftScale)) return;
+void ToySystem::OnLifted() {
   SetOrders(16, 15);
 }
 
-void ToySystem::OnRelease() {
-  moving = false;
+void ToySystem::OnDropped() {
   if (!OnTarget(kTolerance)) {
     WrongDrop();
     // Drawn above the others through its whole return.
@@ -25,7 +23,7 @@ void ToySystem::OnRelease() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  CountAt<WinToy>("WinToy", "ToySystem", "toy");
+  CountAt<WinToy>({"ToySystem", "WinToy", "toy"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

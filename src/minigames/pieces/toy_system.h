@@ -9,21 +9,22 @@ namespace Kinnoli {
 /// `correctForm` is its place by the child who wants it.
 class ToySystem : public DraggablePiece {
  public:
+  ToySystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.5f;
   static constexpr float kTolerance = 4.0f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
   void SortOrder();
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli

@@ -9,22 +9,23 @@ namespace Kinnoli {
 /// `correctForm` is its place on the cart.
 class TractorSystem : public DraggablePiece {
  public:
+  TractorSystem() : DraggablePiece(kLiftScale) {}
 
   static constexpr float kLiftScale = 1.1f;
   static constexpr float kTolerance = 1.2f;
 
   void OnBegin() override;
-  void OnPress() override;
-  void OnRelease() override;
+  void OnLifted() override;
+  void OnDropped() override;
 
-  void OrderBack();
-  void HideTrailRenderer();
+  /// The batch being loaded when it runs, so the handler has already counted this drop.
+  void OrderBack() override;
+  /// A short praise (a praise clip, then 0.5 s) that nothing in the game starts; a scene may.
+  Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
-  /// A short praise that nothing in the game starts; a scene may.
-  Routine PlayGreat() { return Piece::SayGreat(); }
 };
 
 }  // namespace Kinnoli
