@@ -378,19 +378,30 @@ TEST(MainMenuTest, SoundGalleryEndsTheMusicHalfASecondLater) {
   EXPECT_FALSE(bgm);
 }
 
-TEST(MainMenuTest, BackKeyQuitsOnlyInTheMenu) {
+TEST(MainMenuTest, BackKeyQuitsOnlyInTheMenuAndOnlyWhenPressedTwice) {
   MenuWorld m;
   m.w.engine.Boot(1);
   m.w.Frames(1);
   m.menu->PlayPuzzle();
   m.w.Frames(1);
-  m.w.engine.QueueKey(Key::Back);
-  m.w.Frames(2);
+  for (int press = 0; press < 2; ++press) {
+    m.w.engine.QueueKey(Key::Back);
+    m.w.Frames(2);
+  }
   EXPECT_FALSE(App::quitRequested());
   SceneLoader::Load(1);
   m.w.Frames(2);
-  m.w.engine.QueueKey(Key::Back);
-  m.w.Frames(1);
+  auto back = [&] {
+    m.w.engine.QueueKey(Key::Back);
+    m.w.Frames(1);
+  };
+  back();
+  EXPECT_FALSE(App::quitRequested()) << "one Back, as a toddler on a keyboard presses it, quit";
+  m.w.Run(MainMenu::LeaveHintSeconds + 0.1);
+  back();  // too late to count as the second: this is a first press again
+  EXPECT_FALSE(App::quitRequested());
+  m.w.Run(MainMenu::LeaveHintSeconds - 0.2);
+  back();
   EXPECT_TRUE(App::quitRequested());
   EXPECT_EQ(m.w.Events("quit").size(), 1u);
 }

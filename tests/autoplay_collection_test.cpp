@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/headless/autoplay.h"
+#include "platform/input.h"
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
 #include "test_world.h"
@@ -16,11 +17,17 @@ using Kinnoli::Testing::World;
 
 namespace {
 
-class AutoplayCollectionTest : public ::testing::TestWithParam<std::uint64_t> {};
+struct CollectionRun {
+  std::uint64_t seed;
+  bool tapMode;  ///< pieces carried by two taps instead of dragged
+};
+
+class AutoplayCollectionTest : public ::testing::TestWithParam<CollectionRun> {};
 
 TEST_P(AutoplayCollectionTest, EveryBuiltEntryReachesItsEnd) {
   World w;
-  Random::Seed(GetParam());
+  Random::Seed(GetParam().seed);
+  Input::SetTapMode(GetParam().tapMode);
   Scenes::RegisterAll(w.engine);
   Headless::Autoplayer player(w.engine, "");
   std::vector<std::string> entries;    // read from the menu the first time it shows
@@ -61,6 +68,15 @@ TEST_P(AutoplayCollectionTest, EveryBuiltEntryReachesItsEnd) {
   EXPECT_EQ(w.Times("event", "name", "level_end").size(), static_cast<size_t>(eggGames));
   EXPECT_GE(eggGames, 2 * 14);
 
+  // Every game keeps its pieces in tap mode: each is carried by taps there, never dragged.
+  int carried = 0, dragged = 0;
+  for (auto& e : w.Events("log")) {
+    carried += e.Text("text").starts_with("autoplay: carry ") ? 1 : 0;
+    dragged += e.Text("text").starts_with("autoplay: drag ") ? 1 : 0;
+  }
+  EXPECT_GT(GetParam().tapMode ? carried : dragged, 100);
+  EXPECT_EQ(GetParam().tapMode ? dragged : carried, 0);
+
   // The test world has no voice files, so a language pack can fail to load; that is not a game's fault.
   for (auto& e : w.Events("log"))
     if (e.Text("text") != "Gagal mendownload semua aset.") {
@@ -68,9 +84,10 @@ TEST_P(AutoplayCollectionTest, EveryBuiltEntryReachesItsEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayCollectionTest, ::testing::Values(1, 7),
-                         [](const ::testing::TestParamInfo<std::uint64_t>& param) {
-                           return "seed" + std::to_string(param.param);
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayCollectionTest,
+                         ::testing::Values(CollectionRun{1, false}, CollectionRun{7, false}, CollectionRun{3, true}),
+                         [](const ::testing::TestParamInfo<CollectionRun>& param) {
+                           return "seed" + std::to_string(param.param.seed) + (param.param.tapMode ? "Taps" : "");
                          });
 
 }  // namespace

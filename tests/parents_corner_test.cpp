@@ -19,40 +19,18 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
+#include "corner_world.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"
 #include "voice/second_language.h"
 
 using namespace Kinnoli;
 using Kinnoli::Testing::World;
+using namespace Kinnoli::Testing::Corner;
 
 namespace {
 
-constexpr LocalDate kDay{2026, 12, 23};
 constexpr LocalDate kNextDay{2026, 12, 24};
-const std::string kGrownUp = std::to_string(kDay.year - 35);
-
-bool IsActive(const std::string& name) {
-  SceneObject* o = SceneObject::FindByName(name);
-  return o && o->activeInTree();
-}
-
-void Click(World& w, const std::string& name) {
-  SceneObject* o = SceneObject::FindByName(name);
-  ASSERT_NE(o, nullptr) << name;
-  ASSERT_NE(o->Get<Button>(), nullptr) << name;
-  w.Press(o->transform.position());
-  w.Release(o->transform.position());
-  w.Frames(1);
-}
-
-/// Types a birth year on the gate's keypad (one key a frame, as the gate counts its empty fields once a
-/// frame, from the frame after it shows) and confirms it.
-void TypeYear(World& w, const std::string& year) {
-  w.Frames(1);
-  for (char digit : year) Click(w, std::string(1, digit));
-  Click(w, "Confirm");
-}
 
 std::vector<std::string> PrefLines(const std::string& key) {
   std::vector<std::string> out;
@@ -62,32 +40,6 @@ std::vector<std::string> PrefLines(const std::string& key) {
 }
 
 std::string SceneName() { return SceneLoader::Active().name; }
-
-/// Device state these tests change lives for the process: every test starts and ends without it.
-class CornerTest : public ::testing::Test {
- protected:
-  CornerTest() {
-    App::SetKioskMode(false);
-    LocalDate::Override(kDay);
-    Prefs::SetInt("FirstTime", 0);  // no language panel over the menu
-  }
-  ~CornerTest() override {
-    App::SetKioskMode(false);
-    LocalDate::Override(std::nullopt);
-  }
-  void Boot(int scene = PlayTime::kMenuScene) {
-    Scenes::RegisterAll(w.engine);
-    w.engine.Boot(scene);
-    w.Frames(2);
-  }
-  void OpenCorner() {
-    Click(w, "ParentsCornerButton");
-    TypeYear(w, kGrownUp);
-    ASSERT_TRUE(IsActive("ParentsCornerPanel"));
-  }
-
-  World w;
-};
 
 // ---------------------------------------------------------------- the check before the corner
 
@@ -157,22 +109,29 @@ TEST_F(CornerTest, EverySettingIsStoredAndTracedAsItsPref) {
 
 // ---------------------------------------------------------------- the panel's words
 
-TEST(CornerTextsTest, EveryLanguageHasItsOwnWordsForEveryLabel) {
-  const CornerTexts& english = CornerTextsFor("en");
+TEST(UiTextsTest, EveryLanguageHasItsOwnWordsForEveryText) {
+  using W = const char* UiTexts::*;
+  const W all[] = {&UiTexts::title, &UiTexts::kiosk, &UiTexts::on, &UiTexts::off, &UiTexts::limit,
+                   &UiTexts::minutes, &UiTexts::playedToday, &UiTexts::secondLanguage, &UiTexts::none,
+                   &UiTexts::privacy, &UiTexts::ads, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::language,
+                   &UiTexts::grownUpsGate, &UiTexts::adsGate, &UiTexts::askGrownUp, &UiTexts::pressAgain,
+                   &UiTexts::music, &UiTexts::voices, &UiTexts::effects, &UiTexts::low, &UiTexts::medium,
+                   &UiTexts::high, &UiTexts::tapMode, &UiTexts::games, &UiTexts::gamesTitle,
+                   &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes, &UiTexts::eraseNo};
+  static_assert(sizeof(all) / sizeof(W) == sizeof(UiTexts) / sizeof(const char*), "a text left out of this test");
+  // Whole sentences say something different in every language; short words ("No", "min") may agree.
+  const W sentences[] = {&UiTexts::title, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::grownUpsGate,
+                         &UiTexts::askGrownUp, &UiTexts::pressAgain, &UiTexts::eraseQuestion};
+  const UiTexts& english = UiTextsFor("en");
   for (const Locale& locale : Localization::AvailableLocales()) {
     SCOPED_TRACE(locale.code);
-    const CornerTexts& t = CornerTextsFor(locale.code);
-    for (const char* words : {t.title, t.kiosk, t.on, t.off, t.limit, t.minutes, t.playedToday, t.secondLanguage,
-                              t.none, t.privacy, t.ads, t.quit, t.gateTitle})
-      EXPECT_TRUE(words && *words);
-    if (locale.code != "en") {
-      EXPECT_NE(std::string(t.title), english.title);
-      EXPECT_NE(std::string(t.quit), english.quit);
-      EXPECT_NE(std::string(t.gateTitle), english.gateTitle);
-    }
+    const UiTexts& t = UiTextsFor(locale.code);
+    for (W words : all) EXPECT_TRUE(t.*words && *(t.*words));
+    if (locale.code == "en") continue;
+    for (W words : sentences) EXPECT_STRNE(t.*words, english.*words);
   }
-  EXPECT_EQ(CornerTextLocales().size(), Localization::AvailableLocales().size());
-  EXPECT_STREQ(CornerTextsFor("xx").title, english.title);
+  EXPECT_EQ(UiTextLocales().size(), Localization::AvailableLocales().size());
+  EXPECT_STREQ(UiTextsFor("xx").title, english.title);
 }
 
 TEST_F(CornerTest, ThePanelSpeaksTheActiveLanguage) {
@@ -182,7 +141,7 @@ TEST_F(CornerTest, ThePanelSpeaksTheActiveLanguage) {
   ASSERT_EQ(Localization::Selected().code, "de");
   Click(w, "ParentsCornerButton");
   EXPECT_EQ(SceneObject::FindByName("PrivacyPanel")->FindChild("Title")->Get<Text>()->text,
-            CornerTextsFor("de").gateTitle);
+            UiTextsFor("de").gateTitle);
   TypeYear(w, kGrownUp);
   SceneObject* panel = SceneObject::FindByName("ParentsCornerPanel");
   EXPECT_EQ(panel->FindChild("Title/Text")->Get<Text>()->text, "Elternecke");
@@ -217,8 +176,10 @@ TEST_P(KioskTest, BackAndCloseRequestsQuitOnlyOutsideKioskMode) {
   const KioskCase& c = GetParam();
   Boot();
   App::SetKioskMode(c.kiosk);
-  w.engine.QueueKey(Key::Back);
-  w.Frames(1);
+  for (int press = 0; press < 2; ++press) {  // a second press, soon after the first, is what leaves
+    w.engine.QueueKey(Key::Back);
+    w.Frames(1);
+  }
   EXPECT_EQ(App::quitRequested(), c.quitsOnBack);
   w.engine.quitRequested = false;
   App::CloseRequested();
@@ -598,21 +559,14 @@ TEST(KioskRunTest, TheFlagHoldsTheRunOpenAndTheDateIsTheDays) {
       ("kinnoli-kiosk-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "input.script") << "at 5.5 key back\nat 6 close\n";
+  std::ofstream(dir / "input.script") << "at 5 key back\nat 5.5 key back\nat 6 close\n";
   auto traceOf = [&](bool kiosk) {
     Headless::Options o;
-    o.headless = true;
-    o.seed = 1;
     o.until = 8;
     o.kiosk = kiosk;
     o.date = LocalDate{2030, 7, 14};
-    o.dataDir = (dir / (kiosk ? "kiosk" : "windowed")).string();
     o.scriptPath = (dir / "input.script").string();
-    o.tracePath = (dir / (kiosk ? "kiosk.jsonl" : "windowed.jsonl")).string();
-    EXPECT_EQ(Headless::Run(o, Scenes::RegisterAll), 0);
-    std::stringstream text;
-    text << std::ifstream(o.tracePath).rdbuf();
-    return text.str();
+    return RunToTrace(o, dir, kiosk ? "kiosk" : "windowed");
   };
   const std::string windowed = traceOf(false);
   EXPECT_NE(windowed.find("{\"t\":5.5,\"kind\":\"quit\"}"), std::string::npos) << "Back in the menu quits";

@@ -7,10 +7,12 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/catalogue.h"
+#include "corner_world.h"
 #include "test_world.h"
 
 using namespace Kinnoli;
 using Kinnoli::Testing::World;
+using Kinnoli::Testing::Corner::Click;
 
 namespace {
 
@@ -19,15 +21,6 @@ std::vector<BoatSystem*> OpenPieces() {
   for (BoatSystem* p : SceneObject::FindAll<BoatSystem>())
     if (!p->finish && p->enabledInTree()) out.push_back(p);
   return out;
-}
-
-void Click(World& w, const char* name) {
-  SceneObject* o = SceneObject::FindByName(name);
-  ASSERT_NE(o, nullptr) << name;
-  ASSERT_NE(o->Get<Button>(), nullptr) << name;
-  w.Press(o->transform.position());
-  w.Release(o->transform.position());
-  w.Frames(1);
 }
 
 TEST(PlaythroughTest, MenuToDuckBoatToStickerAndOn) {

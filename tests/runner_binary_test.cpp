@@ -258,7 +258,7 @@ TEST_F(BinaryTest, ABadScriptLineIsNamedAndNothingRuns) {
 
 TEST_F(BinaryTest, AScriptedRunWritesAnOrderedTraceOfJsonObjects) {
   const fs::path script =
-      Write("s.txt", "at 1 press 10 10\nat 1.1 release 10 10\nat 2 tap Nobody\nat 7 key back\n");
+      Write("s.txt", "at 1 press 10 10\nat 1.1 release 10 10\nat 2 tap Nobody\nat 6.5 key back\nat 7 key back\n");
   const fs::path trace = dir / "t.jsonl";
   Outcome o = Kinnoli("--headless --seed 3 --until 8 --trace " + Quote(trace) + " --script " + Quote(script));
   ASSERT_EQ(o.status, 0) << o.err;

@@ -71,6 +71,7 @@ class MixerAudioTest : public ::testing::Test {
     engine_->SetAudioBackend(audio_.get());
   }
   void TearDown() override {
+    SoundLevels::Reset();
     engine_.reset();
     audio_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -177,6 +178,33 @@ TEST_F(MixerAudioTest, VolumeMapsToTheMixerScaleAndFollowsChanges) {
     s.Stop();
     NextFrame();
   }
+}
+
+TEST_F(MixerAudioTest, EachKindOfSoundFollowsItsLoudnessWhilePlaying) {
+  AudioSource& effects = Source("Effects");
+  AudioSource& voice = Source("Voice");
+  AudioSource& music = Source("Music");
+  effects.clip = Clip("sfx/pop", "pop.wav");
+  voice.clip = Clip("voice/en/praise_0", "honk.wav");
+  music.clip = Clip("music/track_0", "track.wav");
+  SoundLevels::Set(SoundLevels::Group::Voices, SoundLevels::Level::Off);
+  for (AudioSource* s : {&effects, &voice, &music}) s->Play();
+  const int effectsChannel = audio_->ChannelsOf(effects).at(0), voiceChannel = audio_->ChannelsOf(voice).at(0);
+  EXPECT_EQ(Mix_Volume(voiceChannel, -1), 0) << "a voice set to off was heard";
+  EXPECT_TRUE(Mix_Playing(voiceChannel)) << "it plays on, silent, so turning it up is heard at once";
+  EXPECT_EQ(Mix_Volume(effectsChannel, -1), 128);
+
+  SoundLevels::Set(SoundLevels::Group::Voices, SoundLevels::Level::High);
+  SoundLevels::Set(SoundLevels::Group::Effects, SoundLevels::Level::Low);
+  SoundLevels::Set(SoundLevels::Group::Music, SoundLevels::Level::Medium);
+  audio_->Poll();
+  EXPECT_EQ(Mix_Volume(voiceChannel, -1), 128);
+  EXPECT_EQ(Mix_Volume(effectsChannel, -1), MixerAudio::MixVolume(SoundLevels::Gain(SoundLevels::Group::Effects)));
+  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::MixVolume(SoundLevels::Gain(SoundLevels::Group::Music)));
+  SoundLevels::SetMuted(true);
+  audio_->Poll();
+  EXPECT_EQ(Mix_Volume(voiceChannel, -1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }
 
 TEST_F(MixerAudioTest, StopHaltsEverySoundOfThatSourceOnly) {

@@ -10,6 +10,7 @@
 #include "app/analytics_init.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/locale.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -35,6 +36,8 @@ class World {
     EggButton::spriteCache().clear();
     SpriteResources::Clear();
     AudioClips::Clear();
+    SoundLevels::Reset();
+    Input::SetTapMode(false);
     Random::Seed(1);
     engine.AddFrameEndHook([this] { analytics_.AdvanceTo(engine.time()); });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/prefs.h"
@@ -24,9 +25,39 @@ void GoodNight::OnBegin() {
   // The scene is laid out for a wide screen: a narrower one sees more sky and ground, never less width.
   if (Camera* camera = MainCamera())
     camera->orthographicSize = std::max(5.0f, 5.0f * kWideAspect / std::max(0.1f, camera->aspect()));
+  App::SetScreenSaverAllowed(true);  // nothing more to watch: the screen may go dark
   if (Prefs::GetInt("MusicStatus", 1) == 0) return;  // the family's music switch holds here too
-  if (lullaby) lullaby->Play();
-  else Log::Warning("GoodNight: no lullaby source.");
+  if (!lullaby || !lullaby->clip) {
+    Log::Warning("GoodNight: no lullaby to play.");
+    return;
+  }
+  StartRoutine(Sing());
+}
+
+void GoodNight::OnEnd() { App::SetScreenSaverAllowed(false); }
+
+Routine GoodNight::Sing() {
+  // A lullaby that goes on for ever keeps a child awake; a few plays and then quiet let them drift off.
+  lullaby->loop = false;
+  const double length = lullaby->clip->length;
+  const float volume = lullaby->volume;
+  for (int i = 0; i < plays; ++i) {
+    lullaby->Play();
+    if (i + 1 < plays) {
+      co_await Wait(length);
+      continue;
+    }
+    const double fade = std::min<double>(fadeSeconds, length);
+    co_await Wait(length - fade);
+    const double start = Clock::gameTime();
+    while (Clock::gameTime() - start < fade) {
+      lullaby->volume = volume * static_cast<float>(1 - (Clock::gameTime() - start) / fade);
+      co_await NextFrame();
+    }
+  }
+  lullaby->Stop();
+  lullaby->volume = volume;
+  Log::Info("GoodNight: the lullaby has ended");
 }
 
 void Twinkle::OnBegin() { base_ = transform().localScale; }

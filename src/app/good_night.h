@@ -2,15 +2,23 @@
 #pragma once
 #include "platform/audio.h"
 #include "platform/render.h"
+#include "platform/routine.h"
 
 namespace Kinnoli {
 
-/// On the scene's root: fits the camera to the screen's shape and plays the lullaby on `lullaby` unless
-/// the family turned the music off.
+/// On the scene's root: fits the camera to the screen's shape, lets the screen sleep, and plays the
+/// lullaby on `lullaby` `plays` times, the last one fading to quiet, unless the family turned the music off.
 class GoodNight : public Component {
  public:
   Ref<AudioSource> lullaby;
+  int plays = 2;
+  float fadeSeconds = 10;  ///< the end of the last play, over which the lullaby grows quiet
   void OnBegin() override;
+  /// Keeps the screen awake again for whatever follows.
+  void OnEnd() override;
+
+ private:
+  Routine Sing();
 };
 
 /// A star that slowly swells and shrinks around its size.

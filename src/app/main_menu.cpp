@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/closing_script.h"
@@ -12,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace Kinnoli {
 
@@ -33,10 +35,53 @@ void MainMenu::OnBegin() {
 }
 
 void MainMenu::OnFrame() {
+  const double now = Clock::realTime();
+  if (leaveHintUntil_ >= 0 && now >= leaveHintUntil_) {
+    leaveHintUntil_ = -1;
+    if (LeaveHint) LeaveHint->SetActive(false);
+  }
   if (!Input::KeyPressed(Key::Back)) return;
   // In kiosk mode only the parents' corner ends the run.
-  if (App::kioskMode()) Log::Info("MainMenu: Back ignored (kiosk mode)");
-  else App::Quit();
+  if (App::kioskMode()) {
+    Log::Info("MainMenu: Back ignored (kiosk mode)");
+    return;
+  }
+  // A toddler on a keyboard hits a key once; leaving takes a second, deliberate press.
+  if (leaveHintUntil_ >= 0) {
+    App::Quit();
+    return;
+  }
+  Log::Info("MainMenu: press Back again to leave");
+  leaveHintUntil_ = now + LeaveHintSeconds;
+  if (LeaveHint) LeaveHint->SetActive(true);
+}
+
+std::vector<std::string> MainMenu::HiddenEntries() {
+  std::vector<std::string> out;
+  const std::string stored = Prefs::GetString(HiddenEntriesKey);
+  for (size_t start = 0; start < stored.size();) {
+    size_t end = stored.find(',', start);
+    if (end == std::string::npos) end = stored.size();
+    if (end > start) out.push_back(stored.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+bool MainMenu::IsShown(const std::string& entry) {
+  const std::vector<std::string> hidden = HiddenEntries();
+  return std::find(hidden.begin(), hidden.end(), entry) == hidden.end();
+}
+
+void MainMenu::SetShown(const std::string& entry, bool shown) {
+  std::vector<std::string> hidden = HiddenEntries();
+  std::erase(hidden, entry);
+  if (!shown) hidden.push_back(entry);
+  std::string joined;
+  for (const std::string& e : hidden) joined += (joined.empty() ? "" : ",") + e;
+  if (joined.empty()) Prefs::DeleteKey(HiddenEntriesKey);
+  else Prefs::SetString(HiddenEntriesKey, joined);
+  Prefs::Save();
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {

@@ -1,6 +1,8 @@
-// The main menu: one operation per picture button, the frame rate, the Back key, the first-run panel.
+// The main menu: one operation per picture button, the frame rate, the Back key, the first-run panel, and
+// the entries the family chose to show.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -16,7 +18,18 @@ class MainMenu : public Component {
   Template WinShape;
   Ref<SceneObject> BGM;
   Ref<SceneObject> PrivacyPanel;  ///< the parental gate shown by ShowPrivacyPanel
+  /// Shown for LeaveHintSeconds after a first Back: only a second Back within that time quits.
+  Ref<SceneObject> LeaveHint;
   static constexpr const char* FirstTimeKey = "FirstTime";
+  /// Text: the entries the parents' corner hides, joined by ",". Absent: every entry is shown.
+  static constexpr const char* HiddenEntriesKey = "HiddenEntries";
+  static constexpr double LeaveHintSeconds = 2;
+
+  /// Whether the family lets the menu show `entry`.
+  static bool IsShown(const std::string& entry);
+  /// Shows or hides `entry` from the next menu on, stored at once.
+  static void SetShown(const std::string& entry, bool shown);
+  static std::vector<std::string> HiddenEntries();
 
   void OnBegin() override;
   void OnFrame() override;
@@ -52,6 +65,7 @@ class MainMenu : public Component {
   void LogPlayEvent(const std::string& eventName);
   void PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField);
   void PlayNamed(const char* event, const char* scene);
+  double leaveHintUntil_ = -1;  ///< real time; a Back before it quits
 };
 
 }  // namespace Kinnoli

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "app/ui_texts.h"
 #include "platform/device.h"
 #include "platform/log.h"
 
@@ -88,6 +89,10 @@ void ParentalKeypadPrivacy::AskFor(std::string title, std::function<void()> onPa
 void ParentalKeypadPrivacy::Ask(Page page) {
   askedFor_ = page;
   if (page != Page::Own) onPass_ = nullptr;
+  if (titlesInSelectedLanguage) {
+    privacyTitle = SelectedUiTexts().grownUpsGate;
+    adsTitle = SelectedUiTexts().adsGate;
+  }
   if (Title) Title->text = page == Page::Own ? ownTitle_ : page == Page::Ads ? adsTitle : privacyTitle;
 }
 

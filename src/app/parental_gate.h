@@ -30,6 +30,8 @@ class ParentalKeypadPrivacy : public Component {
   Ref<Text> Title;               ///< optional: says which page a pass opens
   std::string privacyTitle;      ///< the title while the privacy page is asked for
   std::string adsTitle;          ///< the title while the advertising page is asked for
+  /// Take the two titles from the words of the selected language each time a page is asked for.
+  bool titlesInSelectedLanguage = false;
 
   /// Refreshes the empty-field flags, the typed year, this year (local date) and the empty count.
   void OnFrame() override;

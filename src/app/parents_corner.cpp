@@ -1,8 +1,8 @@
 #include "app/parents_corner.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "app/main_menu.h"
 #include "app/play_time.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -10,30 +10,10 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "stickers/egg_button.h"
 #include "voice/second_language.h"
 
 namespace Kinnoli {
-
-void FitText(Text& label, const std::string& words, float fontSize, float width) {
-  // Widths per letter of the label font, in line heights: wide for Chinese and Japanese, narrow for
-  // joined scripts. An estimate is enough: it only has to keep a long word inside its tile.
-  float em = 0;
-  for (size_t i = 0; i < words.size();) {
-    const unsigned char c = static_cast<unsigned char>(words[i]);
-    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    std::uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
-    for (size_t k = 1; k < n && i + k < words.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(words[i + k]) & 0x3F);
-    i += n;
-    if ((cp >= 0x2E80 && cp < 0xA000) || (cp >= 0xFF00 && cp < 0xFF61)) em += 1.0f;
-    else if (cp >= 0x0600 && cp < 0x0700) em += 0.5f;
-    else if (cp >= 0x0900 && cp < 0x0980) em += 0.5f;
-    else if (cp == ' ') em += 0.35f;
-    else em += 0.64f;
-  }
-  label.text = words;
-  label.fontSize = em * fontSize > width && em > 0 ? width / em : fontSize;
-  label.size = {std::min(width, em * fontSize), label.fontSize};
-}
 
 namespace {
 void Show(const CornerLabel& label, const std::string& words) {
@@ -41,11 +21,30 @@ void Show(const CornerLabel& label, const std::string& words) {
 }
 }  // namespace
 
-void ParentsCorner::ApplyStoredKiosk() {
-  if (Prefs::GetInt(KioskModeKey, 0) == 1) App::SetKioskMode(true);
+const char* ParentsCorner::VolumeKey(SoundLevels::Group group) {
+  switch (group) {
+    case SoundLevels::Group::Music: return MusicVolumeKey;
+    case SoundLevels::Group::Voices: return VoicesVolumeKey;
+    case SoundLevels::Group::Effects: break;
+  }
+  return EffectsVolumeKey;
 }
 
-const CornerTexts& ParentsCorner::Words() const { return CornerTextsFor(Localization::Selected().code); }
+void ParentsCorner::ApplyStored() {
+  if (Prefs::GetInt(KioskModeKey, 0) == 1) App::SetKioskMode(true);
+  if (Prefs::GetInt(TapModeKey, 0) == 1) Input::SetTapMode(true);
+  for (auto group : {SoundLevels::Group::Music, SoundLevels::Group::Voices, SoundLevels::Group::Effects}) {
+    const int stored = Prefs::GetInt(VolumeKey(group), static_cast<int>(SoundLevels::Level::High));
+    if (stored < 0 || stored > static_cast<int>(SoundLevels::Level::High)) {
+      Log::Warning(std::string("ParentsCorner: ") + VolumeKey(group) + " " + std::to_string(stored) +
+                   " is no loudness; it stays high.");
+      continue;
+    }
+    SoundLevels::Set(group, static_cast<SoundLevels::Level>(stored));
+  }
+}
+
+const UiTexts& ParentsCorner::Words() const { return SelectedUiTexts(); }
 
 void ParentsCorner::AskToOpen(std::function<void()> onPass) {
   if (!gate) {
@@ -60,14 +59,31 @@ void ParentsCorner::AskToOpen(std::function<void()> onPass) {
 }
 
 void ParentsCorner::Open() {
-  const CornerTexts& words = Words();
+  const UiTexts& words = Words();
   for (const CornerLabel& label : labels)
     if (label.words) Show(label, words.*label.words);
+  Mirror();
+  if (gamesPage) gamesPage->SetActive(false);
+  if (eraseQuestion) eraseQuestion->SetActive(false);
   owner().SetActive(true);
   Refresh();
 }
 
+void ParentsCorner::Mirror() {
+  const bool rtl = Localization::SelectedIsRightToLeft();
+  for (const MirroredPlace& place : mirrored) {
+    if (!place.object) continue;
+    Vec3 at = place.object->transform.localPosition;
+    at.x = rtl ? -place.x : place.x;
+    place.object->transform.localPosition = at;
+  }
+  if (previousArrow) previousArrow->text = rtl ? "▶" : "◀";
+  if (nextArrow) nextArrow->text = rtl ? "◀" : "▶";
+}
+
 void ParentsCorner::Close() {
+  if (gamesPage) gamesPage->SetActive(false);
+  if (eraseQuestion) eraseQuestion->SetActive(false);
   owner().SetActive(false);
   if (closeGoesToMenu) SceneLoader::Load(PlayTime::kMenuScene);
 }
@@ -82,6 +98,61 @@ void ParentsCorner::SetKiosk(bool on) {
 void ParentsCorner::SetLimit(int minutes) {
   PlayTime::SetLimitMinutes(minutes);
   Refresh();
+}
+
+void ParentsCorner::SetTapMode(bool on) {
+  Prefs::SetInt(TapModeKey, on ? 1 : 0);
+  Prefs::Save();
+  Input::SetTapMode(on);
+  Refresh();
+}
+
+void ParentsCorner::SetVolume(SoundLevels::Group group, SoundLevels::Level level) {
+  Prefs::SetInt(VolumeKey(group), static_cast<int>(level));
+  Prefs::Save();
+  SoundLevels::Set(group, level);
+  Refresh();
+}
+
+void ParentsCorner::OpenGames() {
+  if (!gamesPage) {
+    Log::Warning("ParentsCorner: no games page.");
+    return;
+  }
+  gamesPage->SetActive(true);
+  Refresh();
+}
+
+void ParentsCorner::CloseGames() {
+  if (gamesPage) gamesPage->SetActive(false);
+}
+
+void ParentsCorner::ToggleEntry(const std::string& entry) {
+  const bool shown = MainMenu::IsShown(entry);
+  // A menu without a single game would leave a child with nothing to tap.
+  const auto others = std::count_if(entrySwitches.begin(), entrySwitches.end(), [&](const EntrySwitch& s) {
+    return s.entry != entry && MainMenu::IsShown(s.entry);
+  });
+  if (shown && others == 0 && !entrySwitches.empty()) {
+    Log::Info("ParentsCorner: " + entry + " is the last game shown; it stays.");
+    return;
+  }
+  MainMenu::SetShown(entry, !shown);
+  Refresh();
+}
+
+void ParentsCorner::AskToEraseAlbum() {
+  if (eraseQuestion) eraseQuestion->SetActive(true);
+  else Log::Warning("ParentsCorner: no question before erasing; the album stays.");
+}
+
+void ParentsCorner::EraseAlbum() {
+  EggButton::EraseAlbum();
+  if (eraseQuestion) eraseQuestion->SetActive(false);
+}
+
+void ParentsCorner::KeepAlbum() {
+  if (eraseQuestion) eraseQuestion->SetActive(false);
 }
 
 void ParentsCorner::StepSecondLanguage(int step) {
@@ -105,10 +176,23 @@ void ParentsCorner::Quit() {
 }
 
 void ParentsCorner::Refresh() {
-  const CornerTexts& words = Words();
+  const UiTexts& words = Words();
+  auto mark = [this](const Ref<Image>& tile, bool chosen) {
+    if (tile) tile->color = chosen ? chosenColor : otherColor;
+  };
   const bool kiosk = App::kioskMode();
-  if (kioskOnTile) kioskOnTile->color = kiosk ? chosenColor : otherColor;
-  if (kioskOffTile) kioskOffTile->color = kiosk ? otherColor : chosenColor;
+  mark(kioskOnTile, kiosk);
+  mark(kioskOffTile, !kiosk);
+  mark(tapOnTile, Input::tapMode());
+  mark(tapOffTile, !Input::tapMode());
+  for (const VolumeRow& row : volumeRows)
+    for (size_t i = 0; i < row.tiles.size(); ++i)
+      mark(row.tiles[i], static_cast<size_t>(SoundLevels::Get(row.group)) == i);
+  for (const EntrySwitch& s : entrySwitches) {
+    const bool shown = MainMenu::IsShown(s.entry);
+    mark(s.tile, shown);
+    if (s.hiddenMark) s.hiddenMark->SetActive(!shown);
+  }
   const int limit = PlayTime::LimitMinutes();
   for (size_t i = 0; i < limitTiles.size() && i < PlayTime::kLimits.size(); ++i)
     if (limitTiles[i]) limitTiles[i]->color = PlayTime::kLimits[i] == limit ? chosenColor : otherColor;
@@ -122,7 +206,7 @@ void ParentsCorner::Refresh() {
 
 void ParentsCorner::OnFrame() {
   if (!playedToday.text) return;
-  const CornerTexts& words = Words();
+  const UiTexts& words = Words();
   const PlayTime* time = PlayTime::Find();
   const int minutes = time ? time->usedSeconds() / 60 : 0;
   const std::string want = std::string(words.playedToday) + ": " + std::to_string(minutes) + " " + words.minutes;

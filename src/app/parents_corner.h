@@ -1,5 +1,6 @@
 // The parents' corner: a panel behind the birth-year check with kiosk mode, the daily play-time limit,
-// the second language for names, the policy pages and the one Quit of kiosk mode.
+// play by tapping, the second language for names, the loudness of music, voices and sounds, the games the
+// menu shows, erasing the album, the policy pages and the one Quit of kiosk mode.
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,48 +8,49 @@
 #include <vector>
 
 #include "app/parental_gate.h"
+#include "app/ui_texts.h"
+#include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
 namespace Kinnoli {
 
-/// The panel's words in one language.
-struct CornerTexts {
-  const char* title;           ///< "Parents' corner"
-  const char* kiosk;           ///< "Kiosk mode"
-  const char* on;
-  const char* off;
-  const char* limit;           ///< "Play time per day"
-  const char* minutes;         ///< the short unit after a number of minutes
-  const char* playedToday;     ///< "Played today"
-  const char* secondLanguage;  ///< "Names also in"
-  const char* none;            ///< no second language
-  const char* privacy;         ///< "Privacy policy"
-  const char* ads;             ///< "Ads policy"
-  const char* quit;
-  const char* gateTitle;       ///< the check's title before the corner
-};
-
-/// The panel's words for a locale code ("de"); English for a code without its own.
-const CornerTexts& CornerTextsFor(std::string_view localeCode);
-/// Every locale code that has its own words.
-std::vector<std::string> CornerTextLocales();
-
 /// A label of the panel: what it says and the room it has.
 struct CornerLabel {
   Ref<Text> text;
-  const char* CornerTexts::*words = nullptr;  ///< its words, re-read at every Open; nullptr: set by the panel
+  const char* UiTexts::*words = nullptr;  ///< its words, re-read at every Open; nullptr: set by the panel
   float fontSize = 0.4f;                       ///< line height, world units, when the words fit
   float width = 4;                             ///< the widest it may be, world units
 };
 
-/// Shows `words` on `label` at `fontSize`, smaller where the words would be wider than `width`.
-void FitText(Text& label, const std::string& words, float fontSize, float width);
+/// One row of loudness tiles: Off, Low, Medium, High.
+struct VolumeRow {
+  SoundLevels::Group group = SoundLevels::Group::Music;
+  std::vector<Ref<Image>> tiles;  ///< one per SoundLevels::Level, in that order
+};
+
+/// A menu entry's switch on the games page.
+struct EntrySwitch {
+  std::string entry;
+  Ref<Image> tile;
+  Ref<SceneObject> hiddenMark;  ///< shown over the picture while the entry is hidden
+};
+
+/// Something the panel places by its x: mirrored for languages written right to left.
+struct MirroredPlace {
+  Ref<SceneObject> object;
+  float x = 0;  ///< its place for left-to-right reading
+};
 
 /// On the corner panel. The scene builder wires the labels, the tiles that show a choice, and the gate.
 class ParentsCorner : public Component {
  public:
   static constexpr const char* KioskModeKey = "KioskMode";  ///< int 1 on, 0 off (default)
+  static constexpr const char* TapModeKey = "TapMode";      ///< int 1 on, 0 off (default)
+  /// int 0..3 (SoundLevels::Level), default 3: music, voices, sound effects.
+  static constexpr const char* MusicVolumeKey = "MusicVolume";
+  static constexpr const char* VoicesVolumeKey = "VoicesVolume";
+  static constexpr const char* EffectsVolumeKey = "EffectsVolume";
 
   Ref<ParentalKeypadPrivacy> gate;  ///< the birth-year check before the corner and before each page
   std::vector<CornerLabel> labels;  ///< the fixed words, in the active language
@@ -57,13 +59,22 @@ class ParentsCorner : public Component {
   std::vector<CornerLabel> limitUnits;  ///< the unit under each number of minutes
   CornerLabel secondLanguageName;
   CornerLabel playedToday;
+  Ref<Image> tapOffTile, tapOnTile;
+  std::vector<VolumeRow> volumeRows;
+  Ref<SceneObject> gamesPage;  ///< the menu's switches, over the panel
+  std::vector<EntrySwitch> entrySwitches;
+  Ref<SceneObject> eraseQuestion;  ///< "erase every sticker?", over the panel
+  std::vector<MirroredPlace> mirrored;
+  Ref<Text> previousArrow, nextArrow;  ///< they swap for right-to-left reading, pointing outwards
   /// Where the close button leads: false = the panel just closes; true = back to the menu (bedtime).
   bool closeGoesToMenu = false;
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   Color otherColor{1, 1, 1, 1};
 
-  /// Applies the stored kiosk switch (only ever turns kiosk mode on: a --kiosk run stays in it).
-  static void ApplyStoredKiosk();
+  /// Applies the stored switches: kiosk mode (only ever turned on here: a --kiosk run stays in it), tap
+  /// mode (likewise) and the loudness of each kind of sound.
+  static void ApplyStored();
+  static const char* VolumeKey(SoundLevels::Group group);
 
   /// Shows the gate for the corner; a pass opens the panel (and runs `onPass` first, if set).
   void AskToOpen(std::function<void()> onPass = {});
@@ -74,6 +85,19 @@ class ParentsCorner : public Component {
   void SetKiosk(bool on);
   /// Stores one of PlayTime::kLimits.
   void SetLimit(int minutes);
+  /// Stores and applies play by tapping.
+  void SetTapMode(bool on);
+  /// Stores and applies the loudness of one kind of sound; a sound playing follows at once.
+  void SetVolume(SoundLevels::Group group, SoundLevels::Level level);
+  /// The games page: a switch per menu entry. A hidden entry leaves the menu from its next showing; the
+  /// last one shown stays.
+  void OpenGames();
+  void CloseGames();
+  void ToggleEntry(const std::string& entry);
+  /// Asks "erase every sticker?"; only EraseAlbum erases.
+  void AskToEraseAlbum();
+  void EraseAlbum();
+  void KeepAlbum();
   /// Steps the second language through "none" and every locale (`step` +1 or -1), and stores it.
   void StepSecondLanguage(int step);
   /// Each page asks for the birth year again before it opens.
@@ -87,7 +111,9 @@ class ParentsCorner : public Component {
   void OnFrame() override;
 
  private:
-  const CornerTexts& Words() const;
+  const UiTexts& Words() const;
+  /// Places every mirrored object for the selected language's reading direction.
+  void Mirror();
 };
 
 /// The game's own pointer in kiosk mode (the system cursor is hidden then): a friendly hand whose

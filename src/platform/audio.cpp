@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -63,19 +64,49 @@ void AudioClips::Clear() {
   c.clips.clear();
 }
 
+namespace {
+std::array<SoundLevels::Level, 3> g_levels{SoundLevels::Level::High, SoundLevels::Level::High,
+                                           SoundLevels::Level::High};
+bool g_muted = false;
+bool Heard(const AudioClip& clip) { return SoundLevels::Gain(SoundLevels::GroupOf(clip.name)) > 0; }
+}  // namespace
+
+SoundLevels::Group SoundLevels::GroupOf(std::string_view clipName) {
+  if (clipName.starts_with("music/")) return Group::Music;
+  if (clipName.starts_with("voice/")) return Group::Voices;
+  return Group::Effects;
+}
+
+void SoundLevels::Set(Group group, Level level) { g_levels[static_cast<size_t>(group)] = level; }
+SoundLevels::Level SoundLevels::Get(Group group) { return g_levels[static_cast<size_t>(group)]; }
+void SoundLevels::SetMuted(bool on) { g_muted = on; }
+bool SoundLevels::muted() { return g_muted; }
+
+float SoundLevels::Gain(Group group) {
+  if (g_muted) return 0;
+  // Loudness is heard roughly logarithmically: low and medium are about a third and two thirds as loud.
+  static constexpr float kGain[] = {0.0f, 0.25f, 0.55f, 1.0f};
+  return kGain[static_cast<size_t>(Get(group))];
+}
+
+void SoundLevels::Reset() {
+  g_levels.fill(Level::High);
+  g_muted = false;
+}
+
 void AudioSource::Play() {
   if (!clip || !enabledInTree()) return;
   Engine& e = Engine::Current();
   playingUntil_ = loop ? 1e300 : e.time() + clip->length;
   if (mute) return;
-  Trace::Sound(owner().name, clip->name);
+  if (Heard(*clip)) Trace::Sound(owner().name, clip->name);
   if (e.audio()) e.audio()->Play(*this, *clip, false, volume);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
   if (!c || !enabledInTree() || mute) return;
   Engine& e = Engine::Current();
-  Trace::Sound(owner().name, c->name);
+  if (Heard(*c)) Trace::Sound(owner().name, c->name);
   if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);
 }
 

@@ -49,10 +49,31 @@ class AudioSource : public Component {
   double playingUntil_ = -1;
 };
 
+/// The family's loudness for each kind of sound, and a mute for one run. Sounds of a group that is off (or
+/// all sounds while muted) still play, silently: they are not traced, and turning the group up makes the
+/// ones still playing heard at once.
+class SoundLevels {
+ public:
+  enum class Group { Music, Voices, Effects };
+  enum class Level { Off, Low, Medium, High };
+  /// "music/..." is music, "voice/..." a voice, anything else a sound effect.
+  static Group GroupOf(std::string_view clipName);
+  static void Set(Group group, Level level);
+  static Level Get(Group group);  ///< High until set
+  static void SetMuted(bool on);
+  static bool muted();
+  /// The factor on a sound's volume: 0 when its group is off or the run is muted.
+  static float Gain(Group group);
+  /// Everything High, not muted (a new run: tests).
+  static void Reset();
+};
+
 /// Where played sounds go. The headless backend traces them; a window backend mixes them.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  /// `volume` is the source's volume (times a one-shot's scale); the backend applies SoundLevels itself, so
+  /// a change of level reaches sounds already playing.
   virtual void Play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) = 0;
   virtual void Stop(AudioSource& source) = 0;
   virtual void SetVolume(AudioSource& source, float volume) = 0;

@@ -143,6 +143,16 @@ void App::SetKioskMode(bool on) {
   Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
 }
 bool App::kioskMode() { return g_kiosk; }
+
+namespace {
+bool g_screenSaver = false;
+}  // namespace
+void App::SetScreenSaverAllowed(bool on) {
+  if (g_screenSaver == on) return;
+  g_screenSaver = on;
+  Log::Info(on ? "App: the screen may sleep" : "App: the screen stays awake");
+}
+bool App::screenSaverAllowed() { return g_screenSaver; }
 const std::string& App::dataDirectory() { return g_dataDir; }
 void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
 

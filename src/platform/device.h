@@ -30,6 +30,10 @@ class App {
   /// game's own pointer. Off by default; it lasts for the run (what is stored is the app's business).
   static void SetKioskMode(bool on);
   static bool kioskMode();
+  /// Whether the screen may go dark and the screensaver start while the game runs. Off by default (a game
+  /// keeps the screen awake); the good-night scene lets the screen sleep. The window backend follows it.
+  static void SetScreenSaverAllowed(bool on);
+  static bool screenSaverAllowed();
   /// The folder that holds the preference file and the analytics events.
   static const std::string& dataDirectory();
   static void SetDataDirectory(std::string dir);

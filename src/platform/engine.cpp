@@ -1,12 +1,14 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iomanip>
 #include <sstream>
 
 #include "platform/animation.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/trace.h"
@@ -435,7 +437,79 @@ bool WidgetAt(const Engine& e, Vec2 world) {
 
 }  // namespace
 
+namespace {
+constexpr float kTapSlop = 24;  // screen pixels a tap may wander and still be a tap, not a drag
+constexpr const char* kGlowName = "TapGlow";
+constexpr Color kGlowColor{1, 0.9f, 0.3f, 1};
+constexpr float kGlowGrowth = 1.8f;
+}  // namespace
+
+void Engine::DeliverRelease(SceneObject& hit) {
+  for (size_t i = 0; i < hit.components_.size(); ++i) {
+    Component* c = hit.components_[i].get();
+    if (!c->destroyed_ && c->enabledInTree()) c->OnRelease();
+  }
+}
+
+void Engine::EndCarry() {
+  if (SceneObject* glow = carry_.glow.Get()) Destroy(glow);
+  carry_ = {};
+}
+
+// A press while something is carried puts it down: the pointer moves to the tap (the piece follows it this
+// frame) and nothing under the finger is pressed, not even a button: the tap is the carried piece's drop.
+bool Engine::CarryPress() {
+  if (!carry_.held || !carry_.object) {
+    if (carry_.held) EndCarry();
+    return false;
+  }
+  carry_.putting = true;
+  carry_.putFrame = frame_;
+  return true;
+}
+
+// Returns true when the release was the carry's own: held back (a pick-up tap) or due next frame.
+bool Engine::CarryRelease(Vec2 screen) {
+  if (carry_.putting) {
+    carry_.putting = false;
+    carry_.releaseDue = true;
+    // The piece has had a frame to follow the pointer to the tap: let it go now, else at the next frame.
+    if (frame_ > carry_.putFrame) ReleaseCarried();
+    return true;
+  }
+  SceneObject* hit = pressed_.Get();
+  if (!Input::tapMode() || !hit) return false;
+  const bool carried = std::any_of(hit->components_.begin(), hit->components_.end(), [](const auto& c) {
+    return !c->destroyed_ && c->enabledInTree() && c->CarriedByTaps();
+  });
+  if (!carried) return false;
+  const Vec2 moved = screen - carry_.pressedAt;
+  if (std::hypot(moved.x, moved.y) > kTapSlop) return false;  // dragged: dropped as a drag is
+  pressed_ = nullptr;
+  carry_.object = Ref<SceneObject>(hit);
+  carry_.held = true;
+  // It glows while it waits for its place: a soft halo under its picture.
+  Sprite* picture = hit->FindInChildren<Sprite>();
+  SceneObject& glow = hit->CreateChild(kGlowName);
+  auto* halo = glow.Add<Sprite>();
+  const Vec2 size = picture ? picture->size : Vec2{1, 1};
+  halo->SetSprite(MakeSprite("shape:glow", size * kGlowGrowth));
+  halo->color = kGlowColor;
+  halo->sortingOrder = (picture ? picture->sortingOrder : 0) - 1;
+  carry_.glow = Ref<SceneObject>(&glow);
+  return true;
+}
+
+void Engine::ReleaseCarried() {
+  Ref<SceneObject> object = carry_.object;
+  EndCarry();
+  if (SceneObject* o = object.Get()) DeliverRelease(*o);
+}
+
 void Engine::InputPhase() {
+  // A put-down tap lifted in the frame it went down: the piece has followed the pointer since, now it goes.
+  if (carry_.releaseDue && frame_ > carry_.putFrame) ReleaseCarried();
+  if (carry_.held && !carry_.object) EndCarry();
   for (Key k : keyQueue_)
     if (k == Key::Back) backDown = true;
   keyQueue_.clear();
@@ -454,6 +528,11 @@ void Engine::InputPhase() {
         finger.phase = Finger::Phase::Down;
         finger.position = e.screen;
         finger.onWidget = WidgetAt(*this, world);
+        // A carried piece goes down where the tap is, as a dragged one is let go there, buttons or not.
+        if (CarryPress()) {
+          pressedButton_ = nullptr;
+          break;
+        }
         if (Button* b = ButtonAt(*this, world)) {
           pressedButton_ = Ref<Component>(b);
           pressed_ = nullptr;
@@ -462,6 +541,7 @@ void Engine::InputPhase() {
         pressedButton_ = nullptr;
         SceneObject* hit = HitTest(world);
         pressed_ = Ref<SceneObject>(hit);
+        carry_.pressedAt = e.screen;
         if (hit)
           for (size_t i = 0; i < hit->components_.size(); ++i) {
             Component* c = hit->components_[i].get();
@@ -486,12 +566,10 @@ void Engine::InputPhase() {
           pressedButton_ = nullptr;
           if (b->OverlapPoint(world)) b->Click();
         }
+        if (CarryRelease(e.screen)) break;
         if (SceneObject* hit = pressed_.Get()) {
           pressed_ = nullptr;
-          for (size_t i = 0; i < hit->components_.size(); ++i) {
-            Component* c = hit->components_[i].get();
-            if (!c->destroyed_ && c->enabledInTree()) c->OnRelease();
-          }
+          DeliverRelease(*hit);
         }
         break;
       }

@@ -184,6 +184,22 @@ class Engine {
   std::vector<Key> keyQueue_;
   Ref<SceneObject> pressed_;
   Ref<Component> pressedButton_;
+  // Tap mode: the object a tap picked up, where that tap went down, its glow, and the put-down tap.
+  struct Carry {
+    Ref<SceneObject> object;
+    Vec2 pressedAt;
+    bool held = false;         // picked up: its release waits for the next tap
+    bool putting = false;      // the next tap is down
+    bool releaseDue = false;   // the put-down tap was lifted: the release goes out next frame
+    long long putFrame = 0;
+    Ref<SceneObject> glow;
+  };
+  Carry carry_;
+  bool CarryPress();
+  bool CarryRelease(Vec2 screen);
+  void DeliverRelease(SceneObject& hit);
+  void EndCarry();
+  void ReleaseCarried();
   ActiveScene active_;
   int currentSceneId_ = 0;
   int sceneCounter_ = 0;

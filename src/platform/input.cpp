@@ -26,6 +26,12 @@ bool Input::FingerOnWidget(int id) {
   const Finger& t = Engine::Current().finger;
   return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
 }
+namespace {
+bool g_tapMode = false;
+}  // namespace
+void Input::SetTapMode(bool on) { g_tapMode = on; }
+bool Input::tapMode() { return g_tapMode; }
+
 bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
 
 int Screen::width() { return Engine::Current().screenWidth(); }

@@ -43,6 +43,10 @@ class Input {
   static Finger GetFinger(int index);
   /// Whether the finger `id` went down on a user-interface button (such a touch is the widget's).
   static bool FingerOnWidget(int id);
+  /// Play by tapping, for children who cannot drag yet: a tap picks a piece up and the next tap puts it
+  /// down where it lands. Off by default; it lasts for the run (what is stored is the app's business).
+  static void SetTapMode(bool on);
+  static bool tapMode();
 };
 
 /// Screen size in pixels and orientation.

@@ -38,6 +38,10 @@ class Component {
   virtual void OnPress() {}
   /// The pointer that went down on this object was released, wherever it is now.
   virtual void OnRelease() {}
+  /// True for what a child would drag (the games' pieces). In tap mode (Input::tapMode) a tap on such an
+  /// object delivers its press and holds back the release; the next tap anywhere (a button too) moves the
+  /// pointer there and, a frame later, delivers that release. A real drag still drags.
+  virtual bool CarriedByTaps() const { return false; }
   /// Called when the object (or this component) is destroyed, children before parents.
   virtual void OnEnd() {}
 

@@ -26,6 +26,8 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewTic
   return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, std::nullopt);
 }
 
+bool ReviewService::StoreAvailable() { return g_ticketsForTests; }
+
 void ReviewService::SetTicketsAvailableForTests(bool on) { g_ticketsForTests = on; }
 
 bool RatePopup::Show(SceneObject* panel, Button* close, std::function<void()> onClosed) {

@@ -43,7 +43,11 @@ class ReviewService {
   std::shared_ptr<ReviewOperation> RequestReviewFlow();
   /// Shows the review sheet for `ticket` (nothing to show here); completes without error a frame later.
   std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewTicket& ticket);
-  /// Tests: let ticket requests succeed, so the launch path can run. Off by default.
+  /// Whether this device has a store to review in. False on this desktop build, where a rate button would
+  /// do nothing: it is not shown.
+  static bool StoreAvailable();
+  /// Tests: act as a device with a store, whose ticket requests succeed, so the launch path can run. Off by
+  /// default.
   static void SetTicketsAvailableForTests(bool on);
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/hint.h"
@@ -89,6 +90,15 @@ void BuildAnimalName();
 /// A game not built yet: its name in big friendly letters, a picture, and the close button.
 void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::string& title,
                       const std::string& emoji, Color tint);
+
+/// A picture button of the menu: its MainMenu operation (also the button's name), picture and tile colour.
+struct MenuEntryLook {
+  const char* entry;
+  const char* emoji;
+  Color tile;
+};
+/// Every entry of the menu, in menu order, shown or not.
+std::span<const MenuEntryLook> MenuEntryLooks();
 
 /// The grown-ups' birth-year check, the hidden panel "PrivacyPanel" with its keypad.
 SceneObject& BuildPrivacyGate();

@@ -67,7 +67,6 @@ void BuildGoodNight() {
   SceneObject& root = MakeRoot("GoodNight");
   auto* source = root.Add<AudioSource>();
   source->clip = AudioClips::Get(kLullaby);
-  source->loop = true;
   source->volume = kLullabyVolume;
   root.Add<GoodNight>()->lullaby = source;
 

@@ -2,12 +2,14 @@
 // grown-ups' gate.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "app/backsound.h"
 #include "app/language_panel.h"
 #include "app/main_menu.h"
 #include "app/parental_gate.h"
 #include "app/review.h"
+#include "app/ui_texts.h"
 #include "platform/audio.h"
 #include "platform/hint.h"
 #include "platform/locale.h"
@@ -19,13 +21,7 @@
 namespace Kinnoli::Scenes {
 namespace {
 
-struct MenuEntry {
-  const char* entry;  ///< the MainMenu operation, and the button's object name
-  const char* emoji;
-  Color tile;
-};
-
-constexpr MenuEntry kEntries[] = {
+constexpr MenuEntryLook kEntries[] = {
     {"PlayDuckBoat", "🦆", {0.55f, 0.8f, 1, 1}},
     {"PlayDragAndDrop", "👆", {1, 0.8f, 0.55f, 1}},
     {"PlayJigsaw", "🧩", {0.75f, 0.9f, 0.55f, 1}},
@@ -96,7 +92,6 @@ constexpr LanguageLook kLanguageLooks[] = {
     {"fr-fr", "🥐"}, {"de", "🥨"}, {"it", "🍕"},  {"ja", "🗻"},     {"tr", "🌷"}, {"hi", "🐘"},
 };
 constexpr const char* kLanguageFallbackIcon = "💬";
-constexpr const char* kLanguageTitle = "Language";
 constexpr const char* kLanguageTitleIcon = "🌐";
 constexpr Vec2 kLanguageCard{15.6f, 8.8f};
 constexpr int kLanguageColumns = 5;
@@ -114,8 +109,6 @@ constexpr Vec2 kCurrentLocaleFrame{3.0f, 1.9f};
 constexpr Color kCurrentLocaleColor{1, 0.78f, 0.2f, 1};
 
 // --- the grown-ups' gate: a birth year typed on a keypad.
-constexpr const char* kGateTitle = "Grown-ups only: type your birth year";
-constexpr const char* kGateAdsTitle = "Ads policy: type your birth year";
 constexpr Vec2 kGateCard{9.6f, 8.4f};
 constexpr const char* kYearFieldNames[] = {"AgeInputFieldA", "AgeInputFieldB", "AgeInputFieldC", "AgeInputFieldD"};
 constexpr float kYearFieldY = 2.2f;
@@ -137,10 +130,8 @@ constexpr Vec3 kConfirmAt{1.1f, -2.4f, 0};
 constexpr const char* kGateCloseName = "PrivacyClose";
 constexpr Vec3 kGateCloseAt{4.3f, 3.7f, 0};
 constexpr const char* kAdsPolicyName = "AdsPolicy";
-constexpr const char* kAdsPolicyLabel = "Ads policy";
 constexpr Vec3 kAdsPolicyAt{0, -3.55f, 0};
 constexpr const char* kCallParentName = "CallParent";
-constexpr const char* kCallParentText = "Please ask a grown-up";
 // A picture, not part of the text: labels are drawn with a text font that has no emoji, and the family
 // sequence (man, joiner, woman, joiner, girl) comes apart in renderers without shaping; U+1F46A is one glyph.
 constexpr const char* kCallParentPicture = "👪";
@@ -149,7 +140,26 @@ constexpr const char* kCallParentCloseName = "CallParentClose";
 constexpr Vec3 kCallParentCloseAt{3.5f, 1.3f, 0};
 constexpr Color kInk{0.25f, 0.25f, 0.45f, 1};
 
-void AddEntry(const Ref<MainMenu>& menu, const MenuEntry& e, int slot, int count) {
+// The friendly word after a first Back: low in the view, over the grid, gone after 2 s.
+constexpr const char* kLeaveHintName = "LeaveHint";
+constexpr Vec3 kLeaveHintAt{0, -4.3f, 0};
+constexpr Vec2 kLeaveHintBox{9, 0.9f};
+constexpr float kLeaveHintSize = 0.45f;
+
+/// A label showing field `words` of the selected language, now and after each change of language.
+Text* AddLocalizedText(SceneObject& o, const char* UiTexts::*words, float fontSize, int order, Color color,
+                       float width = 0) {
+  Text* text = AddText(o, UiTextsFor("en").*words, fontSize, order, color);
+  auto* localized = o.Add<LocalizedText>();
+  localized->text = text;
+  localized->words = words;
+  localized->fontSize = fontSize;
+  localized->width = width;
+  if (width > 0) FitText(*text, text->text, fontSize, width);
+  return text;
+}
+
+void AddEntry(const Ref<MainMenu>& menu, const MenuEntryLook& e, int slot, int count) {
   // A short last row is centred under the full ones.
   const int row = slot / kColumns;
   const int inRow = std::min(kColumns, count - row * kColumns);
@@ -227,7 +237,7 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
   Ref<SceneObject> shown = &panelObject;
 
   SceneObject& title = MakeChild(panelObject, "Title", {0, 3.4f, 0});
-  AddText(title, kLanguageTitle, 0.6f, order + 2, kInk);
+  AddLocalizedText(title, &UiTexts::language, 0.6f, order + 2, kInk);
   AddImage(MakeChild(title, "Globe", {-2.3f, 0, 0}), kLanguageTitleIcon, {0.8f, 0.8f}, order + 2);
 
   const auto& locales = Localization::AvailableLocales();
@@ -265,9 +275,8 @@ SceneObject& BuildPrivacyGate() {
   AddPanel(panel, kGateCard, order);
   Ref<ParentalKeypadPrivacy> gate = panel.Add<ParentalKeypadPrivacy>();
   gate->PrivacyPanel = &panel;
-  gate->Title = AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), kGateTitle, 0.4f, order + 2, kInk);
-  gate->privacyTitle = kGateTitle;
-  gate->adsTitle = kGateAdsTitle;
+  gate->Title = AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), UiTextsFor("en").grownUpsGate, 0.4f, order + 2, kInk);
+  gate->titlesInSelectedLanguage = true;
 
   Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
                                &gate->AgeInputFieldD};
@@ -303,9 +312,9 @@ SceneObject& BuildPrivacyGate() {
   AddImage(close, "shape:close", {0.9f, 0.9f}, order + 3);
 
   SceneObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
-  Text* adsLabel = AddText(ads, kAdsPolicyLabel, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1});
+  Text* adsLabel = AddLocalizedText(ads, &UiTexts::ads, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1}, kGateCard.x - 1);
   auto* adsButton = ads.Add<Button>();
-  adsButton->size = {adsLabel->size.x, 0.6f};
+  adsButton->size = {std::max(adsLabel->size.x, 2.0f), 0.6f};
   adsButton->AddListener([gate] {
     if (gate) gate->OpenAdsPolicy();
   });
@@ -314,7 +323,8 @@ SceneObject& BuildPrivacyGate() {
   SceneObject& callParent = MakeChild(panel, kCallParentName);
   AddPanel(callParent, kCallParentCard, order + 10);
   AddImage(MakeChild(callParent, "Family", {0, 0.6f, 0}), kCallParentPicture, {1.3f, 1.3f}, order + 12);
-  AddText(MakeChild(callParent, "Text", {0, -0.8f, 0}), kCallParentText, 0.5f, order + 12, kInk);
+  AddLocalizedText(MakeChild(callParent, "Text", {0, -0.8f, 0}), &UiTexts::askGrownUp, 0.5f, order + 12, kInk,
+                   kCallParentCard.x - 0.6f);
   SceneObject& callClose = MakeChild(callParent, kCallParentCloseName, kCallParentCloseAt);
   auto* callCloseButton = callClose.Add<Button>();
   callCloseButton->size = {0.8f, 0.8f};
@@ -364,9 +374,19 @@ void BuildMainMenu() {
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
   Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 
+  // Entries the family hid are left out; the rest close up.
+  std::vector<const MenuEntryLook*> shown;
+  for (const MenuEntryLook& e : kEntries)
+    if (MainMenu::IsShown(e.entry)) shown.push_back(&e);
   int slot = 0;
-  const int count = static_cast<int>(std::size(kEntries));
-  for (const MenuEntry& e : kEntries) AddEntry(menu, e, slot++, count);
+  for (const MenuEntryLook* e : shown) AddEntry(menu, *e, slot++, static_cast<int>(shown.size()));
+
+  SceneObject& leaveHint = MakeRoot(kLeaveHintName, kLeaveHintAt);
+  AddImage(leaveHint, "shape:rounded_rect", kLeaveHintBox, Layer::Panel - 50, {1, 1, 1, 0.92f});
+  AddLocalizedText(MakeChild(leaveHint, "Text"), &UiTexts::pressAgain, kLeaveHintSize, Layer::Panel - 49, kInk,
+                   kLeaveHintBox.x - 0.6f);
+  leaveHint.SetActive(false);
+  menu->LeaveHint = &leaveHint;
 
   // A kept music object lost its buttons with the last menu: the new ones are wired into it.
   Ref<Backsound> music = MusicObject();
@@ -389,10 +409,13 @@ void BuildMainMenu() {
     if (language) language->Open();
   });
 
-  Ref<Review> review = MakeRoot("Review").Add<Review>();
-  AddCornerButton(kRateButton, [review] {
-    if (review) review->ShowInAppReview();
-  });
+  // Where there is no store to rate in, a rate button would do nothing: it is left out.
+  if (ReviewService::StoreAvailable()) {
+    Ref<Review> review = MakeRoot("Review").Add<Review>();
+    AddCornerButton(kRateButton, [review] {
+      if (review) review->ShowInAppReview();
+    });
+  }
 
   menu->PrivacyPanel = &BuildPrivacyGate();
   AddCornerButton(kPrivacyButton, [menu] {
@@ -400,5 +423,7 @@ void BuildMainMenu() {
   });
   AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
 }
+
+std::span<const MenuEntryLook> MenuEntryLooks() { return kEntries; }
 
 }  // namespace Kinnoli::Scenes

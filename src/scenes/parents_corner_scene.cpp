@@ -1,5 +1,7 @@
 // The parents' corner: the gear, its panel of large labelled controls, and the run-long object that
 // keeps the play time and draws the kiosk pointer.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "app/parents_corner.h"
@@ -22,26 +24,44 @@ constexpr float kLullabySeconds = 87;  // until the generated file registers its
 
 // Drawn under the birth-year check (Layer::Panel), which shows over the panel for the policy pages.
 constexpr int kOrder = Layer::Panel - 40;
-constexpr Vec2 kCard{16.2f, 9.4f};
+constexpr int kPageOrder = kOrder + 10;  // the games page and the question before erasing, over the panel
+constexpr Vec2 kCard{16.4f, 9.6f};
 constexpr Color kInk{0.25f, 0.25f, 0.45f, 1};
 constexpr Color kLink{0.2f, 0.4f, 0.85f, 1};
 constexpr Color kQuitTint{1, 0.82f, 0.8f, 1};
+constexpr Color kEraseTint{1, 0.7f, 0.65f, 1};
 
 // Rows: a label on the left, its controls on the right.
-constexpr float kLabelX = -4.5f;
-constexpr float kLabelWidth = 6.2f;
-constexpr float kLabelSize = 0.46f;
-constexpr float kTitleY = 3.9f, kKioskY = 2.35f, kLimitY = 0.75f, kPlayedY = 0.05f, kSecondY = -1.0f, kLinksY = -3.2f;
-constexpr Vec2 kToggle{2.6f, 1.25f};
-constexpr float kToggleX[] = {0.9f, 3.7f};  // off, on
-constexpr Vec2 kLimitTile{1.45f, 1.25f};
-constexpr float kLimitX0 = -0.3f, kLimitPitch = 1.62f;
-constexpr Vec2 kArrow{1.25f, 1.25f};
-constexpr float kPreviousX = -0.3f, kNameX = 2.95f, kNextX = 6.2f;
-constexpr float kNameWidth = 4.6f;
-constexpr Vec2 kLinkButton{4.6f, 1.25f};
-constexpr float kLinkX[] = {-5.1f, 0, 5.1f};  // privacy, ads, quit
-constexpr Vec3 kCloseAt{7.45f, 4.05f, 0};
+constexpr float kLabelX = -4.9f;
+constexpr float kLabelWidth = 5.6f;
+constexpr float kLabelSize = 0.4f;
+constexpr float kTitleY = 4.05f, kKioskY = 3.0f, kTapY = 1.95f, kLimitY = 0.9f, kPlayedY = 0.3f, kSecondY = -0.45f;
+constexpr float kVolumeLabelY = -1.45f, kVolumeY = -2.15f, kLinksY = -3.6f;
+constexpr Vec2 kToggle{2.2f, 0.9f};
+constexpr float kToggleX[] = {-0.6f, 1.8f};  // off, on
+constexpr Vec2 kLimitTile{1.3f, 0.9f};
+constexpr float kLimitX0 = -1.0f, kLimitPitch = 1.45f;
+constexpr Vec2 kArrow{0.9f, 0.9f};
+constexpr float kPreviousX = -1.0f, kNameX = 2.1f, kNextX = 5.2f;
+constexpr float kNameWidth = 4.4f;
+constexpr float kVolumeGroupX[] = {-5.2f, 0, 5.2f};  // music, voices, effects
+constexpr Vec2 kVolumeTile{1.05f, 0.8f};
+constexpr float kVolumePitch = 1.15f;
+constexpr Vec2 kLinkButton{2.8f, 0.95f};
+constexpr float kLinkPitch = 3.0f;  // privacy, ads, games, erase album, quit, centred
+constexpr Vec3 kCloseAt{7.55f, 4.15f, 0};
+
+// The games page: a tile per menu entry, coloured while it is shown.
+constexpr Vec2 kGamesCard = kCard;  // covers the panel, its close button over the panel's
+constexpr int kGamesColumns = 8;
+constexpr float kGamesPitch = 1.75f;
+constexpr float kGamesTopY = 2.0f;
+constexpr Vec2 kGameTile{1.5f, 1.5f};
+constexpr const char* kHiddenMark = "🚫";
+
+// The question before erasing the album.
+constexpr Vec2 kQuestionCard{10, 4.6f};
+constexpr Vec2 kAnswer{3.2f, 1.1f};
 
 // The kiosk pointer: a hand whose fingertip sits on the pointer.
 constexpr const char* kHandPicture = "👆";
@@ -51,24 +71,136 @@ constexpr int kHandOrder = 10000;
 
 /// A button on the card; `onClick` is its one listener.
 SceneObject& AddControl(SceneObject& panel, const std::string& name, Vec3 at, Vec2 size, Image** tile,
-                        std::function<void()> onClick, Color tint = Color::White()) {
+                        std::function<void()> onClick, Color tint = Color::White(), int order = kOrder + 3) {
   SceneObject& o = MakeChild(panel, name, at);
   auto* button = o.Add<Button>();
   button->size = size;
   button->AddListener(std::move(onClick));
-  Image* image = AddImage(o, "shape:button", size, kOrder + 3, tint);
+  Image* image = AddImage(o, "shape:button", size, order, tint);
   if (tile) *tile = image;
   return o;
 }
 
 /// A label that the panel fills in the active language.
-CornerLabel AddLabel(SceneObject& parent, const std::string& name, Vec3 at, const char* CornerTexts::*words,
-                     float size, float width, Color color = kInk) {
+CornerLabel AddLabel(SceneObject& parent, const std::string& name, Vec3 at, const char* UiTexts::*words,
+                     float size, float width, Color color = kInk, int order = kOrder + 4) {
   SceneObject& o = MakeChild(parent, name, at);
-  Text* text = AddText(o, "", size, kOrder + 4, color);
+  Text* text = AddText(o, "", size, order, color);
   CornerLabel label{text, words, size, width};
-  if (words) FitText(*text, CornerTextsFor("en").*words, size, width);
+  if (words) FitText(*text, UiTextsFor("en").*words, size, width);
   return label;
+}
+
+/// A modal page over the panel: a blocker, a card, and the words of the page.
+SceneObject& AddPage(SceneObject& panel, const std::string& name, Vec2 card) {
+  SceneObject& page = MakeChild(panel, name);
+  page.Add<Button>()->size = {20, 10};
+  AddImage(page, "shape:panel", {20, 10}, kPageOrder, {0, 0, 0, 0.3f});
+  AddImage(MakeChild(page, "Card"), "shape:card", card, kPageOrder + 1);
+  page.SetActive(false);
+  return page;
+}
+
+/// An off / on pair of toggles in a row.
+void AddToggleRow(SceneObject& panel, ParentsCorner& corner, const std::string& name, float y,
+                  const char* UiTexts::*label, Ref<Image>& offTile, Ref<Image>& onTile, std::function<void(bool)> set) {
+  corner.labels.push_back(AddLabel(panel, name + "Label", {kLabelX, y, 0}, label, kLabelSize, kLabelWidth));
+  for (bool on : {false, true}) {
+    Image* tile = nullptr;
+    SceneObject& o = AddControl(panel, name + (on ? "On" : "Off"), {kToggleX[on ? 1 : 0], y, 0}, kToggle, &tile,
+                                [set, on] { set(on); });
+    (on ? onTile : offTile) = tile;
+    corner.labels.push_back(AddLabel(o, "Label", {}, on ? &UiTexts::on : &UiTexts::off, 0.4f, kToggle.x - 0.3f));
+  }
+}
+
+void AddVolumeRows(SceneObject& panel, const Ref<ParentsCorner>& corner) {
+  struct Group {
+    const char* name;
+    SoundLevels::Group group;
+    const char* UiTexts::*label;
+  };
+  constexpr Group kGroups[] = {{"Music", SoundLevels::Group::Music, &UiTexts::music},
+                               {"Voices", SoundLevels::Group::Voices, &UiTexts::voices},
+                               {"Effects", SoundLevels::Group::Effects, &UiTexts::effects}};
+  constexpr const char* UiTexts::*kLevelWords[] = {&UiTexts::off, &UiTexts::low, &UiTexts::medium, &UiTexts::high};
+  for (size_t g = 0; g < std::size(kGroups); ++g) {
+    const Group& group = kGroups[g];
+    const float x = kVolumeGroupX[g];
+    corner->labels.push_back(AddLabel(panel, std::string(group.name) + "VolumeLabel", {x, kVolumeLabelY, 0},
+                                      group.label, kLabelSize, 4 * kVolumePitch));
+    VolumeRow row{group.group, {}};
+    for (int level = 0; level < 4; ++level) {
+      const Vec3 at{x + (static_cast<float>(level) - 1.5f) * kVolumePitch, kVolumeY, 0};
+      const auto chosen = static_cast<SoundLevels::Level>(level);
+      Image* tile = nullptr;
+      SceneObject& o = AddControl(panel, std::string(group.name) + "Volume " + std::to_string(level), at, kVolumeTile,
+                                  &tile, [corner, which = group.group, chosen] {
+                                    if (corner) corner->SetVolume(which, chosen);
+                                  });
+      row.tiles.push_back(tile);
+      corner->labels.push_back(AddLabel(o, "Label", {}, kLevelWords[level], 0.3f, kVolumeTile.x - 0.15f));
+    }
+    corner->volumeRows.push_back(std::move(row));
+  }
+}
+
+void AddGamesPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
+  SceneObject& page = AddPage(panel, "GamesPage", kGamesCard);
+  corner->gamesPage = &page;
+  corner->labels.push_back(
+      AddLabel(page, "Title", {0, kTitleY, 0}, &UiTexts::gamesTitle, 0.55f, 12, kInk, kPageOrder + 4));
+  const std::span<const MenuEntryLook> entries = MenuEntryLooks();
+  const int count = static_cast<int>(entries.size());
+  for (int i = 0; i < count; ++i) {
+    const MenuEntryLook& e = entries[static_cast<size_t>(i)];
+    const int row = i / kGamesColumns;
+    const int inRow = std::min(kGamesColumns, count - row * kGamesColumns);
+    const Vec3 at{(static_cast<float>(i % kGamesColumns) - (inRow - 1) / 2.0f) * kGamesPitch,
+                  kGamesTopY - static_cast<float>(row) * kGamesPitch, 0};
+    Image* tile = nullptr;
+    SceneObject& o = AddControl(
+        page, std::string("Show ") + e.entry, at, kGameTile, &tile,
+        [corner, entry = std::string(e.entry)] {
+          if (corner) corner->ToggleEntry(entry);
+        },
+        Color::White(), kPageOrder + 3);
+    AddImage(MakeChild(o, "Icon"), e.emoji, {1.0f, 1.0f}, kPageOrder + 4);
+    SceneObject& mark = MakeChild(o, "Hidden", {0.45f, -0.45f, 0});
+    AddImage(mark, kHiddenMark, {0.6f, 0.6f}, kPageOrder + 5);
+    corner->entrySwitches.push_back({e.entry, tile, &mark});
+  }
+  SceneObject& close = MakeChild(page, "GamesClose", kCloseAt);
+  corner->mirrored.push_back({&close, kCloseAt.x});
+  auto* closeButton = close.Add<Button>();
+  closeButton->size = {1.0f, 1.0f};
+  closeButton->AddListener([corner] {
+    if (corner) corner->CloseGames();
+  });
+  AddImage(close, "shape:close", {1.0f, 1.0f}, kPageOrder + 3);
+}
+
+void AddEraseQuestion(SceneObject& panel, const Ref<ParentsCorner>& corner) {
+  SceneObject& page = AddPage(panel, "EraseQuestion", kQuestionCard);
+  corner->eraseQuestion = &page;
+  AddImage(MakeChild(page, "Album", {0, 1.35f, 0}), "🎁", {0.9f, 0.9f}, kPageOrder + 4);
+  corner->labels.push_back(
+      AddLabel(page, "Text", {0, 0.35f, 0}, &UiTexts::eraseQuestion, 0.45f, kQuestionCard.x - 0.8f, kInk, kPageOrder + 4));
+  SceneObject& keep = AddControl(
+      page, "EraseNo", {-2.0f, -1.2f, 0}, kAnswer, nullptr,
+      [corner] {
+        if (corner) corner->KeepAlbum();
+      },
+      {0.75f, 0.92f, 0.78f, 1}, kPageOrder + 3);
+  corner->labels.push_back(AddLabel(keep, "Label", {}, &UiTexts::eraseNo, 0.45f, kAnswer.x - 0.3f, kInk, kPageOrder + 4));
+  SceneObject& erase = AddControl(
+      page, "EraseYes", {2.0f, -1.2f, 0}, kAnswer, nullptr,
+      [corner] {
+        if (corner) corner->EraseAlbum();
+      },
+      kEraseTint, kPageOrder + 3);
+  corner->labels.push_back(
+      AddLabel(erase, "Label", {}, &UiTexts::eraseYes, 0.45f, kAnswer.x - 0.3f, kInk, kPageOrder + 4));
 }
 
 SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
@@ -82,72 +214,82 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   auto& labels = corner->labels;
 
   SceneObject& title = MakeChild(panel, "Title", {0, kTitleY, 0});
-  labels.push_back(AddLabel(title, "Text", {}, &CornerTexts::title, 0.62f, 12));
-  AddImage(MakeChild(title, "Gear", {-7.0f, 0, 0}), kGearIcon, {0.8f, 0.8f}, kOrder + 4);
+  labels.push_back(AddLabel(title, "Text", {}, &UiTexts::title, 0.55f, 12));
+  SceneObject& gear = MakeChild(title, "Gear", {-7.2f, 0, 0});
+  AddImage(gear, kGearIcon, {0.7f, 0.7f}, kOrder + 4);
+  corner->mirrored.push_back({&gear, gear.transform.localPosition.x});
 
-  // Kiosk mode: off / on.
-  labels.push_back(AddLabel(panel, "KioskLabel", {kLabelX, kKioskY, 0}, &CornerTexts::kiosk, kLabelSize, kLabelWidth));
-  Image* tile = nullptr;
-  SceneObject& off = AddControl(panel, "KioskOff", {kToggleX[0], kKioskY, 0}, kToggle, &tile, [corner] {
-    if (corner) corner->SetKiosk(false);
-  });
-  corner->kioskOffTile = tile;
-  labels.push_back(AddLabel(off, "Label", {}, &CornerTexts::off, 0.46f, kToggle.x - 0.3f));
-  SceneObject& on = AddControl(panel, "KioskOn", {kToggleX[1], kKioskY, 0}, kToggle, &tile, [corner] {
-    if (corner) corner->SetKiosk(true);
-  });
-  corner->kioskOnTile = tile;
-  labels.push_back(AddLabel(on, "Label", {}, &CornerTexts::on, 0.46f, kToggle.x - 0.3f));
+  AddToggleRow(panel, *corner, "Kiosk", kKioskY, &UiTexts::kiosk, corner->kioskOffTile, corner->kioskOnTile,
+               [corner](bool on) {
+                 if (corner) corner->SetKiosk(on);
+               });
+  AddToggleRow(panel, *corner, "TapMode", kTapY, &UiTexts::tapMode, corner->tapOffTile, corner->tapOnTile,
+               [corner](bool on) {
+                 if (corner) corner->SetTapMode(on);
+               });
 
   // Play time per day: off, then the minutes on offer.
-  labels.push_back(AddLabel(panel, "LimitLabel", {kLabelX, kLimitY, 0}, &CornerTexts::limit, kLabelSize, kLabelWidth));
+  labels.push_back(AddLabel(panel, "LimitLabel", {kLabelX, kLimitY, 0}, &UiTexts::limit, kLabelSize, kLabelWidth));
   for (size_t i = 0; i < PlayTime::kLimits.size(); ++i) {
     const int minutes = PlayTime::kLimits[i];
     const Vec3 at{kLimitX0 + static_cast<float>(i) * kLimitPitch, kLimitY, 0};
+    Image* tile = nullptr;
     SceneObject& o = AddControl(panel, "Limit " + std::to_string(minutes), at, kLimitTile, &tile, [corner, minutes] {
       if (corner) corner->SetLimit(minutes);
     });
     corner->limitTiles.push_back(tile);
     if (minutes == 0) {
-      labels.push_back(AddLabel(o, "Label", {}, &CornerTexts::off, 0.42f, kLimitTile.x - 0.2f));
+      labels.push_back(AddLabel(o, "Label", {}, &UiTexts::off, 0.38f, kLimitTile.x - 0.2f));
       continue;
     }
-    AddText(MakeChild(o, "Number", {0, 0.14f, 0}), std::to_string(minutes), 0.55f, kOrder + 4, kInk);
-    corner->limitUnits.push_back(AddLabel(o, "Unit", {0, -0.33f, 0}, nullptr, 0.28f, kLimitTile.x - 0.2f));
+    AddText(MakeChild(o, "Number", {0, 0.11f, 0}), std::to_string(minutes), 0.45f, kOrder + 4, kInk);
+    corner->limitUnits.push_back(AddLabel(o, "Unit", {0, -0.26f, 0}, nullptr, 0.24f, kLimitTile.x - 0.2f));
   }
-  corner->playedToday = AddLabel(panel, "PlayedToday", {kLabelX, kPlayedY, 0}, nullptr, 0.32f, kLabelWidth);
+  corner->playedToday = AddLabel(panel, "PlayedToday", {kLabelX, kPlayedY, 0}, nullptr, 0.28f, kLabelWidth);
 
   // The second language of the names: a ring of "none" and every language.
   labels.push_back(
-      AddLabel(panel, "SecondLanguageLabel", {kLabelX, kSecondY, 0}, &CornerTexts::secondLanguage, kLabelSize, kLabelWidth));
+      AddLabel(panel, "SecondLanguageLabel", {kLabelX, kSecondY, 0}, &UiTexts::secondLanguage, kLabelSize, kLabelWidth));
   SceneObject& previous = AddControl(panel, "SecondLanguagePrevious", {kPreviousX, kSecondY, 0}, kArrow, nullptr, [corner] {
     if (corner) corner->StepSecondLanguage(-1);
   });
-  AddText(MakeChild(previous, "Label"), "◀", 0.6f, kOrder + 4, kInk);
+  corner->previousArrow = AddText(MakeChild(previous, "Label"), "◀", 0.5f, kOrder + 4, kInk);
   SceneObject& name = MakeChild(panel, "SecondLanguageName", {kNameX, kSecondY, 0});
   AddImage(name, "shape:rounded_rect", {kNameWidth + 0.3f, kArrow.y}, kOrder + 2, {0.93f, 0.95f, 1, 1});
-  corner->secondLanguageName = AddLabel(name, "Label", {}, nullptr, 0.46f, kNameWidth - 0.2f);
+  corner->secondLanguageName = AddLabel(name, "Label", {}, nullptr, 0.4f, kNameWidth - 0.2f);
   SceneObject& next = AddControl(panel, "SecondLanguageNext", {kNextX, kSecondY, 0}, kArrow, nullptr, [corner] {
     if (corner) corner->StepSecondLanguage(1);
   });
-  AddText(MakeChild(next, "Label"), "▶", 0.6f, kOrder + 4, kInk);
+  corner->nextArrow = AddText(MakeChild(next, "Label"), "▶", 0.5f, kOrder + 4, kInk);
 
-  // The pages (each behind the check again) and the one way out of kiosk mode.
-  SceneObject& privacy = AddControl(panel, "CornerPrivacy", {kLinkX[0], kLinksY, 0}, kLinkButton, nullptr, [corner] {
-    if (corner) corner->OpenPrivacyPolicy();
-  });
-  labels.push_back(AddLabel(privacy, "Label", {}, &CornerTexts::privacy, 0.42f, kLinkButton.x - 0.3f, kLink));
-  SceneObject& ads = AddControl(panel, "CornerAds", {kLinkX[1], kLinksY, 0}, kLinkButton, nullptr, [corner] {
-    if (corner) corner->OpenAdsPolicy();
-  });
-  labels.push_back(AddLabel(ads, "Label", {}, &CornerTexts::ads, 0.42f, kLinkButton.x - 0.3f, kLink));
-  SceneObject& quit = AddControl(
-      panel, "CornerQuit", {kLinkX[2], kLinksY, 0}, kLinkButton, nullptr,
-      [corner] {
-        if (corner) corner->Quit();
-      },
-      kQuitTint);
-  labels.push_back(AddLabel(quit, "Label", {}, &CornerTexts::quit, 0.46f, kLinkButton.x - 0.3f));
+  AddVolumeRows(panel, corner);
+
+  // The pages (each behind the check again), the games, the album, and the one way out of kiosk mode.
+  struct Link {
+    const char* name;
+    const char* UiTexts::*words;
+    void (ParentsCorner::*action)();
+    Color tint;
+    Color ink;
+  };
+  const Link links[] = {
+      {"CornerPrivacy", &UiTexts::privacy, &ParentsCorner::OpenPrivacyPolicy, Color::White(), kLink},
+      {"CornerAds", &UiTexts::ads, &ParentsCorner::OpenAdsPolicy, Color::White(), kLink},
+      {"CornerGames", &UiTexts::games, &ParentsCorner::OpenGames, Color::White(), kInk},
+      {"CornerEraseAlbum", &UiTexts::eraseAlbum, &ParentsCorner::AskToEraseAlbum, kEraseTint, kInk},
+      {"CornerQuit", &UiTexts::quit, &ParentsCorner::Quit, kQuitTint, kInk},
+  };
+  const float first = -kLinkPitch * (static_cast<float>(std::size(links)) - 1) / 2;
+  for (size_t i = 0; i < std::size(links); ++i) {
+    const Link& l = links[i];
+    SceneObject& o = AddControl(
+        panel, l.name, {first + static_cast<float>(i) * kLinkPitch, kLinksY, 0}, kLinkButton, nullptr,
+        [corner, action = l.action] {
+          if (corner) (corner.Get()->*action)();
+        },
+        l.tint);
+    labels.push_back(AddLabel(o, "Label", {}, l.words, 0.36f, kLinkButton.x - 0.3f, l.ink));
+  }
 
   SceneObject& close = MakeChild(panel, "CornerClose", kCloseAt);
   auto* closeButton = close.Add<Button>();
@@ -156,6 +298,13 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     if (corner) corner->Close();
   });
   AddImage(close, "shape:close", {1.0f, 1.0f}, kOrder + 3);
+
+  // Read right to left, the rows turn round: labels on the right, controls to their left.
+  for (const auto& child : panel.children())
+    if (child->transform.localPosition.x != 0) corner->mirrored.push_back({child.get(), child->transform.localPosition.x});
+
+  AddGamesPage(panel, corner);
+  AddEraseQuestion(panel, corner);
 
   panel.SetActive(false);
   return panel;
@@ -166,7 +315,7 @@ void MakeKeeper() {
   if (SceneObject::FindByName(kKeeperName)) return;
   SceneObject& keeper = Engine::Current().CreateObject(kKeeperName);
   KeepAcrossScenes(&keeper);
-  ParentsCorner::ApplyStoredKiosk();
+  ParentsCorner::ApplyStored();
   keeper.Add<PlayTime>();
   SceneObject& hand = MakeChild(keeper, "Hand", kHandOffset);
   AddSprite(hand, kHandPicture, kHandSize, kHandOrder);

@@ -73,6 +73,13 @@ std::vector<int> EggButton::GetUnlockedStickers() {
   return out;
 }
 
+void EggButton::EraseAlbum() {
+  const size_t had = GetUnlockedStickers().size();
+  Prefs::DeleteKey(UnlockedStickersKey);
+  Prefs::Save();
+  Log::Info("EggButton: album erased (" + std::to_string(had) + " stickers)");
+}
+
 void EggButton::StoreSticker(int n) {
   std::vector<int> list;
   for (int v : GetUnlockedStickers())

@@ -30,6 +30,8 @@ class EggButton : public Component {
   static std::vector<int> GetUnlockedStickers();
   /// Appends `n` to the collected list unless present, dropping corrupt and repeated entries, and saves.
   static void StoreSticker(int n);
+  /// Forgets every collected sticker, for good (the parents' corner asks first), and saves.
+  static void EraseAlbum();
   /// A sticker not yet collected, or any when all are.
   static int ChooseSticker();
   static std::string StickerPath(int n);

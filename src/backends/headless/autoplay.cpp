@@ -21,6 +21,7 @@ constexpr double kSceneSettle = 1.0;     // a child looks at a new scene before 
 constexpr double kTargetStill = 0.5;     // a moving target (the boat sailing in) is not aimed at
 constexpr double kPieceStill = 1.2;      // a piece that just moved (coming in, or back from a miss) is let be
 constexpr double kDragSeconds = 0.6;
+constexpr double kCarrySeconds = 0.5;  // tap mode: from the tap that picks a piece up to the one on its place
 constexpr float kThinkMin = 0.7f, kThinkMax = 1.4f;
 constexpr double kWrongFirstTry = 0.25;
 constexpr float kWrongDistance = 3;      // world units a wrong drop lands at least from the target
@@ -153,6 +154,16 @@ void Autoplayer::Step() {
     watches_.clear();
     idleSince_ = -1;  // a new scene has not yet shown what it offers
     over_ = false;
+    putDown_ = {};
+  }
+  // A piece picked up by a tap waits for its second tap before anything else is done.
+  if (putDown_.due) {
+    if (now >= putDown_.at - kTimeEpsilon && gestures_.Idle()) {
+      putDown_.due = false;
+      gestures_.Tap(putDown_.screen);
+      Pause((kTapFrames + 1) * static_cast<double>(engine_.deltaTime()));  // the release goes out a frame later
+    }
+    return;
   }
   TrackTargets(now);
   CheckGameOver(now);
@@ -283,11 +294,17 @@ bool Autoplayer::TryDrag() {
   if (firstTry) tried_.emplace_back(&piece);
 
   Vec3 to = target.transform.position();
+  const char* verb = Input::tapMode() ? "carry " : "drag ";  // carried: one tap on the piece, one on the spot
   if (firstTry && Random::Value() < kWrongFirstTry) {
     to = WrongSpot(*h);
-    Log::Info("autoplay: drag " + piece.name + " to a wrong spot " + PointText(to));
+    Log::Info(std::string("autoplay: ") + verb + piece.name + " to a wrong spot " + PointText(to));
   } else {
-    Log::Info("autoplay: drag " + piece.name + " to " + target.name);
+    Log::Info(std::string("autoplay: ") + verb + piece.name + " to " + target.name);
+  }
+  if (Input::tapMode()) {  // tap the piece, then its place: the game sees the same press and release
+    gestures_.Tap(WorldToScreen(engine_, PressPoint(piece)));
+    putDown_ = {true, WorldToScreen(engine_, to), now + kCarrySeconds};
+    return true;
   }
   gestures_.Drag(WorldToScreen(engine_, PressPoint(piece)), WorldToScreen(engine_, to), kDragSeconds);
   Pause(kDragSeconds + static_cast<double>(engine_.deltaTime()));  // the release comes a frame after arriving

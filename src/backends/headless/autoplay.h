@@ -67,7 +67,7 @@ class Gestures {
 /// hint; slide a finger along an unfinished Slide hint's segment between two random points and lift it;
 /// drag an unfinished, ready Drag hint's piece to its target once the target has stood still for 0.5 s and
 /// the piece for 1.2 s, with both on the screen and the piece grown in (the first try of a piece goes to a
-/// wrong spot with probability 1/4); in a menu, press `entry`'s MenuEntry hint, or without an entry the
+/// wrong spot with probability 1/4; in tap mode it taps the piece and, half a second later, the spot); in a menu, press `entry`'s MenuEntry hint, or without an entry the
 /// built entries in turn.
 /// Each action is logged as an info line ("autoplay: ...").
 /// A game is over once every finale hint of its scene is done ("autoplay: game N over: ENTRY"); without a
@@ -132,6 +132,13 @@ class Autoplayer {
   double idleSince_ = -1;  // game time since which there was nothing to do, or -1
   std::vector<Watch> watches_;
   std::vector<Ref<SceneObject>> tried_;  // pieces that had their first try
+  // Tap mode: the tap that puts down the piece the last tap picked up, due at `at` (game time).
+  struct PutDown {
+    bool due = false;
+    Vec2 screen;
+    double at = 0;
+  };
+  PutDown putDown_;
 };
 
 }  // namespace Kinnoli::Headless

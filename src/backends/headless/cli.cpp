@@ -20,7 +20,7 @@ constexpr int kMaxSize = 16384;
 /// each message names the flag and the value in our own words.
 struct Given {
   bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
-  bool listEntries = false;
+  bool listEntries = false, mute = false, tapMode = false;
   std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
       reportEvery;
   std::vector<std::string> dumps;
@@ -61,6 +61,8 @@ class Flags {
     Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
     Flag("--fullscreen", g_.fullscreen, "fill the screen");
     Flag("--kiosk", g_.kiosk, "kiosk mode for this run: fullscreen, Back and closing do not quit");
+    Flag("--mute", g_.mute, "no sound for this run, whatever the parents' corner says");
+    Flag("--tap-mode", g_.tapMode, "play by tapping for this run: tap a piece, then its place (autoplay too)");
     Value("--date", g_.date, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
     Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
     Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
@@ -247,6 +249,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   o.help = g.help;
   o.version = g.version;
   o.listEntries = g.listEntries;
+  o.mute = g.mute;
+  o.tapMode = g.tapMode;
   o.dataDir = g.dataDir;
   o.tracePath = g.trace;
   o.scriptPath = g.script;

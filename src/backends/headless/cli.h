@@ -27,6 +27,8 @@ struct Options {
   std::optional<double> screenshotAt;   ///< game seconds; set exactly when screenshotPath is
   bool fullscreen = false;
   bool kiosk = false;                   ///< kiosk mode for the run, whatever the stored switch says
+  bool mute = false;                    ///< no sound for the run; the stored loudness is kept
+  bool tapMode = false;                 ///< play by tapping for the run, whatever the stored switch says
   std::optional<LocalDate> date;        ///< the device's local day for the run; unset: the clock's
   int width = 1280;                     ///< pixels, 16..16384
   int height = 720;                     ///< pixels, 16..16384

@@ -17,6 +17,7 @@
 #include "backends/headless/autoplay.h"
 #include "backends/headless/script.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -223,6 +224,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
+  if (options.mute) SoundLevels::SetMuted(true);
+  if (options.tapMode) Input::SetTapMode(true);
   if (options.date) LocalDate::Override(*options.date);
   registerScenes(*s->engine);
 
@@ -282,6 +285,9 @@ Session::~Session() {
   state_->engine.reset();
   // Process-wide device state a script or the flags set lasts for this run only.
   App::SetKioskMode(false);
+  App::SetScreenSaverAllowed(false);
+  Input::SetTapMode(false);
+  SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
   Analytics::Use(nullptr);

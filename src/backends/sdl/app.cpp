@@ -322,6 +322,11 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       engine.Step(dt);
       audio->Poll();
       kiosk.Follow(video.window, options.fullscreen, options.width, options.height);
+      // SDL keeps the screen awake by default; the game lets it sleep where it asks to (good night).
+      if (const bool allowed = App::screenSaverAllowed(); allowed != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
+        if (allowed) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+      }
 
       if (sceneLoaded) {
         // The game waits on the last picture (its clock too) until the new scene can be drawn at once.

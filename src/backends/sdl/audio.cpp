@@ -125,7 +125,8 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   c.raw = &source;
   c.oneShot = oneShot;
   c.scale = oneShot ? Scale(source, volume) : 1.0f;
-  c.applied = MixVolume(volume);
+  c.group = SoundLevels::GroupOf(clip.name);
+  c.applied = MixVolume(volume * SoundLevels::Gain(c.group));
   Mix_Volume(ch, c.applied);
   if (Mix_PlayChannel(ch, chunk, !oneShot && source.loop ? -1 : 0) < 0)
     Log::Warning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
@@ -145,7 +146,7 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
   music_.source = Ref<AudioSource>(&source);
   music_.raw = &source;
   music_.scale = Scale(source, volume);
-  music_.applied = MixVolume(volume);
+  music_.applied = MixVolume(volume * SoundLevels::Gain(SoundLevels::Group::Music));
   Mix_VolumeMusic(music_.applied);
   // Mix_PlayMusic counts plays through the track, not repeats: 1 is once.
   if (Mix_PlayMusic(music_.stream, source.loop ? -1 : 1) != 0)
@@ -177,11 +178,11 @@ void MixerAudio::SetVolume(AudioSource& source, float volume) {
   for (int ch = 0; ch < kChannels; ++ch) {
     Channel& c = channels_[static_cast<size_t>(ch)];
     if (c.source.Get() != &source) continue;
-    c.applied = MixVolume(volume * c.scale);
+    c.applied = MixVolume(volume * c.scale * SoundLevels::Gain(c.group));
     Mix_Volume(ch, c.applied);
   }
   if (music_.source.Get() == &source) {
-    music_.applied = MixVolume(volume * music_.scale);
+    music_.applied = MixVolume(volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music));
     Mix_VolumeMusic(music_.applied);
   }
 }
@@ -198,12 +199,12 @@ void MixerAudio::Poll() {
       continue;
     }
     if (!Mix_Playing(ch)) continue;
-    const int want = MixVolume(source->volume * c.scale);
+    const int want = MixVolume(source->volume * c.scale * SoundLevels::Gain(c.group));
     if (want != c.applied) Mix_Volume(ch, c.applied = want);
   }
   if (music_.raw) {
     if (AudioSource* source = music_.source.Get()) {
-      const int want = MixVolume(source->volume * music_.scale);
+      const int want = MixVolume(source->volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music));
       if (want != music_.applied) Mix_VolumeMusic(music_.applied = want);
     } else {
       Mix_HaltMusic();

@@ -55,6 +55,7 @@ class MixerAudio : public AudioBackend {
     bool oneShot = false;
     float scale = 1;  // one-shots: the volumeScale relative to the source volume
     int applied = -1;  // the mixer volume last set
+    SoundLevels::Group group = SoundLevels::Group::Effects;
   };
   struct Music {
     Ref<AudioSource> source;

@@ -91,6 +91,8 @@ class DraggablePiece : public Component {
   void OnFrame() override { Follow(); }
   /// Release: the move ends (`moving` false), then OnDropped.
   void OnRelease() final;
+  /// In tap mode a tap picks a piece up and the next tap puts it down: the same press, follow and release.
+  bool CarriedByTaps() const override { return true; }
 
  protected:
   /// `liftScale`: the scale a pressed piece grows to.
