@@ -1,5 +1,5 @@
 // The command line: arguments separated by NUL bytes either parse into options within their documented
-// ranges or fail with a one-line message; never a crash.
+// ranges or fail with a one-line message of clean UTF-8; never a crash.
 #include <cstdint>
 #include <cctype>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/headless/cli.h"
+#include "platform/utf8.h"
 
 using namespace Kinnoli::Headless;
 
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (o.screenshotAt.has_value() != !o.screenshotPath.empty()) std::abort();
     for (char c : o.autoplayEntry)
       if (!std::isalnum(static_cast<unsigned char>(c))) std::abort();
-  } else if (r.error.empty() || r.error.find('\n') != std::string::npos) {
-    std::abort();
+  } else if (r.error.empty() || Kinnoli::Utf8::OneLine(r.error) != r.error) {
+    std::abort();  // one line of clean UTF-8: no newline, no terminal escape, no stray byte
   }
   return 0;
 }

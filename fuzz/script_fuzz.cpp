@@ -1,10 +1,11 @@
 // Input scripts: any text either parses into commands that keep the documented ranges, or fails with a
-// line number and a message; never a crash.
+// line number and a one-line message of clean UTF-8; never a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "backends/headless/script.h"
+#include "platform/utf8.h"
 
 using namespace Kinnoli::Headless;
 
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } else if (!r.commands.empty() || r.error.empty() || r.errorLine == 0) {
     std::abort();
+  } else if (Kinnoli::Utf8::OneLine(r.error) != r.error) {
+    std::abort();  // the message is printed as it stands: clean UTF-8 on one line
   }
   return 0;
 }

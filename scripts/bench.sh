@@ -25,7 +25,7 @@ build/bench/collection_bench --benchmark_format=json --benchmark_out="$work/game
   --benchmark_out_format=json >/dev/null 2>&1
 if [[ -x build/bench/fruitmerge_bench ]]; then
   echo "bench: the fruit bowl's physics ..." >&2
-  build/bench/fruitmerge_bench --benchmark_filter='PhysicsStep' --benchmark_out="$work/physics.json" \
+  build/bench/fruitmerge_bench --benchmark_filter='Bowl' --benchmark_out="$work/physics.json" \
     --benchmark_out_format=json >/dev/null 2>&1
 fi
 
@@ -87,8 +87,14 @@ for r in rows[1:]:
 print()
 physics = os.path.join(work, "physics.json")
 if os.path.exists(physics):
-    for b in json.load(open(physics))["benchmarks"]:
-        print("- %s: %.0f µs per physics step (150 fruits)" % (b["name"].replace("BM_", ""), b["cpu_time"]))
+    steps = {b["name"].replace("BM_", ""): b["cpu_time"] for b in json.load(open(physics))["benchmarks"]}
+    for name, us in steps.items():
+        print("- %s: %.0f µs per physics step (150 fruits)" % (name, us))
+    for state in ("AtRest", "Shaken"):
+        ours, plain = steps.get("PhysicsStepFullBowl" + state), steps.get("PlainBox2DFullBowl" + state)
+        if ours and plain:
+            print("- the bowl %s: %.2f× Box2D alone with the same bowl" % (
+                "at rest" if state == "AtRest" else "shaken", ours / plain))
 else:
     print("- physics step with 150 fruits: skipped, the fruit game's benchmark is not built")
 start = [int(x) for x in open(os.path.join(work, "startup.txt")).read().split()]

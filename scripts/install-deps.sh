@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kinnoli needs to build, test and benchmark, only when some are missing.
+# Installs the Debian packages Kinnoli needs, only when some are missing.
+# Usage: scripts/install-deps.sh [--play|--package]
+#   --play     only what building and playing the game needs (play.sh)
+#   --package  that and what building the .deb needs (package.sh)
+#   (none)     all of it and what testing, fuzzing and benchmarking add (test.sh, CI, the other scripts)
 set -euo pipefail
 
-# The one list of required packages. Add new ones here (the window backend's SDL packages go at the end).
-KINNOLI_PACKAGES=(
+# What building and playing needs: the tool chain, the libraries, the fonts the game draws with and the voice.
+PLAY_PACKAGES=(
   cmake
   ninja-build
   g++
   pkg-config
-  libgtest-dev
-  libgmock-dev
-  libbenchmark-dev
   libcli11-dev
+  libbox2d-dev
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
@@ -25,14 +27,39 @@ KINNOLI_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+)
+# What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
+PACKAGE_PACKAGES=(
+  dpkg-dev
+  file
+)
+# What testing adds: the test and benchmark libraries, the fuzzer's clang and runtime, Xvfb for screenshots,
+# sox for checking clips, Python for the kill test, and the validators of the install check.
+TEST_PACKAGES=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
   clang
-  python3
   libclang-rt-14-dev
-  sox  # checking the length and level of the generated voice clips
-  libbox2d-dev
+  python3
+  sox
   xvfb
   x11-utils  # xwininfo: the window-shape test reads the real window's size
+  desktop-file-utils
+  appstream
+  lintian
+  man-db
 )
+
+case "${1-}" in
+  --play) KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  --package) KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  "") KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--play|--package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for pkg in "${KINNOLI_PACKAGES[@]}"; do

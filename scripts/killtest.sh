@@ -3,10 +3,12 @@
 # Usage: scripts/killtest.sh N [SEED]
 #
 # Each run is a headless autoplay over the duck-boat game that saves its preferences every frame
-# (KINNOLI_SAVE_EVERY_FRAME), so many kills land inside a save; a whole game takes a few milliseconds. After each
-# kill the next start must read a whole preference file (nothing set aside as corrupt), holding every
-# sticker that was collected before the last save that completed, and the analytics file must hold only
-# whole JSON lines. A fresh data folder is taken once the album is full (no more saves would happen).
+# (KINNOLI_SAVE_EVERY_FRAME; on the writer thread, which each headless frame waits for), so many kills land
+# inside a save; a whole game takes a few milliseconds. After each kill the next start must be let in (the
+# killed run's lock on the data folder is gone with it) and read a whole preference file (nothing set aside
+# as corrupt), holding every sticker that was collected before the last save that completed, and the
+# analytics file must hold only whole JSON lines. A fresh data folder is taken once the album is full (no
+# more saves would happen).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -23,8 +23,8 @@ if ((sanitize)); then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
+  # play.sh builds in build-play/; pin SANITIZE off in case this cache was configured by hand.
   dir=build
-  # Shared with play.sh; pin SANITIZE off in case the cache was configured by hand.
   options=(-DKINNOLI_SANITIZE=OFF)
 fi
 

@@ -6,11 +6,13 @@
 #include "app/analytics_init.h"
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
+#include "backends/headless/stop_signals.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/page.h"
 #else
 #include "backends/sdl/app.h"
 #endif
+#include "backends/sdl/executable.h"
 #include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
 #include "platform/locale.h"
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const Headless::CliResult parsed = Headless::ParseCommandLine(args);
   if (!parsed.options) {
-    std::cerr << "kinnoli: " << parsed.error << "\n" << Headless::UsageText();
+    std::cerr << "kinnoli: " << parsed.error << "\n" << Headless::SeeHelpText();
     return 2;
   }
   const Headless::Options& options = *parsed.options;
@@ -31,15 +33,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "kinnoli 0.1.0\n";
+    std::cout << Headless::VersionText();
     return 0;
   }
   if (options.listEntries) return Headless::ListEntries(Scenes::RegisterAll);
+  // Before anything that takes time: a logout during start-up still ends the run the orderly way.
+  Headless::CatchStopSignals();
   // Registered before the scenes, so the files' real lengths win over the content's defaults.
-  const std::string assets = Assets::FindRoot(argv[0]);
-  if (assets.empty()) Log::Warning("no asset folder found; sounds are silent");
-  Assets::SetRoot(assets);
-  Assets::RegisterClips(assets);
+  const Assets::Search assets = Assets::FindRoot(Sdl::ExecutableFolder(argv[0]));
+  if (assets.root.empty()) {
+    std::string tried;
+    for (const std::string& place : assets.tried) tried += (tried.empty() ? "" : ", ") + place;
+    Log::Warning("no asset folder found; sounds are silent (looked in " + tried + ")");
+  }
+  Assets::SetRoot(assets.root);
+  Assets::RegisterClips(assets.root);
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
   // A first start preselects the device's language; headless runs read it too, so they start like a window.
   Localization::SetSystemLanguages(Sdl::SystemLanguages());
@@ -47,6 +55,6 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   return Web::RunPage(options, Scenes::RegisterAll);
 #else
-  return Sdl::RunWindow(options, Scenes::RegisterAll, argv[0]);
+  return Sdl::RunWindow(options, Scenes::RegisterAll);
 #endif
 }

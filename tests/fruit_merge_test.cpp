@@ -1,6 +1,10 @@
 // The fruit-merge game in its real scene: merges, game over, the score table, the aids, the buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
+#include "app/game_end.h"
 #include "fruitmerge/aids.h"
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/fruit_dropper.h"
@@ -11,8 +15,10 @@
 #include "fruitmerge/ui/game_over_ui.h"
 #include "fruitmerge/ui/next_fruit.h"
 #include "fruitmerge/ui/score_text.h"
+#include "platform/locale.h"
 #include "platform/physics.h"
 #include "scenes/builders.h"
+#include "scenes/fruit_merge_scene_words.h"
 #include "test_world.h"
 
 using namespace Kinnoli;
@@ -159,6 +165,34 @@ TEST_F(FruitGame, AFruitRestingInTheTopZoneEndsTheGameJustAfterTheGraceTime) {
   EXPECT_EQ(ScoreManager::LoadScore(1), 0);  // even a score of 0 is stored
 }
 
+TEST_F(FruitGame, TheCountdownWaitsWhileTheBowlShakesAndSettles) {
+  Weightless();
+  auto* top = SceneObject::FindFirst<GameOverColliderTop>();
+  SceneObject::FindFirst<BowlShaker>()->Shake();
+  Put(3, {0, 3.2f, 0});  // as if the shake had thrown it up
+  world.Run(2.0 + 1.0 - 0.05);  // the 2-s shake, then the grace time standing still
+  EXPECT_TRUE(top->meetGameOverCondition());
+  EXPECT_EQ(top->timer(), 0);
+  EXPECT_FALSE(SceneObject::FindByName("GameOverGraceTimeEffect")->FindInChildren<Text>()->enabled);
+  world.Run(0.9);  // still up there: now it counts, with the full grace time
+  EXPECT_FALSE(controller().gameOver());
+  EXPECT_GT(top->timer(), 0.8f);
+  world.Run(0.3);
+  EXPECT_TRUE(controller().gameOver());
+}
+
+TEST_F(FruitGame, AShakeNeverThrowsAFruitOutOfAFullBowl) {
+  // Small fruits up to the rim, sizes mixed so that few merge; the shake swings them hard.
+  int n = 0;
+  for (float y = -3.9f; y < 1.9f; y += 0.75f)
+    for (float x = -2.1f; x < 2.2f; x += 0.7f) Put((n++ * 7) % 4, {x, y, 0});
+  world.Run(1.5);
+  SceneObject::FindFirst<BowlShaker>()->Shake();
+  world.Run(4);
+  EXPECT_FALSE(world.Logged("fell below the bowl"));
+  for (Fruit* f : InPlay()) EXPECT_LT(std::fabs(f->transform().position().x), 2.5f) << f->owner().name;
+}
+
 TEST_F(FruitGame, TheCountdownLabelShowsTheSecondsLeft) {
   Weightless();
   auto* effect = SceneObject::FindFirst<UI::GameOverGraceTimeEffect>();
@@ -169,6 +203,23 @@ TEST_F(FruitGame, TheCountdownLabelShowsTheSecondsLeft) {
   float left = std::stof(effect->_timeText->text);
   EXPECT_GT(left, 0.5f);
   EXPECT_LT(left, 1.0f);
+}
+
+TEST_F(FruitGame, TheEndIsReportedOnceAndTheLastGameOfTheDayOffersNoRetry) {
+  std::vector<float> ends;
+  GameEnd::SetListener([&](float after) {
+    ends.push_back(after);
+    return true;  // the day's time is up: bed comes next
+  });
+  Weightless();
+  Put(3, {1.5f, 3, 0});
+  world.Run(3);
+  GameEnd::SetListener({});
+  ASSERT_TRUE(controller().gameOver());
+  EXPECT_EQ(ends, std::vector<float>{6});
+  SceneObject* panel = SceneObject::FindByName("GameOverScreen(Clone)");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->FindChild("RetryButton")->active());
 }
 
 TEST_F(FruitGame, AFruitFallingBelowTheBowlEndsTheGameAtOnce) {
@@ -248,18 +299,37 @@ TEST_F(FruitGame, TheAidsRefillAtZeroAndKeepTheirCounts) {
   EXPECT_FALSE(SceneObject::FindByName("ChangeFruitButton")->Get<Button>()->interactable);
 }
 
+TEST_F(FruitGame, TheShakeFollowsThePhysicsStepClockWhateverTheFrames) {
+  auto* shaker = SceneObject::FindFirst<BowlShaker>();
+  Transform& bowl = shaker->transform();
+  // Frames of 1/60 s run one physics step or two; the bowl must still move by the step's own clock.
+  std::vector<float> xs;
+  world.engine.AddPhysicsStepHook([&](float) { xs.push_back(bowl.position().x); });
+  shaker->Shake();
+  world.Run(2.2);
+  ASSERT_GE(xs.size(), 105u);
+  // Entry k is the bowl after k steps of the shake: half a unit times sin(2 pi * 5 turns * k steps / 100).
+  for (size_t k = 0; k <= 100; ++k)
+    EXPECT_NEAR(xs[k], 0.5f * std::sin(0.1f * 3.14159265f * static_cast<float>(k)), 1e-4f) << "step " << k;
+  EXPECT_FLOAT_EQ(xs[104], 0);
+}
+
 TEST_F(FruitGame, ClearingTakesOnlyDroppedSmallFruitsOneAtATime) {
   Put(1, {-1.8f, -3.9f, 0});
   Put(3, {0, -3.7f, 0});
+  Put(0, {-1.0f, -3.9f, 0});
   Put(7, {1.5f, -3.3f, 0});
   world.Run(0.5);
   SceneObject::FindFirst<UI::FruitDestroyer>()->DestroyFruits();
   world.Run(0.1);
-  EXPECT_EQ(InPlay().size(), 2u);  // the first small one went at once
+  EXPECT_EQ(InPlay().size(), 3u);  // the first small one went at once
   world.Run(1);
   auto left = InPlay();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0]->Size(), 7);
+  auto cleared = world.Times("sound", "clip", "CombineFruits");
+  ASSERT_EQ(cleared.size(), 3u);
+  for (size_t i = 1; i < cleared.size(); ++i) EXPECT_NEAR(cleared[i] - cleared[i - 1], 0.3, 1e-6);  // 18 frames each
   EXPECT_NE(dropper().fruit(), nullptr);  // the held fruit stays
   EXPECT_EQ(controller().score(), 0);
 }
@@ -297,6 +367,58 @@ TEST_F(FruitGame, TheDropperFollowsTheFingerWithinTheBowlAndIgnoresTheTopAndButt
   EXPECT_NE(dropper().fruit(), nullptr);
   EXPECT_NE(dropper().fruit(), before);  // the change aid swapped it, and nothing was dropped
   EXPECT_EQ(Sounds("DropFruit"), 1);
+}
+
+TEST_F(FruitGame, ATouchOnAnyWidgetNeitherMovesNorDropsTheFruit) {
+  Fruit* held = dropper().fruit();
+  ASSERT_NE(held, nullptr);
+  const float x = held->transform().position().x;
+  for (const char* label : {"BestCaption", "NextCaption", "ScoreCaption"}) {
+    Vec3 at = SceneObject::FindByName(label)->transform.position();
+    world.Press(at);
+    world.Frames(2);
+    world.Release(at);
+    world.Frames(2);
+    EXPECT_EQ(dropper().fruit(), held) << label;
+    EXPECT_FLOAT_EQ(held->transform().position().x, x) << label;
+  }
+  EXPECT_EQ(Sounds("DropFruit"), 0);
+}
+
+TEST_F(FruitGame, TheGameOverPanelTakesTheTouchesUnderItButTheBlinkLetsThemThrough) {
+  Weightless();
+  auto tap = [&](const char* name) {
+    Vec3 at = SceneObject::FindByName(name)->transform.position();
+    world.Press(at);
+    world.Frames(1);
+    world.Release(at);
+    world.Frames(1);
+  };
+  auto* shaker = SceneObject::FindFirst<BowlShaker>();
+  auto* destroyer = SceneObject::FindFirst<UI::FruitDestroyer>();
+  Put(3, {1.5f, 3, 0});
+  world.Run(0.5);  // the warning blinks over the whole screen, and the aids still answer
+  ASSERT_TRUE(SceneObject::FindByName("Blink")->Get<Image>()->enabled);
+  tap("ChangeFruitButton");
+  EXPECT_EQ(SceneObject::FindFirst<FruitChanger>()->NumRemainChanges(), 2);
+
+  world.Run(3);
+  ASSERT_TRUE(controller().gameOver());
+  ASSERT_NE(SceneObject::FindByName("GameOverScreen(Clone)"), nullptr);
+  const int fruits = static_cast<int>(SceneObject::FindAll<Fruit>().size());
+  tap("ShakeBowlButton");
+  tap("ChangeFruitButton");
+  tap("FruitDestroyer");
+  EXPECT_FALSE(shaker->shaking());
+  EXPECT_EQ(shaker->NumRemainShakes(), 1);
+  EXPECT_EQ(destroyer->NumRemainDestroy(), 1);
+  EXPECT_EQ(SceneObject::FindFirst<FruitChanger>()->NumRemainChanges(), 2);
+  EXPECT_EQ(static_cast<int>(SceneObject::FindAll<Fruit>().size()), fruits) << "no new fruit over the frozen bowl";
+  EXPECT_EQ(Sounds("ClickButton"), 1);  // only the change before the end
+
+  tap("CloseButton");  // the way out stays above the panel (the menu is not built here)
+  world.Frames(2);
+  EXPECT_TRUE(world.Logged("Scene with build index 1 is not in the build."));
 }
 
 TEST_F(FruitGame, TheQueueRowSlidesLeftAsFruitsAreHandedOut) {
@@ -432,6 +554,50 @@ TEST(RankingTest, ItemsShowOrdinalRanksAndEmptyRanksAsDashes) {
   EXPECT_EQ(items[4]->_rankText->text, "5<size=30>TH</size>");
   EXPECT_EQ(items[0]->_scoreText->text()->text, "120");
   EXPECT_EQ(items[1]->_scoreText->text()->text, "-");
+}
+
+// Every language shows its own words: the captions, the change count, the panel and the ranking.
+TEST(FruitWordsTest, EachLanguageShowsItsOwnWords) {
+  const auto& locales = Localization::AvailableLocales();
+  ASSERT_EQ(locales.size(), 13u);
+  std::set<const Scenes::FruitWords*> tables;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    const std::string& code = locales[i].code;
+    World world;
+    Localization::Select(static_cast<int>(i));
+    world.AddScene(-1, "WatermelonGame", Scenes::BuildWatermelonGame);
+    world.engine.BootNamed("WatermelonGame");
+    world.Frames(2);
+    const Scenes::FruitWords& words = Scenes::FruitWordsFor(code);
+    tables.insert(&words);
+    auto text = [](const char* name) { return SceneObject::FindByName(name)->FindInChildren<Text>(true)->text; };
+    EXPECT_EQ(text("BestCaption"), words.best) << code;
+    EXPECT_EQ(text("NextCaption"), words.next) << code;
+    EXPECT_EQ(SceneObject::FindByName("ShakeBowlButton")->FindChild("Caption")->Get<Text>()->text, words.shake);
+    SceneObject::FindFirst<FruitChanger>()->ChangeFruits();
+    const std::string change = SceneObject::FindByName("ChangeFruitButton")->FindInChildren<Text>(true)->text;
+    EXPECT_EQ(change, Common::FormatCounts(words.change, 2, 3)) << code;
+    EXPECT_NE(change.find("2/3"), std::string::npos) << code << ": the digits in reading order";
+
+    Physics::SetGravity({0, 0});
+    Fruit* f = SceneObject::FindFirst<FruitGenerator>()->Generate(3);
+    f->transform().SetPosition({1.5f, 3, 0});
+    f->isDropped = true;
+    world.Run(3);
+    SceneObject* panel = SceneObject::FindByName("GameOverScreen(Clone)");
+    ASSERT_NE(panel, nullptr) << code;
+    EXPECT_EQ(panel->FindChild("Title")->Get<Text>()->text, words.gameOver);
+    EXPECT_EQ(panel->FindChild("RetryButton/Caption")->Get<Text>()->text, words.retry);
+    auto items = panel->FindAllInChildren<UI::MyRankingItem>(true);
+    ASSERT_EQ(items.size(), 5u);
+    for (size_t r = 0; r < items.size(); ++r)
+      EXPECT_EQ(items[r]->_rankText->text, words.ranks[r]) << code << " rank " << r + 1;
+    Localization::Reset();
+  }
+  EXPECT_EQ(tables.size(), 13u) << "a language fell back to another's words";
+  // Arabic is given in reading order: it begins with its first letter (U+0627 ALEF, the article).
+  EXPECT_EQ(std::string(Scenes::FruitWordsFor("ar").best).substr(0, 2), "\xD8\xA7");
+  EXPECT_EQ(Common::FormatCounts("{1}-{0}-{1}", 4, 7), "7-4-7");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/cli.h"
@@ -217,14 +218,39 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
   }
 }
 
-TEST(CommandLine, UsageListsEveryFlag) {
+// A parent reads the first group; the second is for tests and tools.
+TEST(CommandLine, UsageListsEveryFlagInItsGroup) {
   const std::string usage = UsageText();
-  for (const char* flag : {"--headless", "--seed", "--until", "--data-dir", "--trace", "--script", "--dump",
-                           "--autoplay", "--screenshot", "--at", "--fullscreen", "--width", "--height",
-                           "--help", "-h", "--version"}) {
-    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+  const size_t playing = usage.find("Options for playing:"), testing = usage.find("Options for testing:");
+  ASSERT_NE(playing, std::string::npos) << usage;
+  ASSERT_NE(testing, std::string::npos) << usage;
+  ASSERT_LT(playing, testing);
+  auto lineOf = [&](const std::string& flag) {
+    for (size_t at = usage.find("\n  "); at != std::string::npos; at = usage.find("\n  ", at + 1)) {
+      const std::string_view line = std::string_view(usage).substr(at + 3);
+      if (line.substr(0, flag.size()) == flag && (line.size() == flag.size() || line[flag.size()] == ' ')) return at;
+    }
+    return std::string::npos;
+  };
+  for (const char* flag : {"--fullscreen", "--kiosk", "--no-kiosk", "--mute", "--tap-mode", "--width", "--height",
+                           "--data-dir", "--date", "-h,--help", "--version"}) {
+    const size_t at = lineOf(flag);
+    EXPECT_TRUE(at > playing && at < testing) << flag << " is not among the options for playing";
+  }
+  for (const char* flag : {"--headless", "--seed", "--until", "--trace", "--script", "--dump", "--autoplay",
+                           "--games", "--report-every", "--list-entries", "--screenshot", "--at"}) {
+    const size_t at = lineOf(flag);
+    EXPECT_TRUE(at != std::string::npos && at > testing) << flag << " is not among the options for testing";
   }
   EXPECT_EQ(usage.back(), '\n');
+}
+
+TEST(CommandLine, KioskModeCanBeSetEitherWayForOneRun) {
+  const CliResult on = ParseCommandLine({"--kiosk"}), off = ParseCommandLine({"--no-kiosk"});
+  ASSERT_TRUE(on.options && off.options);
+  EXPECT_TRUE(on.options->kiosk && !on.options->noKiosk);
+  EXPECT_TRUE(off.options->noKiosk && !off.options->kiosk);
+  EXPECT_FALSE(ParseCommandLine({"--kiosk", "--no-kiosk"}).options);
 }
 
 // Saves and restores the two variables DefaultDataDir reads.

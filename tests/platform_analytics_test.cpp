@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +133,8 @@ TEST_F(AnalyticsTest, ForcedStatusPassesThroughWithItsName) {
   }
 }
 
-TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckAndTheSends) {
+// A read-only or broken data folder costs the stored copy only: every event is still sent and traced.
+TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckButEveryEventIsTraced) {
   std::ofstream(dir_ / "plain") << "not a folder";
   fs::create_directories(dir_ / "folder");
   const std::vector<std::pair<std::string, fs::path>> cases = {
@@ -136,6 +143,8 @@ TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckAndTheSends) {
   };
   for (const auto& [label, file] : cases) {
     SCOPED_TRACE(label);
+    Trace::Clear();
+    Trace::SetRecording(true);
     AnalyticsService service(RealClock(file));
     std::optional<DependencyStatus> got;
     service.CheckAndFixDependenciesAsync([&](DependencyStatus s) { got = s; });
@@ -143,9 +152,138 @@ TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckAndTheSends) {
     ASSERT_TRUE(got.has_value());
     EXPECT_NE(*got, DependencyStatus::Available);
     EXPECT_FALSE(service.FetchDefaultInstance());
-    EXPECT_THROW(service.LogLevelEnd(), AnalyticsError);
-    EXPECT_TRUE(service.SentEvents().empty());
+    service.LogLevelEnd();
+    service.LogEvent("PlayDuckBoat");
+    EXPECT_EQ(service.SentEvents(), (std::vector<std::string>{"level_end", "PlayDuckBoat"}));
+    std::vector<std::string> traced;
+    int writeWarnings = 0;
+    for (const auto& e : Trace::Events()) {
+      if (e.kind == "event") traced.push_back(e.Text("name"));
+      if (e.kind == "log" && e.Text("text").find("Analytics: cannot open") == 0) ++writeWarnings;
+    }
+    EXPECT_EQ(traced, (std::vector<std::string>{"level_end", "PlayDuckBoat"}));
+    EXPECT_EQ(writeWarnings, 1) << "the same failure is told once";
   }
+}
+
+/// Stands in for a disk that fills up: the first `goodCalls` writes go through, the next one writes half
+/// of what it was given and the one after that fails with ENOSPC.
+struct FillingDisk {
+  int goodCalls = 0;
+  int calls = 0;
+  long operator()(int fd, const char* data, std::size_t size) {
+    ++calls;
+    if (calls <= goodCalls) return static_cast<long>(::write(fd, data, size));
+    if (calls == goodCalls + 1) return static_cast<long>(::write(fd, data, size / 2));
+    errno = ENOSPC;
+    return -1;
+  }
+};
+
+TEST_F(AnalyticsTest, AWriteThatFailsHalfwayLeavesOnlyWholeLines) {
+  const fs::path file = dir_ / "events.jsonl";
+  auto disk = std::make_shared<FillingDisk>();
+  disk->goodCalls = 2;
+  {
+    AnalyticsOptions options;
+    options.eventFile = file;
+    options.writeBytes = [disk](int fd, const char* data, std::size_t size) { return (*disk)(fd, data, size); };
+    AnalyticsService service(options);
+    service.LogEvent("first");
+    service.LogEvent("second");
+    service.LogEvent("third");  // half written, then the disk is full
+    EXPECT_EQ(service.SentEvents().size(), 3u);
+  }
+  const std::string bytes = [&] {
+    std::stringstream s;
+    s << std::ifstream(file, std::ios::binary).rdbuf();
+    return s.str();
+  }();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.back(), '\n') << bytes;
+  const auto lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("\"name\":\"second\""), std::string::npos);
+
+  // The next run appends after the whole lines: nothing is glued onto a cut-off one.
+  {
+    AnalyticsOptions options;
+    options.eventFile = file;
+    AnalyticsService service(options);
+    service.LogEvent("fourth");
+  }
+  const auto after = ReadLines(file);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[2].find("{\"time\":"), 0u) << after[2];
+  EXPECT_NE(after[2].find("\"name\":\"fourth\""), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, ACutOffLastLineFoundAtStartIsSetAsideAndReported) {
+  const fs::path file = dir_ / "events.jsonl";
+  const std::string whole = "{\"time\":\"t\",\"name\":\"a\",\"params\":{}}\n";
+  const std::string cut = "{\"time\":\"t\",\"na";
+  struct Case {
+    std::string label, before, kept;
+  };
+  for (const Case& c : {Case{"after whole lines", whole + cut, whole}, Case{"the only line", cut, ""}}) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(file, std::ios::binary) << c.before;
+    Trace::Clear();
+    Trace::SetRecording(true);
+    AnalyticsOptions options;
+    options.eventFile = file;
+    AnalyticsService service(options);
+
+    std::stringstream now;
+    now << std::ifstream(file, std::ios::binary).rdbuf();
+    EXPECT_EQ(now.str(), c.kept);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().find("events.jsonl.partial-") == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::stringstream setAside;
+    setAside << std::ifstream(aside[0], std::ios::binary).rdbuf();
+    EXPECT_EQ(setAside.str(), cut);
+    bool reported = false;
+    for (const auto& e : Trace::Events())
+      if (e.kind == "log" && e.Text("level") == "warning" &&
+          e.Text("text").find(aside[0].string()) != std::string::npos)
+        reported = true;
+    EXPECT_TRUE(reported);
+  }
+}
+
+TEST_F(AnalyticsTest, TheEventFileIsRotatedToOneOlderFileBeforeItPassesItsLimit) {
+  const fs::path file = dir_ / "events.jsonl";
+  AnalyticsOptions options;
+  options.eventFile = file;
+  options.maxFileBytes = 400;
+  std::vector<std::string> names;
+  {
+    AnalyticsService service(options);
+    for (int i = 0; i < 40; ++i) {
+      names.push_back("e" + std::to_string(i));
+      service.LogEvent(names.back(), {{"i", std::int64_t{i}}});
+    }
+  }
+  ASSERT_TRUE(fs::exists(fs::path(file.string() + ".1")));
+  EXPECT_FALSE(fs::exists(fs::path(file.string() + ".2")));
+  std::vector<std::string> kept;
+  for (const fs::path& f : {fs::path(file.string() + ".1"), file}) {
+    EXPECT_LE(fs::file_size(f), options.maxFileBytes) << f;
+    for (const std::string& line : ReadLines(f)) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(line, m, std::regex(R"re(^\{"time":"[^"]+","name":"(e\d+)".*\}$)re"))) << line;
+      kept.push_back(m[1].str());
+    }
+  }
+  // The newest events, in order, with nothing missing between the two files.
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), names.back());
+  const std::vector<std::string> tail(names.end() - static_cast<long>(kept.size()), names.end());
+  EXPECT_EQ(kept, tail);
 }
 
 // A soak found the list of sent names growing by two entries a game, all afternoon long.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "test_world.h"
 
@@ -15,15 +16,25 @@ namespace {
 class Listener : public Component {
  public:
   int begins = 0, ends = 0, enters = 0, exits = 0, stays = 0;
+  int endsWithNone = 0, exitsWithNone = 0;  // the other side had been destroyed
+  std::vector<double> endTimes;
   std::function<void(const Contact&)> onBegin;
   void OnContactBegin(const Contact& c) override {
     ++begins;
     if (onBegin) onBegin(c);
   }
-  void OnContactEnd(const Contact&) override { ++ends; }
+  void OnContactEnd(const Contact& c) override {
+    ++ends;
+    endsWithNone += c.other ? 0 : 1;
+    endTimes.push_back(Clock::gameTime());
+  }
   void OnContactStay(const Contact&) override { ++stays; }
   void OnAreaEnter(Collider&) override { ++enters; }
-  void OnAreaExit(Collider&) override { ++exits; }
+  void OnAreaExit(Collider* other) override {
+    ++exits;
+    exitsWithNone += other ? 0 : 1;
+    endTimes.push_back(Clock::gameTime());
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -39,6 +50,13 @@ class PhysicsTest : public ::testing::Test {
     o.Add<RigidBody>();
     o.Add<CircleCollider>()->radius = radius;
     return o;
+  }
+  /// A 4×4 trigger area at the origin, listened to.
+  Listener& Zone() {
+    SceneObject& o = world.engine.CreateObject("Zone");
+    o.transform.localScale = {4, 4, 1};
+    o.Add<BoxCollider>()->isArea = true;
+    return *o.Add<Listener>();
   }
   SceneObject& Floor(float y) {
     SceneObject& o = world.engine.CreateObject("Floor");
@@ -58,6 +76,14 @@ TEST_F(PhysicsTest, ABallFallsLandsAndIsToldOnceAfterTheStep) {
   EXPECT_NEAR(ball.transform.position().y, 0.5f, 0.05f);
   EXPECT_EQ(ear->begins, 1);
   EXPECT_GT(ear->stays, 10);
+  // Asleep on the floor: the touch goes on, but is not reported again until the ball wakes.
+  ASSERT_FALSE(ball.Get<RigidBody>()->awake());
+  const int resting = ear->stays;
+  world.Run(1);
+  EXPECT_EQ(ear->stays, resting);
+  ball.Get<RigidBody>()->PhysicsMove({0.5f, 0.5f});
+  world.Run(0.1);
+  EXPECT_GT(ear->stays, resting);
 }
 
 TEST_F(PhysicsTest, AContactCallbackMayDestroyAndCreateBodies) {
@@ -92,10 +118,7 @@ TEST_F(PhysicsTest, TheDropLayerTouchesNothing) {
 
 TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOff) {
   Physics::SetGravity({0, 0});
-  SceneObject& zone = world.engine.CreateObject("Zone");
-  zone.transform.localScale = {4, 4, 1};
-  zone.Add<BoxCollider>()->isArea = true;
-  auto* ear = zone.Add<Listener>();
+  Listener* ear = &Zone();
   SceneObject& ball = Ball({0, 0, 0});
   world.Run(0.1);
   EXPECT_EQ(ear->enters, 1);
@@ -105,6 +128,60 @@ TEST_F(PhysicsTest, ATriggerAreaReportsEnterAndAnExitWhenTheColliderIsSwitchedOf
   ball.Get<CircleCollider>()->enabled = true;
   world.Run(0.1);
   EXPECT_EQ(ear->enters, 2);  // switched on again: a fresh overlap
+}
+
+TEST_F(PhysicsTest, ADestroyedBallEndsItsTouchesAndLeavesTheAreaAfterTheNextStep) {
+  Physics::SetGravity({0, 0});
+  Listener* zoneEar = &Zone();
+  SceneObject& wall = world.engine.CreateObject("Wall");
+  wall.transform.localPosition = {0.75f, 0, 0};
+  wall.Add<RigidBody>()->type = BodyType::Static;
+  wall.Add<BoxCollider>()->size = {0.5f, 3};
+  auto* wallEar = wall.Add<Listener>();
+  SceneObject& ball = Ball({0, 0, 0});  // touching the wall's left face, inside the zone
+  world.Run(0.1);
+  ASSERT_EQ(zoneEar->enters, 1);
+  ASSERT_EQ(wallEar->begins, 1);
+
+  Destroy(&ball);
+  world.Frames(1);  // gone at the end of this frame
+  const double gone = world.engine.time();
+  EXPECT_EQ(wallEar->ends, 0);
+  world.Run(0.1);
+  EXPECT_EQ(wallEar->ends, 1);
+  EXPECT_EQ(wallEar->endsWithNone, 1);
+  EXPECT_EQ(zoneEar->exits, 1);
+  EXPECT_EQ(zoneEar->exitsWithNone, 1);
+  for (double t : zoneEar->endTimes) EXPECT_GT(t, gone);  // delivered after a step, like the rest
+}
+
+TEST_F(PhysicsTest, AFallingBodyIsDrawnSomewhereNewEveryFrameWhileItsTransformKeepsTheSteps) {
+  SceneObject& ball = Ball({0, 5, 0});
+  auto* body = ball.Get<RigidBody>();
+  world.Run(0.5);  // falling fast by now
+  float lastDrawn = 1e9f;
+  int repeatedSteps = 0;
+  float lastStepped = ball.transform.position().y;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.Frames(1);  // 1/60 s: one physics step, or none on every sixth frame
+    Vec2 offset;
+    float turn = 0;
+    body->DrawOffset(world.engine.stepBlend(), offset, turn);
+    const float stepped = ball.transform.position().y;
+    const float drawn = stepped + offset.y;
+    EXPECT_LT(drawn, lastDrawn - 0.01f) << "frame " << frame;
+    EXPECT_GE(drawn, stepped - 1e-6f);  // between the last two steps, never ahead of the last
+    repeatedSteps += stepped == lastStepped ? 1 : 0;
+    lastDrawn = drawn;
+    lastStepped = stepped;
+  }
+  EXPECT_GE(repeatedSteps, 4);  // the stepped positions do stand still now and then: drawing hides it
+  // Put somewhere by code: drawn there, not slid across.
+  ball.transform.SetPosition({3, 0, 0});
+  Vec2 offset;
+  float turn = 0;
+  body->DrawOffset(0.5f, offset, turn);
+  EXPECT_EQ(offset, (Vec2{}));
 }
 
 TEST_F(PhysicsTest, APhysicsMoveOfAKinematicBodyPushesWhatItMeets) {

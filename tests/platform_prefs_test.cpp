@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/disk_writer.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -376,38 +377,52 @@ TEST_F(PrefsFileTest, FailedSaveKeepsValuesAndOldFile) {
        [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
        [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_all); }},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    if (row.needsNonRoot && ::geteuid() == 0) continue;  // root writes anyway
-    const fs::path file = dir_ / row.name / "prefs.txt";
-    PreferenceStore store(file);
-    store.Load();
-    store.SetInt("stars", 1);
-    std::string oldBytes;
-    if (row.hasOldFile) {
-      ASSERT_TRUE(store.Save());
-      oldBytes = ReadBytes(file);
-    }
-    store.SetInt("stars", 2);
-    store.SetString("name", "Mia");
-    Trace::Clear();
-    row.block(file);
+  // Saving at once, and through the writer's thread: a failure there is told by Report and makes the
+  // store dirty again.
+  for (const bool background : {false, true}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (background ? ", through the writer" : ", at once"));
+      if (row.needsNonRoot && ::geteuid() == 0) continue;  // root writes anyway
+      const fs::path file = dir_ / (std::string(row.name) + (background ? "-bg" : "")) / "prefs.txt";
+      DiskWriter writer;
+      PreferenceStore store(file);
+      if (background) store.UseWriter(&writer);
+      auto save = [&] {
+        const bool queued = store.Save();
+        writer.Wait();
+        writer.Report();
+        return queued && !store.Dirty();
+      };
+      store.Load();
+      store.SetInt("stars", 1);
+      std::string oldBytes;
+      if (row.hasOldFile) {
+        ASSERT_TRUE(save());
+        oldBytes = ReadBytes(file);
+      }
+      store.SetInt("stars", 2);
+      store.SetString("name", "Mia");
+      Trace::Clear();
+      row.block(file);
 
-    EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(LogTexts("error").empty());
-    EXPECT_TRUE(store.Dirty());
-    EXPECT_EQ(store.GetInt("stars"), 2);
-    EXPECT_EQ(store.GetString("name"), "Mia");
-    if (row.hasOldFile) {
-      EXPECT_EQ(ReadBytes(file), oldBytes);
-    }
+      EXPECT_FALSE(save());
+      EXPECT_EQ(LogTexts("error").size(), 1u);
+      EXPECT_TRUE(store.Dirty());
+      EXPECT_EQ(store.GetInt("stars"), 2);
+      EXPECT_EQ(store.GetString("name"), "Mia");
+      if (row.hasOldFile) {
+        EXPECT_EQ(ReadBytes(file), oldBytes);
+      }
+      EXPECT_FALSE(save());
+      EXPECT_EQ(LogTexts("error").size(), 1u) << "a repeated failure is told once";
 
-    row.unblock(file);
-    ASSERT_TRUE(store.Save());
-    PreferenceStore reader(file);
-    reader.Load();
-    EXPECT_EQ(reader.GetInt("stars"), 2);
-    EXPECT_EQ(reader.GetString("name"), "Mia");
+      row.unblock(file);
+      ASSERT_TRUE(save());
+      PreferenceStore reader(file);
+      reader.Load();
+      EXPECT_EQ(reader.GetInt("stars"), 2);
+      EXPECT_EQ(reader.GetString("name"), "Mia");
+    }
   }
 }
 

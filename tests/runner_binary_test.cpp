@@ -1,10 +1,12 @@
 // The headless runner: the real binary's exit codes, trace and dumps, and the script player and
 // autoplayer run in-process on small hand-built scenes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "backends/headless/runner.h"
@@ -25,6 +28,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace Kinnoli::Headless {
 namespace {
@@ -221,10 +225,11 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class BinaryTest : public TempDir {
  protected:
-  /// Runs kinnoli with `args` (shell words) in its own data folder.
-  Outcome Kinnoli(const std::string& args) {
+  /// Runs kinnoli with `args` (shell words) in its own data folder (dir/data unless `data` is given).
+  Outcome Kinnoli(const std::string& args, const fs::path& data = {}) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = Quote(KINNOLI_BIN_PATH) + " " + args + " --data-dir " + Quote(dir / "data") +
+    const std::string command = Quote(KINNOLI_BIN_PATH) + " " + args + " --data-dir " +
+                                Quote(data.empty() ? dir / "data" : data) +
                                 " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
     const int raw = std::system(command.c_str());
     Outcome o;
@@ -238,13 +243,64 @@ class BinaryTest : public TempDir {
   }
 };
 
-TEST_F(BinaryTest, ABadFlagExitsWithUsageOnStandardError) {
-  Outcome o = Kinnoli("--headless --frobnicate");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err.rfind("kinnoli: ", 0), 0u) << o.err;
-  EXPECT_NE(o.err.find("--frobnicate"), std::string::npos) << o.err;
-  EXPECT_NE(o.err.find("Usage: kinnoli"), std::string::npos) << o.err;
-  EXPECT_EQ(o.out, "");
+// The message, and one line pointing to --help: not a page of usage that scrolls the message away.
+TEST_F(BinaryTest, ABadCommandLineSaysWhatIsWrongAndPointsToHelp) {
+  const std::string seeHelp = "Run \"kinnoli --help\" for the options.\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--headless --frobnicate", "kinnoli: unknown option \"--frobnicate\"\n" + seeHelp},
+      {"--headless --until --seed 3", "kinnoli: --until has no value (expected T)\n" + seeHelp},
+      {"--headless --seed 3 --until", "kinnoli: --until has no value (expected T)\n" + seeHelp},
+      {"--kiosk --no-kiosk", "kinnoli: --kiosk and --no-kiosk contradict each other\n" + seeHelp},
+      // Checked against the menu before the run: an entry it lacks would leave autoplay idle for ever.
+      {"--headless --autoplay PlayDuckBoot",
+       "kinnoli: --autoplay: \"PlayDuckBoot\" is not a built menu entry (kinnoli --list-entries prints them)\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    SCOPED_TRACE(args);
+    Outcome o = Kinnoli(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, err);
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.txt"));
+  }
+}
+
+TEST_F(BinaryTest, VersionIsTheBuildsOwn) {
+  Outcome o = Kinnoli("--version");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(std::regex_match(o.out, std::regex("kinnoli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << o.out;
+}
+
+TEST_F(BinaryTest, ATraceThatCannotBeWrittenFailsTheRunAndSaysWhy) {
+  Outcome o = Kinnoli("--headless --seed 1 --until 5 --trace /dev/full");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("kinnoli: cannot write trace /dev/full: No space left on device\n"), std::string::npos)
+      << o.err;
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.txt")) << "the run itself went on and saved";
+}
+
+// Names come from a script as typed: bad bytes, control characters, any length. The trace stays strict
+// UTF-8 JSON and stderr gets no raw control bytes.
+TEST_F(BinaryTest, NamesFromAScriptReachTheTraceAsCleanText) {
+  const std::string longName(300, 'x');
+  const fs::path script =
+      Write("s.txt", std::string("at 1 tap \"bad\xff\xc3(\x01\x1b[31m") + "\"\nat 1.5 tap " + longName + "\n");
+  const fs::path trace = dir / "t.jsonl";
+  Outcome o = Kinnoli("--headless --seed 1 --until 2 --trace " + Quote(trace) + " --script " + Quote(script));
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::stringstream bytes;
+  bytes << std::ifstream(trace, std::ios::binary).rdbuf();
+  EXPECT_EQ(Utf8::Repaired(bytes.str()), bytes.str()) << "the trace is not UTF-8";
+  bool badName = false, cutName = false;
+  for (const Line& l : ReadTrace(trace)) {
+    const std::string text = l.Text("text");
+    if (text.find("no active object \\\"bad\xef\xbf\xbd\xef\xbf\xbd(\\\\x01\\\\x1b[31m\\\"") != std::string::npos)
+      badName = true;
+    if (text.find("no active object \\\"" + std::string(200, 'x') + "…\\\"") != std::string::npos) cutName = true;
+  }
+  EXPECT_TRUE(badName) << bytes.str();
+  EXPECT_TRUE(cutName) << bytes.str();
+  for (char c : o.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << o.err;
 }
 
 TEST_F(BinaryTest, ABadScriptLineIsNamedAndNothingRuns) {
@@ -298,6 +354,109 @@ TEST_F(BinaryTest, AutoplayFinishesADuckBoatLevelFromTheMenu) {
   EXPECT_FALSE(duckBoatScenes.empty());
   EXPECT_TRUE(levelEnd);
   EXPECT_TRUE(stickers);
+}
+
+/// A running copy of the binary: started with its output in files, waited for with a time limit.
+class Running {
+ public:
+  Running(const std::vector<std::string>& args, const fs::path& dir) : err_(dir / "running-stderr") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!freopen(err_.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(KINNOLI_BIN_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(KINNOLI_BIN_PATH, argv.data());
+      _exit(127);
+    }
+  }
+  ~Running() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string Err() const {
+    std::stringstream s;
+    s << std::ifstream(err_).rdbuf();
+    return s.str();
+  }
+  /// Waits (up to 30 s of real time: the machine may be busy) until stderr holds `text`.
+  bool WaitFor(const std::string& text) const {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Err().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  void Signal(int signo) const { kill(pid_, signo); }
+  /// The exit status, or -1 when it did not exit on its own within 30 s (it is then killed).
+  int Exit() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int raw = 0;
+    while (waitpid(pid_, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > giveUp) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+ private:
+  fs::path err_;
+  pid_t pid_ = -1;
+};
+
+// Two copies on one data folder would each save over the other's stickers and play time.
+TEST_F(BinaryTest, ASecondCopyOnTheSameDataFolderIsTurnedAwayAndTheFirstStopsOnSigterm) {
+  const fs::path data = dir / "data", trace = dir / "first.jsonl";
+  // No --until and no seed: it runs until stopped, and names its seed once it holds the folder.
+  Running first({"--headless", "--data-dir", data.string(), "--trace", trace.string()}, dir);
+  ASSERT_TRUE(first.WaitFor("kinnoli: seed ")) << first.Err();
+
+  Outcome second = Kinnoli("--headless --seed 1 --until 1");  // Kinnoli() runs on dir/data too
+  EXPECT_EQ(second.status, 3) << second.err;
+  EXPECT_EQ(second.err, "kinnoli: the game is already running on the data folder " + data.string() +
+                            " (close it first, or pass another --data-dir)\n");
+  Outcome elsewhere = Kinnoli("--headless --seed 1 --until 1", dir / "other");
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Exit(), 0) << first.Err();
+  const std::vector<Line> lines = ReadTrace(trace);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back().kind, "quit");
+  EXPECT_EQ(lines[lines.size() - 2].Text("text"), "stopping on SIGTERM; saving");
+  std::stringstream prefs;
+  prefs << std::ifstream(data / "prefs.txt").rdbuf();
+  EXPECT_EQ(prefs.str().rfind("kinnoli-prefs 1\n", 0), 0u) << prefs.str();
+  EXPECT_NE(prefs.str().find("\tPlayTimeDay\t"), std::string::npos) << prefs.str();
+  // Gone, it holds nothing: the next copy starts.
+  EXPECT_EQ(Kinnoli("--headless --seed 1 --until 1").status, 0);
+}
+
+TEST_F(BinaryTest, NoKioskKeepsTheStoredKioskSwitchOffForOneRun) {
+  struct Case {
+    std::string flags;
+    bool closes;
+  };
+  for (const Case& c : {Case{"", false}, Case{"--no-kiosk", true}}) {
+    SCOPED_TRACE(c.flags);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Write("data/prefs.txt", "kinnoli-prefs 1\ni\tKioskMode\t1\n");
+    const fs::path script = Write("s.txt", "at 6 close\n"), trace = dir / "t.jsonl";
+    Outcome o = Kinnoli("--headless --seed 1 --until 8 " + c.flags + " --trace " + Quote(trace) + " --script " +
+                        Quote(script));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<Line> lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().kind == "quit" && lines.back().t < 7, c.closes);
+  }
+  std::stringstream prefs;
+  prefs << std::ifstream(dir / "data" / "prefs.txt").rdbuf();
+  EXPECT_NE(prefs.str().find("i\tKioskMode\t1\n"), std::string::npos) << "the stored switch stays as it was";
 }
 
 // A child's tap on the ads link opens nothing; a grown-up's birth year opens the page that was asked for,

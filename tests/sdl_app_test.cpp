@@ -51,9 +51,10 @@ class WindowBinaryTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  /// Starts `binary` with `args` and the window test environment plus `env`; stderr goes to a file.
+  /// Starts `binary` (a path, or a name looked up in PATH) with `args` and the window test environment plus
+  /// `env`, in `cwd` when given; stderr goes to a file.
   pid_t Spawn(const std::string& binary, const std::vector<std::string>& args,
-              const std::map<std::string, std::string>& env = {}) {
+              const std::map<std::string, std::string>& env = {}, const fs::path& cwd = {}) {
     const std::string errPath = (dir_ / "stderr").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -65,11 +66,12 @@ class WindowBinaryTest : public ::testing::Test {
           unsetenv(k.c_str());
         else
           setenv(k.c_str(), v.c_str(), 1);
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(125);
       if (!freopen(errPath.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
+      execvp(binary.c_str(), argv.data());  // a bare name is looked up in PATH, as a shell would
       _exit(127);
     }
     return pid;
@@ -145,46 +147,81 @@ TEST_F(WindowBinaryTest, AScreenshotThatCannotBeWrittenIsAFailedRun) {
   EXPECT_NE(o.err.find("cannot write the screenshot"), std::string::npos) << o.err;
 }
 
-TEST_F(WindowBinaryTest, ClosingTheWindowQuitsCleanly) {
-  // SDL turns SIGTERM into the same quit event a click on the window's close button sends.
-  const fs::path trace = dir_ / "trace.jsonl";
-  const pid_t pid = Spawn(KINNOLI_BIN_PATH,
-                          {"--data-dir", (dir_ / "data").string(), "--seed", "1", "--trace", trace.string()},
-                          {{"KINNOLI_TIMING", "1"}});
-  // Wait for the first frame, so the signal arrives in the frame loop rather than during start-up.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
-         std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const bool drew = Slurp(dir_ / "stderr").find("first frame after") != std::string::npos;
-  kill(pid, SIGTERM);
-  const Outcome o = Wait(pid);
-  ASSERT_TRUE(drew) << "no first frame within 30 s: " << o.err;
-  EXPECT_EQ(o.status, 0) << o.err;
-  const std::string text = Slurp(trace);
-  ASSERT_FALSE(text.empty());
-  const size_t last = text.rfind('\n', text.size() - 2);
-  const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
-  EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
+// A session logout or a service manager stops the game with a signal: it saves and quits in every mode,
+// kiosk mode too (where a close request is ignored).
+TEST_F(WindowBinaryTest, StopSignalsSaveAndQuitInEveryMode) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> flags;
+    int signo;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", {}, SIGTERM, "SIGTERM"},
+      {"SIGTERM in kiosk mode", {"--kiosk"}, SIGTERM, "SIGTERM"},
+      {"SIGINT in kiosk mode", {"--kiosk"}, SIGINT, "SIGINT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path trace = dir_ / (std::string(c.label) + ".jsonl"), data = dir_ / c.label;
+    fs::remove(dir_ / "stderr");  // the last case's first frame must not count for this one
+    std::vector<std::string> args{"--data-dir", data.string(), "--seed", "1", "--trace", trace.string()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const pid_t pid = Spawn(KINNOLI_BIN_PATH, args, {{"KINNOLI_TIMING", "1"}});
+    // Wait for the first frame, so the signal arrives in the frame loop rather than during start-up.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Slurp(dir_ / "stderr").find("first frame after") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool drew = Slurp(dir_ / "stderr").find("first frame after") != std::string::npos;
+    kill(pid, c.signo);
+    int raw = 0;
+    giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &raw, WNOHANG) == 0 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool exited = WIFEXITED(raw) || WIFSIGNALED(raw);
+    if (!exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+    ASSERT_TRUE(drew) << "no first frame within 30 s: " << Slurp(dir_ / "stderr");
+    ASSERT_TRUE(exited) << "still running 30 s after the signal";
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Slurp(dir_ / "stderr");
+    const std::string text = Slurp(trace);
+    ASSERT_FALSE(text.empty());
+    const size_t last = text.rfind('\n', text.size() - 2);
+    const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
+    EXPECT_NE(text.find(std::string("stopping on ") + c.name + "; saving"), std::string::npos);
+    const std::string prefs = Slurp(data / "prefs.txt");
+    EXPECT_EQ(prefs.rfind("kinnoli-prefs 1\n", 0), 0u) << prefs;
+    EXPECT_NE(prefs.find("\tPlayTimeDay\t"), std::string::npos) << prefs;
+  }
 }
 
-TEST_F(WindowBinaryTest, AnInstalledCopyFindsItsShareFolder) {
-  // The installed layout: PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets.
+TEST_F(WindowBinaryTest, AnInstalledCopyStartedThroughPathFindsItsShareFolder) {
+  // The installed layout, PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets, started by name through
+  // PATH from another folder, as a desktop entry does: argv[0] is then just "kinnoli".
   const fs::path prefix = dir_ / "prefix";
   fs::create_directories(prefix / "bin");
   fs::create_directories(prefix / "share" / "kinnoli" / "assets" / "sfx");
+  fs::create_directories(dir_ / "elsewhere");
   fs::copy_file(KINNOLI_BIN_PATH, prefix / "bin" / "kinnoli");
   std::ofstream(prefix / "share" / "kinnoli" / "assets" / "sfx" / "readme.txt") << "no sounds here\n";
+  const std::map<std::string, std::string> env{{"PATH", (prefix / "bin").string() + ":/usr/bin:/bin"}};
   const std::vector<std::string> args{"--headless", "--until", "0.1", "--data-dir", (dir_ / "data").string(),
                                       "--seed", "1"};
-  const Outcome installed = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  const Outcome installed = Wait(Spawn("kinnoli", args, env, dir_ / "elsewhere"));
   ASSERT_EQ(installed.status, 0) << installed.err;
   EXPECT_EQ(installed.err.find("no asset folder"), std::string::npos) << installed.err;
 
+  // Without the share folder, the warning names every place looked in.
   fs::remove_all(prefix / "share");
-  const Outcome bare = Wait(Spawn((prefix / "bin" / "kinnoli").string(), args));
+  const Outcome bare = Wait(Spawn("kinnoli", args, env, dir_ / "elsewhere"));
   ASSERT_EQ(bare.status, 0) << bare.err;
-  EXPECT_NE(bare.err.find("no asset folder found; sounds are silent"), std::string::npos) << bare.err;
+  EXPECT_NE(bare.err.find("no asset folder found; sounds are silent (looked in " + (prefix / "bin" / "assets").string()),
+            std::string::npos)
+      << bare.err;
 }
 
 // ---------------------------------------------------------------- input mapping

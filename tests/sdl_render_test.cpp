@@ -215,6 +215,20 @@ TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
   EXPECT_TRUE(Near(At(3, 0), kRedRgb));
 }
 
+TEST_F(SdlRenderTest, APictureBiggerThanTheViewIsCutToThePartInView) {
+  // Far bigger than any picture is drawn (stretched from a capped one), and one half off the right edge.
+  Square("Huge", {0, 0, 0}, 200, kGreen, 0);
+  Square("Half", {6, 0, 0}, 6, kRed, 1);  // x 3 to 9; the view ends at 8.9
+  Square("Gone", {30, 0, 0}, 4, kRed, 2);  // wholly out of view
+  Draw();
+  for (Vec2 p : {Vec2{-8.5f, 4.5f}, Vec2{-8.5f, -4.5f}, Vec2{0, 0}, Vec2{2.5f, 4.5f}})
+    EXPECT_TRUE(Near(At(p.x, p.y), kGreenRgb, 24)) << p.x << "," << p.y;
+  EXPECT_TRUE(Near(At(4, 0), kRedRgb, 24));
+  EXPECT_TRUE(Near(At(8.8f, 0), kRedRgb, 24));
+  EXPECT_TRUE(Near(At(2.5f, 0), kGreenRgb, 24));
+  EXPECT_EQ(Scene().drawnCount(), 2) << "nothing is copied for a picture out of view";
+}
+
 TEST_F(SdlRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
   Square("Hidden", {-5, 0, 0}, 2, kRed)->owner().SetActive(false);
   SceneObject& parent = engine_.CreateObject("Parent");

@@ -31,7 +31,8 @@ const char* ParentsCorner::VolumeKey(SoundLevels::Group group) {
 }
 
 void ParentsCorner::ApplyStored() {
-  if (Prefs::GetInt(KioskModeKey, 0) == 1) App::SetKioskMode(true);
+  // --kiosk or --no-kiosk decides for this run.
+  if (!App::kioskModeHeld() && Prefs::GetInt(KioskModeKey, 0) == 1) App::SetKioskMode(true);
   if (Prefs::GetInt(TapModeKey, 0) == 1) Input::SetTapMode(true);
   for (auto group : {SoundLevels::Group::Music, SoundLevels::Group::Voices, SoundLevels::Group::Effects}) {
     const int stored = Prefs::GetInt(VolumeKey(group), static_cast<int>(SoundLevels::Level::High));

@@ -71,8 +71,9 @@ class ParentsCorner : public Component {
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   Color otherColor{1, 1, 1, 1};
 
-  /// Applies the stored switches: kiosk mode (only ever turned on here: a --kiosk run stays in it), tap
-  /// mode (likewise) and the loudness of each kind of sound.
+  /// Applies the stored switches: kiosk mode (only ever turned on here, and not at all in a --kiosk or
+  /// --no-kiosk run: the flag holds it), tap mode (only ever turned on) and the loudness of each kind of
+  /// sound.
   static void ApplyStored();
   static const char* VolumeKey(SoundLevels::Group group);
 

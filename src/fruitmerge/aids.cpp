@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/analytics_init.h"
-#include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 
 namespace Kinnoli {
 
@@ -24,7 +24,7 @@ void BowlShaker::SetNumRemainShakes(int v) {
 void BowlShaker::Shake() {
   if (_shaking) return;
   if (_numRemainShakes != 0) {
-    _shakeStartTime = Engine::Current().time();
+    _shakeStartTime = Clock::stepTime();
     _shaking = true;
     SetNumRemainShakes(_numRemainShakes - 1);
     AnalyticsInit::LogEvent("Click Bowl Shaker");
@@ -35,9 +35,10 @@ void BowlShaker::Shake() {
 
 void BowlShaker::OnPhysicsStep() {
   if (!_shaking) return;
-  float a = static_cast<float>((Engine::Current().time() - _shakeStartTime) / _shakeDuration);
+  float a = static_cast<float>((Clock::stepTime() - _shakeStartTime) / _shakeDuration);
   if (a > 1) {
     _shaking = false;
+    _stillSince = Clock::stepTime();
     a = 1;
   }
   Vec2 to{_initialPosition.x + _shakeWidth * std::sin(a * 2 * 3.14159265f * _shakeSpeed), _initialPosition.y};

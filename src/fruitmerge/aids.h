@@ -1,5 +1,7 @@
 // The counted aids: shaking the bowl and changing the fruits (the clearing aid is a widget, in ui/).
 #pragma once
+#include <limits>
+
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit_dropper.h"
 #include "platform/physics.h"
@@ -22,6 +24,8 @@ class BowlShaker : public Component {
   void SetNumRemainShakes(int v);
   Event<int, int>& OnNumRemainShakesChange() { return _onNumRemainShakesChange; }
   bool shaking() const { return _shaking; }
+  /// Physics-step time the last shake ended (the bowl has stood still since); -infinity before any.
+  double stillSince() const { return _stillSince; }
 
  private:
   Ref<RigidBody> _rigidbody;
@@ -29,6 +33,7 @@ class BowlShaker : public Component {
   Event<int, int> _onNumRemainShakesChange;
   double _shakeStartTime = 0;
   bool _shaking = false;
+  double _stillSince = -std::numeric_limits<double>::infinity();
   Vec3 _initialPosition{};
 };
 

@@ -1,5 +1,6 @@
 #include "fruitmerge/game_controller.h"
 
+#include "app/game_end.h"
 #include "fruitmerge/fruit_dropper.h"
 #include "fruitmerge/score_manager.h"
 #include "fruitmerge/sound_manager.h"
@@ -7,6 +8,7 @@
 #include "fruitmerge/ui/score_text.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 
 namespace Kinnoli {
 
@@ -22,8 +24,12 @@ void GameOverColliderTop::OnAreaEnter(class Collider& other) {
   if (Fruit* f = Fruit::Of(other)) _fruits.emplace_back(f);
 }
 
-void GameOverColliderTop::OnAreaExit(class Collider& other) {
-  Fruit* f = Fruit::Of(other);
+void GameOverColliderTop::OnAreaExit(class Collider* other) {
+  if (!other) {  // destroyed inside: its entry reads none now
+    std::erase_if(_fruits, [](const Ref<Fruit>& r) { return !r; });
+    return;
+  }
+  Fruit* f = Fruit::Of(*other);
   if (!f) return;
   auto it = std::find_if(_fruits.begin(), _fruits.end(), [f](const Ref<Fruit>& r) { return r.Get() == f; });
   if (it != _fruits.end()) _fruits.erase(it);
@@ -56,8 +62,13 @@ void GameOverColliderTop::UpdateTimer() {
     _onTimerUpdate.Invoke(0, grace, _minFruitY, false);
     return;
   }
+  const BowlShaker* shaker = _bowlShaker.Get();
+  if (shaker && (shaker->shaking() || Clock::stepTime() - shaker->stillSince() < grace)) {
+    _onTimerUpdate.Invoke(_timer, grace, _minFruitY, _timer > 0);  // waits: a countdown already running shows
+    return;
+  }
   const bool wasOver = _timer > grace;
-  _timer += Physics::kFixedStep;
+  _timer += Clock::stepDelta();
   _onTimerUpdate.Invoke(_timer, grace, _minFruitY, true);
   if (_timer > grace) {
     if (!wasOver) Log::Info("GameOverColliderTop: fruits rested above the rim for the grace time");
@@ -105,18 +116,22 @@ void GameController::OnGameOver() {
     d->enabled = false;
   }
   GameOverEffect();
-  StartRoutine(ShowPanel());
+  // The play-time limit hears of every end: when the day's time is up it takes the child to bed once the
+  // panel has been seen, and the panel then offers no retry.
+  const bool bedtime = GameEnd::Finished(kPanelDelaySeconds + kPanelSeenSeconds);
+  StartRoutine(ShowPanel(bedtime));
 }
 
 void GameController::GameOverEffect() {
   for (Fruit* f : SceneObject::FindAll<Fruit>()) f->GameOverEffect();
 }
 
-Routine GameController::ShowPanel() {
-  co_await WaitRealtime(1);
+Routine GameController::ShowPanel(bool lastGameToday) {
+  co_await WaitRealtime(kPanelDelaySeconds);
   SceneObject* panel = Instantiate(_gameOverScreenTemplate, {}, _canvas.Get());
   if (auto* screen = panel ? panel->Get<UI::GameOverScreen>() : nullptr)
     screen->Init(_score, ScoreManager::LoadScore(1));
+  if (SceneObject* retry = panel && lastGameToday ? panel->FindChild("RetryButton") : nullptr) retry->SetActive(false);
 }
 
 }  // namespace Kinnoli

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "fruitmerge/aids.h"
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit.h"
 #include "platform/input.h"
@@ -16,15 +17,18 @@ class ScoreText;
 class GameOverScreen;
 }  // namespace UI
 
-/// The zone at the rim: fruits resting wholly inside it longer than the grace time end the game.
+/// The zone at the rim: fruits resting wholly inside it longer than the grace time end the game. While the
+/// bowl shakes, and until it has stood still for the grace time, the countdown waits: fruits the shake
+/// throws up must not lose the game by themselves.
 class GameOverColliderTop : public Component {
  public:
   GameDataRef _gameData;
+  Ref<BowlShaker> _bowlShaker;  ///< may be empty (no shake aid)
 
   void OnCreate() override;
   void OnPhysicsStep() override;
   void OnAreaEnter(class Collider& other) override;
-  void OnAreaExit(class Collider& other) override;
+  void OnAreaExit(class Collider* other) override;
 
   /// (timer, grace time, lowest top edge of a counting fruit, whether to show the warning), every step.
   Event<float, float, float, bool>& OnTimerUpdate() { return _onTimerUpdate; }
@@ -75,8 +79,11 @@ class GameController : public Component {
   bool gameOver() const { return _gameOver; }
 
  private:
+  static constexpr float kPanelDelaySeconds = 1;  ///< real seconds from the end to the panel
+  static constexpr float kPanelSeenSeconds = 5;   ///< how long the last game's panel stays before bed
+
   void GameOverEffect();
-  Routine ShowPanel();
+  Routine ShowPanel(bool lastGameToday);
 
   int _score = 0;
   bool _gameOver = false;

@@ -1,6 +1,8 @@
 #include "fruitmerge/score_manager.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/prefs.h"
 
@@ -43,6 +45,15 @@ std::string Common::GetOrdinalNumberAlphabeticPart(int number) {
     case 3: return "rd";
     default: return "th";
   }
+}
+
+std::string Common::FormatCounts(std::string format, int first, int second) {
+  for (auto [key, value] : {std::pair{std::string_view{"{0}"}, first}, std::pair{std::string_view{"{1}"}, second}}) {
+    const std::string text = std::to_string(value);
+    for (size_t at = format.find(key); at != std::string::npos; at = format.find(key, at + text.size()))
+      format.replace(at, key.size(), text);
+  }
+  return format;
 }
 
 }  // namespace Kinnoli

@@ -28,6 +28,8 @@ class Common {
   static bool IsAnimationPlaying(const TweenHandle& tween) { return tween.playing(); }
   /// "st", "nd", "rd" or "th" for the number.
   static std::string GetOrdinalNumberAlphabeticPart(int number);
+  /// `format` with "{0}" replaced by `first` and "{1}" by `second`, wherever they stand.
+  static std::string FormatCounts(std::string format, int first, int second);
   /// The first T on the object's descendants (depth first), never one on the object itself.
   template <class T>
   static T* GetComponentInChildren(const SceneObject& object) {

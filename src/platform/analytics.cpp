@@ -1,5 +1,9 @@
 #include "platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +18,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/disk_writer.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -61,6 +66,29 @@ std::string ParamsJson(const AnalyticsParams& params) {
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (!gmtime_r(&now, &utc)) return "00000000-000000";
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+  return buf;
+}
+
+/// Offset just past the file's last line end (0 when it has none); -1 with errno when it cannot be read.
+off_t EndOfLastLine(int fd, off_t size) {
+  char buf[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+    const ssize_t n = ::pread(fd, buf, static_cast<size_t>(end - start), start);
+    if (n <= 0) return -1;
+    for (ssize_t i = n; i > 0; --i)
+      if (buf[i - 1] == '\n') return start + i;
+    end = start;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string_view ToString(DependencyStatus status) {
@@ -97,9 +125,17 @@ struct AnalyticsService::Impl {
   bool succeeded = false;
   bool shuttingDown = false;
 
-  mutable std::mutex eventMutex;  // one lock around write + trace keeps file and trace in the same order
-  std::FILE* file = nullptr;
-  std::deque<std::string> sent;  // the latest kSentKept names: a run lasts all afternoon
+  mutable std::mutex eventMutex;  // one lock around queue + trace keeps file and trace in the same order
+  std::string unwritten;          // lines sent and not yet handed to the file
+  std::deque<std::string> sent;   // the latest kSentKept names: a run lasts all afternoon
+
+  std::mutex fileMutex;  // one append at a time, batches in the order they were sent
+  int fd = -1;
+  std::string lastError;  // without a writer: the failure last logged, so a repeat is not
+
+  ~Impl() {
+    if (fd >= 0) ::close(fd);
+  }
 
   std::atomic<bool> reportFatal{false};
 
@@ -162,21 +198,105 @@ struct AnalyticsService::Impl {
     checkChanged.notify_all();
   }
 
-  std::FILE* OpenLocked() {
-    if (file) return file;
-    std::error_code ec;
-    const fs::path folder = options.eventFile.parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);  // a failure shows up as fopen failing
-    file = std::fopen(options.eventFile.string().c_str(), "a");
-    if (!file) {
-      const int err = errno;
-      throw AnalyticsError("analytics: cannot open " + options.eventFile.string() + ": " + ErrnoText(err));
+  const std::string& Path() const { return options.eventFile.native(); }
+
+  long WriteSome(const char* data, std::size_t size) {
+    if (options.writeBytes) return options.writeBytes(fd, data, size);
+    return static_cast<long>(::write(fd, data, size));
+  }
+
+  /// A last line without its end (a crash or a full disk mid-line) would glue the next run's first line
+  /// onto it: it goes to a file of its own and the event file is cut back to its last whole line.
+  void SetAsidePartialLine() {
+    const int f = ::open(Path().c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (f < 0) return;  // missing or unreadable: the first write says so
+    struct stat st {};
+    const off_t size = ::fstat(f, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    const off_t whole = size > 0 ? EndOfLastLine(f, size) : 0;
+    if (size == 0 || whole == size || whole < 0) {
+      ::close(f);
+      return;
     }
-    return file;
+    const std::string aside = Path() + ".partial-" + UtcStamp();
+    std::string tail(static_cast<size_t>(size - whole), '\0');
+    bool kept = ::pread(f, tail.data(), tail.size(), whole) == static_cast<ssize_t>(tail.size());
+    if (kept) {
+      const int a = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      kept = a >= 0 && ::write(a, tail.data(), tail.size()) == static_cast<ssize_t>(tail.size()) && ::fsync(a) == 0;
+      if (a >= 0) ::close(a);
+      if (!kept) ::unlink(aside.c_str());
+    }
+    if (!kept || ::ftruncate(f, whole) != 0) {
+      const int err = errno;
+      Log::Warning("Analytics: event file " + Path() + " ends in a cut-off line that could not be set aside (" +
+                   ErrnoText(err) + ")");
+    } else {
+      Log::Warning("Analytics: event file " + Path() + " ended in a cut-off line of " + std::to_string(tail.size()) +
+                   " bytes; moved it to " + aside);
+    }
+    ::close(f);
+  }
+
+  /// Appends `batch` (whole lines); returns "" or the reason. A failed or short write is cut back to the
+  /// size before it, so the file keeps ending in a whole line.
+  std::string Append(const std::string& batch) {
+    auto fail = [&](std::string_view step, int err) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      return "Analytics: cannot " + std::string(step) + " " + Path() + ": " + ErrnoText(err) +
+             "; events are traced but not stored";
+    };
+    if (fd < 0) {
+      std::error_code ec;
+      const fs::path folder = options.eventFile.parent_path();
+      if (!folder.empty()) fs::create_directories(folder, ec);  // a failure shows up as open failing
+      fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (fd < 0) return fail("open", errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail("read the size of", errno);
+    off_t before = st.st_size;
+    if (before > 0 && static_cast<std::size_t>(before) + batch.size() > options.maxFileBytes) {
+      // One older file is kept; the rename replaces the one before it in one step.
+      const std::string older = Path() + ".1";
+      if (::rename(Path().c_str(), older.c_str()) != 0) return fail("move aside", errno);
+      ::close(fd);
+      fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (fd < 0) return fail("open", errno);
+      before = 0;
+    }
+    std::string_view rest = batch;
+    while (!rest.empty()) {
+      const long n = WriteSome(rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int err = n < 0 ? errno : ENOSPC;
+        if (::ftruncate(fd, before) != 0) {
+          const int cutErr = errno;
+          return fail("cut back (" + ErrnoText(cutErr) + ") after failing to write", err);
+        }
+        return fail("write", err);
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return "";
+  }
+
+  /// Hands every queued line to the file. Runs on the writer's thread, or at once without one.
+  std::string WriteQueued() {
+    std::lock_guard fileLock(fileMutex);
+    std::string batch;
+    {
+      std::lock_guard lock(eventMutex);
+      batch.swap(unwritten);
+    }
+    return batch.empty() ? std::string() : Append(batch);
   }
 };
 
-AnalyticsService::AnalyticsService(AnalyticsOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+AnalyticsService::AnalyticsService(AnalyticsOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  if (!impl_->options.eventFile.empty()) impl_->SetAsidePartialLine();
+}
 
 AnalyticsService::~AnalyticsService() {
   {
@@ -196,9 +316,9 @@ AnalyticsService::~AnalyticsService() {
     if (threads.empty()) break;
     for (auto& t : threads) t.join();
   }
-  std::lock_guard lock(impl_->eventMutex);
-  if (impl_->file) std::fclose(impl_->file);
-  impl_->file = nullptr;
+  // Lines still queued are written before the file goes: the writer's jobs reach into this service.
+  if (impl_->options.writer) impl_->options.writer->Wait();
+  else if (!impl_->options.eventFile.empty()) impl_->WriteQueued();
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
@@ -269,22 +389,27 @@ bool AnalyticsService::ReportUncaughtExceptionsAsFatal() const { return impl_->r
 void AnalyticsService::LogEvent(const std::string& name, const AnalyticsParams& params) {
   if (impl_->options.failSends) throw AnalyticsError("analytics: sending is switched off");
   if (name.empty()) throw AnalyticsError("analytics: event without a name");
-  std::lock_guard lock(impl_->eventMutex);
-  if (!impl_->options.eventFile.empty()) {
-    std::FILE* f = impl_->OpenLocked();
-    const std::string line = "{\"time\":" + Json::Quote(UtcNow()) + ",\"name\":" + Json::Quote(name) +
-                             ",\"params\":" + ParamsJson(params) + "}\n";
-    // One write per line plus a flush: lines from other writers of the same file never split it.
-    if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fflush(f) != 0) {
-      const int err = errno;
-      std::fclose(f);
-      impl_->file = nullptr;
-      throw AnalyticsError("analytics: cannot write " + impl_->options.eventFile.string() + ": " + ErrnoText(err));
-    }
+  const bool toFile = !impl_->options.eventFile.empty();
+  {
+    std::lock_guard lock(impl_->eventMutex);
+    if (toFile)
+      impl_->unwritten += "{\"time\":" + Json::Quote(UtcNow()) + ",\"name\":" + Json::Quote(name) +
+                          ",\"params\":" + ParamsJson(params) + "}\n";
+    impl_->sent.push_back(name);
+    if (impl_->sent.size() > kSentKept) impl_->sent.pop_front();
+    Trace::Event(name, params);
   }
-  impl_->sent.push_back(name);
-  if (impl_->sent.size() > kSentKept) impl_->sent.pop_front();
-  Trace::Event(name, params);
+  if (!toFile) return;
+  Impl* impl = impl_.get();
+  if (DiskWriter* writer = impl->options.writer) {
+    // Queued events fold into one append: the job takes whatever is unwritten when it runs.
+    writer->Submit(impl->Path(), [impl] { return impl->WriteQueued(); }, LogLevel::Warning);
+    return;
+  }
+  std::string error = impl->WriteQueued();
+  std::lock_guard fileLock(impl->fileMutex);
+  if (!error.empty() && error != impl->lastError) Log::Warning(error);
+  impl->lastError = std::move(error);
 }
 
 void AnalyticsService::LogLevelEnd() { LogEvent("level_end"); }

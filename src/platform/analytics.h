@@ -16,6 +16,8 @@
 
 namespace Kinnoli {
 
+class DiskWriter;
+
 enum class DependencyStatus {
   Available,
   UnavailableDisabled,
@@ -36,6 +38,13 @@ struct AnalyticsOptions {
   double checkSeconds = 0.25;                    ///< how long the check takes, in simulated seconds (see AdvanceTo)
   bool simulatedClock = true;  ///< headless runs: completion waits for AdvanceTo; false = completes as soon as the worker is done
   bool failSends = false;      ///< tests: every LogEvent throws AnalyticsError
+  /// Appends go through this writer's thread (not owned; must outlive the service). nullptr = at once.
+  DiskWriter* writer = nullptr;
+  /// The event file is kept at most this big: a batch that would pass it first moves the file to
+  /// "<eventFile>.1" (replacing the older one) and starts a new one.
+  std::size_t maxFileBytes = std::size_t{1} << 20;
+  /// tests: stands in for ::write(2) on the event file (a disk that fills up halfway).
+  std::function<long(int fd, const char* data, std::size_t size)> writeBytes;
 };
 
 struct AnalyticsError : std::runtime_error {
@@ -49,7 +58,11 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsParam>>;
 /// check's continuation on the worker thread at the same time.
 ///
 /// Sending does not depend on the check: an event sent before the check completed (or after it
-/// reported a failure) is accepted and written as long as the event file can be written.
+/// reported a failure) is accepted, traced and written as long as the event file can be written.
+///
+/// The event file only ever holds whole lines: a write that fails or falls short is cut back to the
+/// last whole line, and a file found ending in a cut-off line (a crash, a full disk) has that line set
+/// aside to "<eventFile>.partial-<UTC yyyymmdd-hhmmss>" with a warning when the service starts.
 /// A check whose continuation has not started when the service is destroyed is dropped: its
 /// continuation is never called, so it cannot reach game objects that are already gone.
 class AnalyticsService {
@@ -79,9 +92,10 @@ class AnalyticsService {
   /// Crash-reporting option; only stored (default off).
   void SetReportUncaughtExceptionsAsFatal(bool on);
   bool ReportUncaughtExceptionsAsFatal() const;
-  /// Sends one named event. Throws AnalyticsError when the service cannot take it (failSends, empty name,
-  /// file not writable). A sent event is appended to eventFile as
-  /// {"time":"<UTC ISO-8601>","name":...,"params":{...}} (flushed at once) and traced with Trace::Event.
+  /// Sends one named event. Throws AnalyticsError when the service cannot take it (failSends, empty name).
+  /// A sent event is traced with Trace::Event and appended to eventFile as
+  /// {"time":"<UTC ISO-8601>","name":...,"params":{...}}, at once or on the writer's thread. A file that
+  /// cannot be written is reported as a warning (once until a write succeeds); the event stays sent.
   void LogEvent(const std::string& name, const AnalyticsParams& params = {});
   /// The standard level-end event, named "level_end", no parameters.
   void LogLevelEnd();

@@ -17,19 +17,39 @@ namespace {
 std::string g_root;
 }  // namespace
 
-std::string Assets::FindRoot(const std::string& executablePath) {
+// The build system compiles in where `cmake --install` puts the assets; a build without it still finds a
+// build tree's folder.
+#ifndef KINNOLI_CONFIGURED_ASSETS
+#define KINNOLI_CONFIGURED_ASSETS ""
+#endif
+#ifndef KINNOLI_RELATIVE_ASSETS
+#define KINNOLI_RELATIVE_ASSETS "../share/kinnoli/assets"
+#endif
+
+std::string Assets::ConfiguredRoot() { return KINNOLI_CONFIGURED_ASSETS; }
+
+Assets::Search Assets::FindRoot(const std::string& executableFolder, const std::string& configuredFolder) {
+  Search search;
+  std::error_code ec;
+  auto found = [&](const fs::path& candidate) {
+    const std::string shown = candidate.lexically_normal().string();
+    if (std::find(search.tried.begin(), search.tried.end(), shown) != search.tried.end()) return false;
+    search.tried.push_back(shown);
+    if (!fs::is_directory(candidate, ec)) return false;
+    search.root = fs::weakly_canonical(candidate, ec).string();
+    if (ec) search.root = candidate.lexically_normal().string();
+    return true;
+  };
   if (const char* env = std::getenv("KINNOLI_ASSETS"); env && *env) {
-    std::error_code ec;
-    if (fs::is_directory(env, ec)) return env;
+    if (found(env)) return search;
     Log::Warning(std::string("KINNOLI_ASSETS is not a folder: ") + env);
   }
-  std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-  if (ec) exe = fs::path(executablePath);
-  fs::path dir = exe.parent_path();
-  for (fs::path candidate : {dir / "assets", dir / ".." / "share" / "kinnoli" / "assets"})
-    if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
-  return {};
+  if (!executableFolder.empty()) {
+    const fs::path dir(executableFolder);
+    if (found(dir / "assets") || found(dir / KINNOLI_RELATIVE_ASSETS)) return search;
+  }
+  if (!configuredFolder.empty()) found(configuredFolder);
+  return search;
 }
 
 const std::string& Assets::Root() { return g_root; }

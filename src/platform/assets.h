@@ -1,14 +1,23 @@
 // Where the game's generated assets live (voices, sound effects, music) and how clips are found in them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace Kinnoli {
 
 class Assets {
  public:
-  /// The asset folder: $KINNOLI_ASSETS, else "assets" beside the executable (build tree), else
-  /// "../share/kinnoli/assets" relative to it (installed). Empty when none exists.
-  static std::string FindRoot(const std::string& executablePath);
+  /// Where FindRoot looked and what it found (`root` empty when no candidate is a folder).
+  struct Search {
+    std::string root;
+    std::vector<std::string> tried;
+  };
+  /// The asset folder: $KINNOLI_ASSETS; else "assets" in `executableFolder`, the real folder of the running
+  /// binary (a build tree); else the install's data folder relative to it (an install moved as a whole);
+  /// else `configuredFolder`, the data folder the build was configured for.
+  static Search FindRoot(const std::string& executableFolder, const std::string& configuredFolder = ConfiguredRoot());
+  /// PREFIX/share/kinnoli/assets as configured at build time.
+  static std::string ConfiguredRoot();
   static const std::string& Root();
   static void SetRoot(std::string root);
   /// Registers the clips listed in the clip indexes the build wrote into `root` (every "*.index" file

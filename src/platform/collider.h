@@ -1,5 +1,6 @@
 // The shape a scene object occupies: the base of box and circle colliders and what a contact reports.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/object.h"
@@ -33,13 +34,17 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   std::shared_ptr<PhysicsShape> shape_;  // present while it is in the physics world
+  // attachedBody() as last found, valid while no body came or went and nothing was re-parented since.
+  mutable RigidBody* body_ = nullptr;
+  mutable std::uint64_t bodyGeneration_ = 0;
 };
 
 /// One touch between two solid colliders, as the receiving side sees it.
 struct Contact {
   Collider* collider = nullptr;  ///< the receiver's own collider
-  Collider* other = nullptr;     ///< the collider it touches
-  SceneObject& otherObject() const { return other->owner(); }
+  Collider* other = nullptr;     ///< the collider it touches; none in the end of a touch with a destroyed one
+  /// The other collider's object, or nullptr when it was destroyed.
+  SceneObject* otherObject() const { return other ? &other->owner() : nullptr; }
 };
 
 }  // namespace Kinnoli

@@ -27,6 +27,7 @@ bool g_openUrl = false;
 App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
 bool g_kiosk = false;
+bool g_kioskHeld = false;
 
 int ReadMemoryMb() {
   std::ifstream in("/proc/meminfo");
@@ -143,6 +144,8 @@ void App::SetKioskMode(bool on) {
   Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
 }
 bool App::kioskMode() { return g_kiosk; }
+void App::HoldKioskMode(bool held) { g_kioskHeld = held; }
+bool App::kioskModeHeld() { return g_kioskHeld; }
 
 namespace {
 bool g_screenSaver = false;

@@ -30,6 +30,10 @@ class App {
   /// game's own pointer. Off by default; it lasts for the run (what is stored is the app's business).
   static void SetKioskMode(bool on);
   static bool kioskMode();
+  /// A --kiosk or --no-kiosk run holds kiosk mode where its flag put it: the stored switch is not
+  /// applied at start (a choice a parent makes in the corner during the run still is).
+  static void HoldKioskMode(bool held);
+  static bool kioskModeHeld();
   /// Whether the screen may go dark and the screensaver start while the game runs. Off by default (a game
   /// keeps the screen awake); the good-night scene lets the screen sleep. The window backend follows it.
   static void SetScreenSaverAllowed(bool on);

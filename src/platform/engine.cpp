@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 #include "platform/animation.h"
@@ -134,6 +135,7 @@ void Engine::Reparent(SceneObject* child, SceneObject* parent) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
   child->parent_ = parent;
+  physics_->HierarchyChanged();
   if (parent) {
     child->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
@@ -423,13 +425,42 @@ Button* ButtonAt(const Engine& e, Vec2 world) {
   return best;
 }
 
-// Any active button under the point, usable or not: a touch there belongs to the widget.
+bool Contains(const Bounds& b, Vec2 p) {
+  Vec3 e = b.extents();
+  return std::fabs(p.x - b.center.x) <= e.x && std::fabs(p.y - b.center.y) <= e.y;
+}
+
+bool PartOfButton(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p->Get<Button>()) return true;
+  return false;
+}
+
+// The highest sorting order of the images under the point that take touches (see Image), or none.
+std::optional<int> CoverAt(const Engine& e, Vec2 world) {
+  std::optional<int> top;
+  e.Visit(
+      [&](SceneObject& o) {
+        auto* image = o.Get<Image>();
+        if (!image || image->letsTouchesThrough || !image->enabledInTree() || !Contains(image->bounds(), world)) return;
+        if (PartOfButton(o)) return;
+        if (!top || image->sortingOrder > *top) top = image->sortingOrder;
+      },
+      false);
+  return top;
+}
+
+// Any active widget under the point: a button (usable or not), a picture or a label. A touch there belongs
+// to the user interface, not to the game under it.
 bool WidgetAt(const Engine& e, Vec2 world) {
   bool found = false;
   e.Visit(
       [&](SceneObject& o) {
         if (found) return;
         if (auto* b = o.Get<Button>(); b && b->enabledInTree() && b->OverlapPoint(world)) found = true;
+        else if (auto* i = o.Get<Image>(); i && !i->letsTouchesThrough && i->enabledInTree() && Contains(i->bounds(), world))
+          found = true;
+        else if (auto* t = o.Get<Text>(); t && t->enabledInTree() && Contains(t->bounds(), world)) found = true;
       },
       false);
   return found;
@@ -533,13 +564,18 @@ void Engine::InputPhase() {
           pressedButton_ = nullptr;
           break;
         }
-        if (Button* b = ButtonAt(*this, world)) {
+        // A picture drawn over a button or a collider takes the press itself (a modal panel's backdrop).
+        const std::optional<int> cover = CoverAt(*this, world);
+        auto covered = [&cover](const SceneObject& o) { return cover && *cover > SortingOrderOf(o); };
+        Button* b = ButtonAt(*this, world);
+        if (b && !covered(b->owner())) {
           pressedButton_ = Ref<Component>(b);
           pressed_ = nullptr;
           break;
         }
         pressedButton_ = nullptr;
-        SceneObject* hit = HitTest(world);
+        SceneObject* hit = b ? nullptr : HitTest(world);
+        if (hit && covered(*hit)) hit = nullptr;
         pressed_ = Ref<SceneObject>(hit);
         carry_.pressedAt = e.screen;
         if (hit)
@@ -682,6 +718,7 @@ void Engine::Step(double dt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   while (fixedAccumulator_ >= kFixedStep - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
+    ++steps_;
     ForLive([](Component* c) { c->OnPhysicsStep(); });
     for (auto& h : physicsHooks_) h(static_cast<float>(kFixedStep));
     physics_->Step(static_cast<float>(kFixedStep));
@@ -698,6 +735,12 @@ void Engine::Step(double dt) {
   TweenStep();
   EndOfFrame();
   for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
+}
+
+double Engine::stepTime() const { return static_cast<double>(steps_) * kFixedStep; }
+
+float Engine::stepBlend() const {
+  return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
 }
 
 void Engine::RunUntil(double seconds, double dt) {

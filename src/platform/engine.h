@@ -74,6 +74,11 @@ class Engine {
   // --- clock
   double time() const { return time_; }
   double realtime() const { return realtime_; }
+  /// Game seconds at the end of the current (or last) physics step: whole steps since launch.
+  double stepTime() const;
+  /// How far the frame's time has gone past the last physics step, in steps (0 up to 1): drawing blends
+  /// bodies between their last two steps by it.
+  float stepBlend() const;
   float deltaTime() const { return dt_; }
   long long frame() const { return frame_; }
 
@@ -208,6 +213,7 @@ class Engine {
   double time_ = 0, realtime_ = 0, fixedAccumulator_ = 0;
   float dt_ = 0;
   long long frame_ = 0;
+  long long steps_ = 0;  // physics steps run since launch
   std::uint64_t serial_ = 0;
   int screenW_ = 1280, screenH_ = 720;
   AudioBackend* audio_ = nullptr;

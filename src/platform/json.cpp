@@ -3,28 +3,35 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace Kinnoli::Json {
 
 std::string Quote(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out.push_back('"');
-  for (char c : text) {
-    switch (c) {
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = Utf8::Next(text, i, cp);
+    switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        // Strict readers refuse raw control bytes and broken UTF-8; DEL and C1 are escaped too, so a
+        // trace printed to a terminal cannot steer it.
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
           char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
           out += buf;
         } else {
-          out.push_back(c);
+          Utf8::Append(out, cp);
         }
     }
+    i += n;
   }
   out.push_back('"');
   return out;

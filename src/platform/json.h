@@ -5,7 +5,8 @@
 
 namespace Kinnoli::Json {
 
-/// Returns `text` as a quoted JSON string (UTF-8 passed through, control characters escaped).
+/// Returns `text` as a quoted JSON string: UTF-8 passed through, ill-formed bytes as U+FFFD, control
+/// characters (C0, DEL, C1) escaped.
 std::string Quote(std::string_view text);
 
 /// Formats a number the way trace lines carry it: integers without a fraction, others with up to 6 digits.

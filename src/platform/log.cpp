@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/trace.h"
+#include "platform/utf8.h"
 
 namespace Kinnoli {
 namespace {
@@ -30,8 +31,10 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
   Trace::Log(LevelName(level), text);
   if (g_consoleOn && static_cast<int>(level) >= g_consoleLevel) {
+    // A name from a script may carry a NUL or a terminal escape: the console gets one clean line.
+    const std::string line = Utf8::OneLine(text);
     std::lock_guard lock(g_consoleMutex);
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
   }
 }
 

@@ -50,14 +50,16 @@ class Component {
   // the collider sits below its body, of the body's object too.
   /// Two solid colliders began touching.
   virtual void OnContactBegin(const Contact&) {}
-  /// Two solid colliders still touch after a physics step.
+  /// Two solid colliders still touch after a physics step (not reported while all bodies involved sleep).
   virtual void OnContactStay(const Contact&) {}
-  /// Two solid colliders stopped touching (also when one is disabled or destroyed).
+  /// Two solid colliders stopped touching (also when one is disabled or destroyed: a destroyed one is
+  /// reported after the next step, with the contact's `other` none).
   virtual void OnContactEnd(const Contact&) {}
   /// A collider began overlapping a trigger area; both sides hear it, each with the other's collider.
   virtual void OnAreaEnter(Collider& /*other*/) {}
-  /// The overlap ended (also when one side is disabled or destroyed).
-  virtual void OnAreaExit(Collider& /*other*/) {}
+  /// The overlap ended (also when one side is disabled or destroyed). `other` is none when it was destroyed:
+  /// the survivor hears of it after the next step.
+  virtual void OnAreaExit(Collider* /*other*/) {}
 
   SceneObject& owner() const { return *owner_; }
   class Transform& transform() const;

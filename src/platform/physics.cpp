@@ -77,8 +77,10 @@ void PhysicsLayers::ResetWithoutDropLayer() { Layers().Defaults(false); }
 struct PhysicsBody {
   b2Body* body = nullptr;
   BodyType type = BodyType::Dynamic;
-  Vec3 lastPosition{};
+  Vec3 lastPosition{};  // where the last step left the transform
   float lastRotation = 0;
+  Vec3 fromPosition{};  // where the last step began
+  float fromRotation = 0;
 };
 
 struct PhysicsShape {
@@ -119,9 +121,15 @@ Bounds CircleCollider::bounds() const {
 }
 
 RigidBody* Collider::attachedBody() const {
-  for (SceneObject* o = &owner(); o; o = o->parent())
-    if (auto* b = o->Get<RigidBody>()) return b;
-  return nullptr;
+  PhysicsWorld* w = World();
+  if (w && bodyGeneration_ == w->structureGeneration()) return body_;
+  RigidBody* found = nullptr;
+  for (SceneObject* o = &owner(); o && !found; o = o->parent()) found = o->Get<RigidBody>();
+  if (w) {
+    body_ = found;
+    bodyGeneration_ = w->structureGeneration();
+  }
+  return found;
 }
 void Collider::OnCreate() {
   if (auto* w = World()) w->Add(this);
@@ -160,6 +168,18 @@ void RigidBody::PhysicsMove(Vec2 world) {
   moveTarget_ = world;
 }
 bool RigidBody::awake() const { return body_ && body_->body->IsAwake(); }
+void RigidBody::DrawOffset(float blend, Vec2& offset, float& turnDegrees) const {
+  offset = {};
+  turnDegrees = 0;
+  if (!body_) return;
+  const PhysicsBody& pb = *body_;
+  const Transform& t = transform();
+  const Vec3 now = t.position();
+  if (Moved(now, pb.lastPosition) || std::fabs(t.rotation() - pb.lastRotation) > 1e-4f) return;
+  const float back = 1 - std::clamp(blend, 0.0f, 1.0f);
+  offset = {(pb.fromPosition.x - pb.lastPosition.x) * back, (pb.fromPosition.y - pb.lastPosition.y) * back};
+  turnDegrees = (pb.fromRotation - pb.lastRotation) * back;
+}
 
 // ---------------------------------------------------------------- world
 
@@ -173,9 +193,13 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   std::vector<RigidBody*> bodies;
   std::vector<Collider*> colliders;
   std::vector<Event> events;
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
+  // Resting touches of the last step, by plain pointer: they are delivered right after it, before any
+  // collider can go (Remove takes a departing one out); `delivering` keeps its buffer from step to step.
+  std::vector<std::pair<Collider*, Collider*>> stays, delivering;
 
-  Impl() { world.SetContactListener(this); }
+  PhysicsWorld* owner = nullptr;
+
+  explicit Impl(PhysicsWorld* w) : owner(w) { world.SetContactListener(this); }
   ~Impl() override { world.SetContactListener(nullptr); }
 
   static PhysicsShape* ShapeOf(b2Fixture* f) { return reinterpret_cast<PhysicsShape*>(f->GetUserData().pointer); }
@@ -230,7 +254,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
   bool Participates(Collider& c, RigidBody* rb) const {
     if (!c.enabledInTree()) return false;
-    if (dynamic_cast<BoxCollider*>(&c) && !c.isArea && !rb) return false;  // a plain hit area
+    if (!rb && !c.isArea && dynamic_cast<BoxCollider*>(&c)) return false;  // a plain hit area
     return !rb || rb->body_;  // a body switched off takes its colliders out
   }
 
@@ -298,21 +322,25 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b->SetType(ToB2(rb->type));
         pb.type = rb->type;
       }
-      b->SetGravityScale(rb->gravityScale);
+      if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
       Transform& t = rb->transform();
       Vec3 p = t.position();
       if (Moved(p, pb.lastPosition) || std::fabs(t.rotation() - pb.lastRotation) > 1e-4f) {
         b->SetTransform({p.x, p.y}, t.rotation() * kDegToRad);
         b->SetAwake(true);
       }
+      // The step starts here (a teleport included: drawing never slides a body across one).
+      pb.fromPosition = p;
+      pb.fromRotation = t.rotation();
       if (rb->hasMove_) {
         b2Vec2 at = b->GetPosition();
         b->SetLinearVelocity({(rb->moveTarget_.x - at.x) / dt, (rb->moveTarget_.y - at.y) / dt});
         b->SetAwake(true);
       }
     }
+    const std::uint64_t generation = owner->structureGeneration();
     for (Collider* c : colliders) {
-      RigidBody* rb = c->attachedBody();
+      RigidBody* rb = c->bodyGeneration_ == generation ? c->body_ : c->attachedBody();
       bool want = Participates(*c, rb);
       if (c->shape_) {
         PhysicsShape& s = *c->shape_;
@@ -337,7 +365,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     }
   }
 
-  void WriteBack() {
+  /// Returns whether any body is awake after the step.
+  bool WriteBack() {
+    bool anyAwake = false;
     for (RigidBody* rb : bodies) {
       if (!rb->body_) continue;
       PhysicsBody& pb = *rb->body_;
@@ -347,6 +377,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b->SetLinearVelocity({0, 0});
       }
       if (pb.type == BodyType::Static || !b->IsAwake()) continue;
+      anyAwake = true;
       Transform& t = rb->transform();
       b2Vec2 p = b->GetPosition();
       Vec3 old = t.position();
@@ -356,15 +387,25 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       pb.lastPosition = t.position();
       pb.lastRotation = t.rotation();
     }
+    return anyAwake;
   }
 
+  // A touch between bodies that all sleep is not reported as staying: nothing about it changes until one
+  // of them wakes, and a bowl at rest would otherwise cost a callback per touch every step.
   void CollectStays() {
     stays.clear();
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-      if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-      PhysicsShape* a = ShapeOf(c->GetFixtureA());
-      PhysicsShape* b = ShapeOf(c->GetFixtureB());
-      if (a && b) stays.emplace_back(a->self, b->self);
+      if (!c->IsTouching()) continue;
+      b2Fixture* fa = c->GetFixtureA();
+      b2Fixture* fb = c->GetFixtureB();
+      if (fa->IsSensor() || fb->IsSensor()) continue;
+      if (!fa->GetBody()->IsAwake() && !fb->GetBody()->IsAwake()) continue;
+      PhysicsShape* a = ShapeOf(fa);
+      PhysicsShape* b = ShapeOf(fb);
+      if (!a || !b) continue;
+      Collider* ca = a->self.Get();
+      Collider* cb = b->self.Get();
+      if (ca && cb) stays.emplace_back(ca, cb);
     }
   }
 };
@@ -387,13 +428,15 @@ void Notify(Collider& receiver, F f) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(RigidBody* b) {
+  ++generation_;
   if (std::find(impl_->bodies.begin(), impl_->bodies.end(), b) == impl_->bodies.end()) impl_->bodies.push_back(b);
 }
 void PhysicsWorld::Remove(RigidBody* b) {
+  ++generation_;
   impl_->DropBody(*b);
   std::erase(impl_->bodies, b);
 }
@@ -404,20 +447,26 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::Remove(Collider* c) {
   impl_->DropShape(*c);
   std::erase(impl_->colliders, c);
+  // Resting touches are kept by plain pointer from a step to its delivery; never past the collider.
+  std::erase_if(impl_->stays, [c](const auto& s) { return s.first == c || s.second == c; });
 }
+
+void PhysicsWorld::HierarchyChanged() { ++generation_; }
 
 void PhysicsWorld::Step(float dt) {
   impl_->Sync(dt);
   impl_->world.Step(dt, 8, 3);
-  impl_->WriteBack();
-  impl_->CollectStays();
+  // With every body asleep no touch can be staying (see CollectStays): the contacts need no walk.
+  if (impl_->WriteBack()) impl_->CollectStays();
+  else impl_->stays.clear();
 }
 
 void PhysicsWorld::Deliver() {
   auto events = std::move(impl_->events);
   impl_->events.clear();
-  auto stays = std::move(impl_->stays);
+  std::swap(impl_->delivering, impl_->stays);
   impl_->stays.clear();
+  const auto& stays = impl_->delivering;
   using Kind = Impl::Kind;
   auto both = [](Collider* a, Collider* b, auto f) {
     Notify(*a, [&](Component& c) { f(c, a, b); });
@@ -426,18 +475,24 @@ void PhysicsWorld::Deliver() {
   for (auto& e : events) {
     Collider* a = e.a.Get();
     Collider* b = e.b.Get();
-    if (!a || !b) continue;
+    if (!a && !b) continue;
+    if (!a || !b) {
+      // One side was destroyed: the survivor still hears that the touch or the overlap is over.
+      Collider* alive = a ? a : b;
+      if (e.kind == Kind::End) Notify(*alive, [&](Component& c) { c.OnContactEnd({alive, nullptr}); });
+      else if (e.kind == Kind::Exit) Notify(*alive, [](Component& c) { c.OnAreaExit(nullptr); });
+      continue;
+    }
     switch (e.kind) {
       case Kind::Begin: both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactBegin({own, other}); }); break;
       case Kind::End: both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactEnd({own, other}); }); break;
       case Kind::Enter: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaEnter(*other); }); break;
-      case Kind::Exit: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaExit(*other); }); break;
+      case Kind::Exit: both(a, b, [](Component& c, Collider*, Collider* other) { c.OnAreaExit(other); }); break;
     }
   }
-  for (auto& [ra, rb] : stays) {
-    Collider* a = ra.Get();
-    Collider* b = rb.Get();
-    if (a && b) both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactStay({own, other}); });
+  for (size_t i = 0; i < stays.size(); ++i) {
+    auto [a, b] = stays[i];
+    both(a, b, [](Component& c, Collider* own, Collider* other) { c.OnContactStay({own, other}); });
   }
 }
 

@@ -1,6 +1,7 @@
 // 2D rigid-body physics: bodies, circle colliders, named layers with a collision matrix, and the world the
 // engine steps every 0.02 s. Box colliders and the Collider base live in input.h and collider.h.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ class RigidBody : public Component {
   void PhysicsMove(Vec2 world);
   /// Whether the body is simulated now (false once it has come to rest and sleeps).
   bool awake() const;
+  /// For drawing only: how far to shift and turn the body's object from its transform so that it shows
+  /// `blend` (0..1) of the way from where the step before the last left it to where the last one did.
+  /// Steps and frames run at different rates; without this a body would stand still on some frames. Zero
+  /// when code has moved the body since the last step (it is drawn where it was put).
+  void DrawOffset(float blend, Vec2& offset, float& turnDegrees) const;
 
   void OnCreate() override;
   void OnEnd() override;
@@ -111,11 +117,16 @@ class PhysicsWorld {
   Vec2 gravity() const;
   void SetGravity(Vec2 g);
   int bodyCount() const;
+  /// An object changed its parent: which body a collider moves with may have changed.
+  void HierarchyChanged();
+  /// Counts bodies coming and going and re-parenting; a collider's body found at one count holds until the next.
+  std::uint64_t structureGeneration() const { return generation_; }
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::uint64_t generation_ = 1;
 };
 
 }  // namespace Kinnoli

@@ -7,12 +7,14 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 #include <system_error>
 
+#include "platform/disk_writer.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -276,6 +278,38 @@ bool PathFree(const fs::path& path) {
   return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
 }
 
+/// The atomic replace: temp file in the same folder, write + fsync, rename, fsync the folder. Returns ""
+/// or the message naming the step that failed. Safe to run on any thread.
+std::string WriteAtomically(const fs::path& file, const std::string& bytes) {
+  auto fail = [&](std::string_view step, int err) {
+    return "Could not save preferences to " + file.string() + ": " + std::string(step) + ": " + ErrnoText(err);
+  };
+  const fs::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail("create folder " + folder.string(), ec.value());
+  }
+  // A fixed temp name: a save killed midway leaves one stray file that the next save simply reuses.
+  fs::path temp = file;
+  temp += ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    int openErr = errno;
+    return fail("create " + temp.string(), openErr);
+  }
+  int err = 0;
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return fail("write " + temp.string(), err);
+  }
+  if (int syncErr = SyncFolder(folder)) return fail("sync folder", syncErr);
+  return "";
+}
+
 }  // namespace
 
 // --- PreferenceStore -------------------------------------------------------------------------------
@@ -404,7 +438,17 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+  CollectFailedSave();
   if (file_.empty() || !dirty_) return true;
+  const auto started = std::chrono::steady_clock::now();
+  struct Timed {  // however Save() leaves, the time it held its caller counts
+    std::chrono::steady_clock::time_point started;
+    double& longest;
+    ~Timed() {
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (took > longest) longest = took;
+    }
+  } timed{started, longestSave_};
   try {
     if (disk_ == DiskState::CorruptInPlace && !SetAside("found at load")) return false;
     // A file we never read may hold data this store does not have; replacing it would lose that.
@@ -412,7 +456,25 @@ bool PreferenceStore::Save() {
       Log::Error("Not saving preferences to " + file_.string() + ": the file there was never loaded");
       return false;
     }
-    if (!WriteFile(Serialize(values_))) return false;
+    std::string bytes = Serialize(values_);
+    ++saves_;
+    if (writer_) {
+      // The bytes are this moment's values; a later save queued before this one starts replaces it.
+      writer_->Submit(file_.string(), [file = file_, bytes = std::move(bytes), failed = saveFailed_] {
+        std::string error = WriteAtomically(file, bytes);
+        if (!error.empty()) *failed = true;
+        return error;
+      });
+      dirty_ = false;
+      disk_ = DiskState::Safe;
+      return true;
+    }
+    if (std::string error = WriteAtomically(file_, bytes); !error.empty()) {
+      // Callers may save every frame; the same failure is reported once, not sixty times a second.
+      if (error != lastError_) Log::Error(error);
+      lastError_ = std::move(error);
+      return false;
+    }
     lastError_.clear();
     dirty_ = false;
     disk_ = DiskState::Safe;
@@ -423,42 +485,14 @@ bool PreferenceStore::Save() {
   }
 }
 
-bool PreferenceStore::WriteFile(const std::string& bytes) {
-  auto fail = [&](std::string_view step, int err) {
-    // Callers may save every frame; the same failure is reported once, not sixty times a second.
-    std::string text =
-        "Could not save preferences to " + file_.string() + ": " + std::string(step) + ": " + ErrnoText(err);
-    if (text != lastError_) Log::Error(text);
-    lastError_ = std::move(text);
-    return false;
-  };
-  const fs::path folder = file_.parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return fail("create folder " + folder.string(), ec.value());
-  }
-  // A fixed temp name: a save killed midway leaves one stray file that the next save simply reuses.
-  fs::path temp = file_;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int openErr = errno;
-    return fail("create " + temp.string(), openErr);
-  }
-  int err = 0;
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), file_.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return fail("write " + temp.string(), err);
-  }
-  if (int syncErr = SyncFolder(folder)) return fail("sync folder", syncErr);
-  return true;
+void PreferenceStore::CollectFailedSave() const {
+  if (saveFailed_->exchange(false)) dirty_ = true;
 }
 
-bool PreferenceStore::Dirty() const { return dirty_; }
+bool PreferenceStore::Dirty() const {
+  CollectFailedSave();
+  return dirty_;
+}
 const fs::path& PreferenceStore::File() const { return file_; }
 
 // --- Prefs -----------------------------------------------------------------------------------

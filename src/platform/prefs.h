@@ -1,12 +1,16 @@
 // Saved preferences: typed int/float/text values under text keys, persisted to one file with an explicit save.
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace Kinnoli {
+
+class DiskWriter;
 
 /// One preference file. Values live in memory; Save() writes them atomically when something changed.
 class PreferenceStore {
@@ -36,9 +40,18 @@ class PreferenceStore {
   /// flush + fsync, rename over the old file, fsync the folder. Creates the folder if needed.
   /// Returns false (and logs an error) when it could not write; the values stay in memory and dirty.
   /// Also refuses to replace an existing file this store has not read (or could not set aside).
+  /// With a writer (UseWriter) the values are taken now and written on the writer's thread: Save() then
+  /// returns true once they are queued, and a failed write is logged by the writer's Report() and makes
+  /// the store dirty again.
   bool Save();
+  /// Saves through `writer` from now on (not owned; must outlive the store's saves). nullptr = at once.
+  void UseWriter(DiskWriter* writer) { writer_ = writer; }
   /// Makes the next Save() write even though nothing changed (the kill test saves every frame with it).
   void MarkDirty() { dirty_ = true; }
+  /// How many saves wrote (or queued) the file so far: frame timing tells the frames with a save apart.
+  long SaveCount() const { return saves_; }
+  /// The longest time one Save() took on its caller's thread, seconds (the write itself, without a writer).
+  double LongestSave() const { return longestSave_; }
   /// True when memory differs from what was last loaded or saved.
   bool Dirty() const;
   const std::filesystem::path& File() const;
@@ -50,11 +63,16 @@ class PreferenceStore {
 
   void Put(const std::string& key, Value value);
   bool SetAside(std::string_view why);
-  bool WriteFile(const std::string& bytes);
+  /// Takes back the dirty mark of a queued save that failed.
+  void CollectFailedSave() const;
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
-  bool dirty_ = false;
+  mutable bool dirty_ = false;
+  DiskWriter* writer_ = nullptr;
+  long saves_ = 0;
+  double longestSave_ = 0;
+  std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
   std::string lastError_;  // the failure last reported by a save, so a repeat is not logged again
   DiskState disk_ = DiskState::Unread;
 };

@@ -21,6 +21,8 @@ double Clock::gameTime() { return Engine::Current().time(); }
 float Clock::frameDelta() { return Engine::Current().deltaTime(); }
 double Clock::realTime() { return Engine::Current().realtime(); }
 float Clock::physicsStep() { return 0.02f; }
+double Clock::stepTime() { return Engine::Current().stepTime(); }
+float Clock::stepDelta() { return Physics::kFixedStep; }
 long long Clock::frame() { return Engine::Current().frame(); }
 
 }  // namespace Kinnoli

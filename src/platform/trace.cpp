@@ -1,6 +1,8 @@
 #include "platform/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 
@@ -12,6 +14,7 @@ namespace {
 struct TraceState {
   std::mutex mutex;  // the analytics worker may log while the main loop traces
   std::FILE* file = nullptr;
+  std::string fileError;  // the first write or close failure of the current file
   bool recording = false;
   std::vector<TraceEvent> events;
   std::function<double()> clock;
@@ -57,19 +60,31 @@ std::string TraceEvent::Text(const std::string& key) const {
   return out;
 }
 
-bool Trace::OpenFile(const std::string& path) {
+bool Trace::OpenFile(const std::string& path, std::string* why) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
+  s.fileError.clear();
   s.file = std::fopen(path.c_str(), "w");
+  if (!s.file && why) *why = std::strerror(errno);
   return s.file != nullptr;
 }
 
-void Trace::CloseFile() {
+bool Trace::CloseFile() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
+  if (!s.file) return s.fileError.empty();
+  // Buffered lines meet a full disk only here.
+  if (std::fflush(s.file) != 0 && s.fileError.empty()) s.fileError = std::strerror(errno);
+  if (std::fclose(s.file) != 0 && s.fileError.empty()) s.fileError = std::strerror(errno);
   s.file = nullptr;
+  return s.fileError.empty();
+}
+
+std::string Trace::FileError() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.fileError;
 }
 
 void Trace::SetRecording(bool on) {
@@ -100,9 +115,10 @@ void Trace::Emit(std::string_view kind, const std::vector<std::pair<std::string,
   std::string line = "{\"t\":" + TimeText(t) + ",\"kind\":" + Json::Quote(kind);
   for (const auto& [k, v] : fields) line += "," + Json::Quote(k) + ":" + v;
   line += "}";
-  if (s.file) {
-    std::fputs(line.c_str(), s.file);
-    std::fputc('\n', s.file);
+  if (s.file && s.fileError.empty()) {
+    line.push_back('\n');
+    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size()) s.fileError = std::strerror(errno);
+    line.pop_back();
   }
   if (s.recording) {
     TraceEvent e;

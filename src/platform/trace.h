@@ -27,9 +27,13 @@ using TraceParams = std::vector<std::pair<std::string, TraceParam>>;
 /// Process-wide trace sink. Writes to a file when opened and keeps events in memory when recording.
 class Trace {
  public:
-  /// Opens (truncating) the trace file; returns false when it cannot be created.
-  static bool OpenFile(const std::string& path);
-  static void CloseFile();
+  /// Opens (truncating) the trace file; returns false when it cannot be created, with the reason in `why`.
+  static bool OpenFile(const std::string& path, std::string* why = nullptr);
+  /// Closes the file; returns false when a line or the close could not be written (see FileError).
+  static bool CloseFile();
+  /// Why the open trace file stopped taking lines ("" while every line went out). After the first failed
+  /// write no more lines are written, so the file ends in whole lines as far as the disk allowed.
+  static std::string FileError();
   /// Keeps every event in memory (tests read them back through Events()).
   static void SetRecording(bool on);
   static const std::vector<TraceEvent>& Events();

@@ -22,10 +22,14 @@ class Button : public Component {
   bool clickable() const;
 };
 
+/// A picture widget. Like every widget it takes the touches on it: a press there reaches no button drawn
+/// below it and no collider below it, and the finger counts as on a widget, unless it lets touches through
+/// (a flash over the whole screen). A button's own pictures are part of the button.
 class Image : public Drawable {
  public:
   SpriteRef sprite;
   Color color = Color::White();
+  bool letsTouchesThrough = false;
   void SetSprite(SpriteRef s) {
     sprite = std::move(s);
     if (sprite) size = sprite->size;

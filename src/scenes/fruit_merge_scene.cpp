@@ -1,5 +1,6 @@
 // "WatermelonGame": a glass bowl in a portrait column at the centre, scores and the queue on the left, the
 // aids and sound switches on the right. Fruits are colour emoji, from a cherry up to a watermelon.
+#include <algorithm>
 #include <memory>
 
 #include "app/camera_fitters.h"
@@ -7,6 +8,7 @@
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/fruit_dropper.h"
 #include "fruitmerge/game_controller.h"
+#include "fruitmerge/score_manager.h"
 #include "fruitmerge/sound_manager.h"
 #include "fruitmerge/ui/buttons.h"
 #include "fruitmerge/ui/game_over_ui.h"
@@ -16,7 +18,9 @@
 #include "platform/engine.h"
 #include "platform/hint.h"
 #include "platform/physics.h"
+#include "platform/locale.h"
 #include "scenes/builders.h"
+#include "scenes/fruit_merge_scene_words.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -43,10 +47,15 @@ constexpr float kFloorY = -4.25f;
 constexpr float kRimY = 1.95f;
 // The glass goes on above the rim line, so a shake or a late bounce does not throw fruits out of it.
 constexpr float kGlassTopY = 2.85f;
+// Above the glass the walls go on unseen past the top of the view: a shake swings the bowl fast enough to
+// throw small fruits over any glass a child could still see over, and an aid must never spill the bowl.
+constexpr float kWallColliderTopY = 7;
 constexpr float kWall = 0.3f;
 constexpr float kDropY = 3.7f;
 // Orthographic half height of both cameras: the close button sets the active one to 5 in any case.
 constexpr float kViewSize = 5;
+// The farthest a merge shakes the camera (strength 0.1 per size, the largest fruit's size being 10).
+constexpr float kShakeRoom = 1.2f;
 // The panels stay within a 4:3 view (half width 6.67) as well as a 16:9 one.
 constexpr float kLeftX = -5.05f, kRightX = 5.05f;
 constexpr float kPanelY = -0.4f, kPanelH = 8.6f, kPanelW = 3.1f;
@@ -138,12 +147,13 @@ SceneObject& AddBowl() {
   constexpr float kSolid = 1.0f;
   const float wallH = kGlassTopY - kFloorY + kWall;
   const float wallY = (kGlassTopY + kFloorY - kWall) / 2;
+  const float solidBottom = kFloorY - kWall - kSolid;
   for (int side : {-1, 1}) {
     const float s = static_cast<float>(side);
     SceneObject& wall = MakeChild(bowl, side < 0 ? "WallLeft" : "WallRight", {s * (kHalfWidth + kWall / 2), wallY, 0});
     auto* box = wall.Add<BoxCollider>();
-    box->size = {kSolid, wallH + kSolid};
-    box->offset = {s * (kSolid - kWall) / 2, -kSolid / 2};
+    box->size = {kSolid, kWallColliderTopY - solidBottom};
+    box->offset = {s * (kSolid - kWall) / 2, (kWallColliderTopY + solidBottom) / 2 - wallY};
     box->friction = 0.2f;
     AddSprite(wall, "shape:rounded_rect", {kWall, wallH}, Order::Bowl, {0.55f, 0.8f, 0.95f, 0.9f});
   }
@@ -156,10 +166,15 @@ SceneObject& AddBowl() {
   return bowl;
 }
 
+/// A label of at most `room` world units across: longer words (some languages') get a smaller font.
 Text* Label(SceneObject& parent, const std::string& name, const std::string& text, Vec3 at, float size, int order,
-            Color color = kInk) {
-  return AddText(MakeChild(parent, name, at), text, size, order, color);
+            Color color = kInk, float room = kPanelW - 0.3f) {
+  Text* label = AddText(MakeChild(parent, name, at), text, size, order, color);
+  label->maxWidth = room;
+  return label;
 }
+
+const FruitWords& Words() { return FruitWordsFor(Localization::Selected().code); }
 
 /// A round picture button; its count badge is a child "Balon" with a label "Count", its refill badge "Infinity".
 SceneObject& AidButton(const std::string& name, Vec3 at, const std::string& emoji, const std::string& caption,
@@ -197,8 +212,11 @@ void AidHint(SceneObject& o, Button& button, int minFruits) {
 Template RankingItemTemplate() {
   return {"MyRankingItem", [](SceneObject& o) {
             auto* item = o.Add<UI::MyRankingItem>();
-            item->_rankText = Label(o, "Rank", "", {-1.3f, 0, 0}, 0.5f, Order::Panel + 2);
-            SceneObject& score = MakeChild(o, "Score", {1.2f, 0, 0});
+            for (const char* rank : Words().ranks) item->rankLabels.emplace_back(rank);
+            // The place comes first in reading order: on the right in a right-to-left language.
+            const float first = Localization::SelectedIsRightToLeft() ? 1.0f : -1.0f;
+            item->_rankText = Label(o, "Rank", "", {1.3f * first, 0, 0}, 0.5f, Order::Panel + 2);
+            SceneObject& score = MakeChild(o, "Score", {-1.2f * first, 0, 0});
             AddText(score, "-", 0.55f, Order::Panel + 2, kInk);
             item->_scoreText = score.Add<UI::ScoreText>();
           }};
@@ -217,8 +235,8 @@ Template GameOverScreenTemplate() {
             AddImage(MakeChild(o, "Dim"), "", {40, 30}, Order::Panel, {0.1f, 0.05f, 0.15f, 0.55f});
             AddImage(MakeChild(o, "Card", {0, 0, 0}), "shape:rounded_rect", {6, 9.2f}, Order::Panel + 1,
                      {1, 0.97f, 0.9f, 1});
-            Label(o, "Title", "GAME OVER", {0, 3.75f, 0}, 0.8f, Order::Panel + 2, kWarn);
-            Label(o, "ScoreCaption", "SCORE", {0, 2.9f, 0}, 0.4f, Order::Panel + 2);
+            Label(o, "Title", Words().gameOver, {0, 3.75f, 0}, 0.8f, Order::Panel + 2, kWarn, 5.4f);
+            Label(o, "ScoreCaption", Words().score, {0, 2.9f, 0}, 0.4f, Order::Panel + 2);
             SceneObject& score = MakeChild(o, "Score", {0, 2.2f, 0});
             AddText(score, "-", 0.95f, Order::Panel + 2, kInk);
             screen->_scoreText = score.Add<UI::ScoreText>();
@@ -231,7 +249,8 @@ Template GameOverScreenTemplate() {
             button->size = {3.4f, 1.3f};
             AddImage(retry, "shape:button", {3.4f, 1.3f}, Order::Panel + 2, {0.4f, 0.8f, 0.4f, 1});
             AddImage(MakeChild(retry, "Icon", {-1.0f, 0, 0}), "🔁", {0.8f, 0.8f}, Order::Panel + 3);
-            Label(retry, "Caption", "RETRY", {0.4f, 0, 0}, 0.6f, Order::Panel + 3, Color::White());
+            // Between the icon's right edge and the button's: longer words shrink instead of covering the icon.
+            Label(retry, "Caption", Words().retry, {0.55f, 0, 0}, 0.6f, Order::Panel + 3, Color::White(), 2.1f);
             retry.Add<UI::RetryButton>();
             HintUntilTapped(retry, *button);
           }};
@@ -266,7 +285,11 @@ void BuildWatermelonGame() {
   fitter->mainCamera = wide.Get<Camera>();
   fitter->secondCamera = narrow.Get<Camera>();
   fitter->targetBox = &back;
-  AddBackdrop("Background", "shape:sky", {1, 0.88f, 0.75f, 1}, {0, 0, 0}, {40, 24}, Order::Sky);
+  // The backdrop covers the view and the camera's widest merge shake, no more: drawn at the size it shows,
+  // it is copied pixel for pixel instead of stretched from a capped picture far bigger than the screen.
+  const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+  const Vec2 backdrop{2 * (kViewSize * aspect + kShakeRoom), 2 * (kViewSize + kShakeRoom)};
+  AddBackdrop("Background", "shape:sky", {1, 0.88f, 0.75f, 1}, {0, 0, 0}, backdrop, Order::Sky);
 
   SceneObject& bowl = AddBowl();
   auto* shaker = bowl.Get<BowlShaker>();
@@ -302,6 +325,7 @@ void BuildWatermelonGame() {
   top.transform.localScale = {2 * kHalfWidth, 5, 1};
   auto* topZone = top.Add<GameOverColliderTop>();
   topZone->_gameData = data;
+  topZone->_bowlShaker = shaker;
   SceneObject& bottom = MakeRoot("GameOverColliderBottom", {0, kFloorY - 4, 0});
   bottom.transform.localScale = {40, 2, 1};
   auto* bottomZone = bottom.Add<GameOverColliderBottom>();
@@ -324,15 +348,16 @@ void BuildWatermelonGame() {
   SceneObject& left = MakeRoot("LeftPanel", {kLeftX, 0, 0});
   AddImage(MakeChild(left, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  Label(left, "ScoreCaption", "SCORE", {0, 3.35f, 0}, 0.38f, Order::Widget);
+  const FruitWords& words = Words();
+  Label(left, "ScoreCaption", words.score, {0, 3.35f, 0}, 0.38f, Order::Widget);
   SceneObject& scoreObject = MakeChild(left, "Score", {0, 2.7f, 0});
   AddText(scoreObject, "-", 0.75f, Order::Widget, kInk);
   auto* scoreText = scoreObject.Add<UI::ScoreText>();
-  Label(left, "BestCaption", "BEST", {0, 1.95f, 0}, 0.34f, Order::Widget);
+  Label(left, "BestCaption", words.best, {0, 1.95f, 0}, 0.34f, Order::Widget);
   SceneObject& bestObject = MakeChild(left, "BestScore", {0, 1.45f, 0});
   AddText(bestObject, "-", 0.55f, Order::Widget, {0.85f, 0.55f, 0.1f, 1});
   auto* bestText = bestObject.Add<UI::ScoreText>();
-  Label(left, "NextCaption", "NEXT", {0, 0.75f, 0}, 0.34f, Order::Widget);
+  Label(left, "NextCaption", words.next, {0, 0.75f, 0}, 0.34f, Order::Widget);
   SceneObject& next = MakeChild(left, "NextFruit", {0, 0.1f, 0});
   auto* row = next.Add<UI::NextFruit>();
   row->_gameData = data;
@@ -354,7 +379,7 @@ void BuildWatermelonGame() {
   SceneObject& right = MakeRoot("RightPanel", {kRightX, 0, 0});
   AddImage(MakeChild(right, "Back", {0, kPanelY, 0}), "shape:rounded_rect", {kPanelW, kPanelH}, Order::Widget - 2,
            {1, 1, 1, 0.55f});
-  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 2.9f, 0}, "🥣", "SHAKE", {0.55f, 0.75f, 1, 1});
+  SceneObject& shakeButton = AidButton("ShakeBowlButton", {kRightX, 2.9f, 0}, "🥣", words.shake, {0.55f, 0.75f, 1, 1});
   auto* shakeWidget = shakeButton.Add<UI::ShakeBowlButton>();
   shakeWidget->_bowlShaker = shaker;
   AddBadges(shakeButton, shakeWidget->_balon, shakeWidget->_infinity);
@@ -368,15 +393,18 @@ void BuildWatermelonGame() {
   changer->_gameData = data;
   changer->_fruitDropper = dropper;
   SceneObject& changeButton = AidButton("ChangeFruitButton", {kRightX, 0.7f, 0}, "🎲", "", {1, 0.75f, 0.4f, 1});
-  Label(changeButton, "Label", "CHANGE(3/3)", {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
-  changeButton.Add<UI::ChangeFruitButton>()->_fruitChanger = changer;
+  auto* changeWidget = changeButton.Add<UI::ChangeFruitButton>();
+  changeWidget->_fruitChanger = changer;
+  changeWidget->_format = words.change;
+  Label(changeButton, "Label", Common::FormatCounts(words.change, data->NumChanges(), data->NumChanges()),
+        {0, -0.95f, 0}, 0.34f, Order::Widget + 1);
   Ref<FruitChanger> changerRef(changer);
   changeButton.Get<Button>()->AddListener([changerRef] {
     if (changerRef) changerRef->ChangeFruits();
   });
   AidHint(changeButton, *changeButton.Get<Button>(), 6);
 
-  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.5f, 0}, "🧹", "CLEAR", {0.75f, 0.6f, 0.95f, 1});
+  SceneObject& clearButton = AidButton("FruitDestroyer", {kRightX, -1.5f, 0}, "🧹", words.clear, {0.75f, 0.6f, 0.95f, 1});
   clearButton.Add<UI::ButtonBase>();
   auto* destroyer = clearButton.Add<UI::FruitDestroyer>();
   AddBadges(clearButton, destroyer->_balon, destroyer->_infinity);
@@ -407,7 +435,9 @@ void BuildWatermelonGame() {
   controller->_canvas = &canvas;
   controller->_dropper = dropper;
 
-  AddCloseButton();
+  // The game-over panel takes every touch under it; the way out stays above it.
+  SceneObject& close = AddCloseButton();
+  for (Drawable* d : close.FindAllInChildren<Drawable>(true)) d->sortingOrder = Order::Panel + 10;
 }
 
 void RegisterFruitMerge(Engine& engine) { engine.RegisterScene({-1, "WatermelonGame", BuildWatermelonGame}); }

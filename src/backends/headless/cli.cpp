@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "backends/headless/script.h"
+#include "platform/utf8.h"
 
 namespace Kinnoli::Headless {
 namespace {
@@ -19,14 +20,19 @@ constexpr int kMaxSize = 16384;
 /// The command line as CLI11 splits it: every value still as typed, checked and converted afterwards, so
 /// each message names the flag and the value in our own words.
 struct Given {
-  bool headless = false, fullscreen = false, kiosk = false, help = false, version = false;
+  bool headless = false, fullscreen = false, kiosk = false, noKiosk = false, help = false, version = false;
   bool listEntries = false, mute = false, tapMode = false;
   std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
       reportEvery;
   std::vector<std::string> dumps;
 };
 
-/// The one description of the flags: the parser and UsageText are both made from it.
+// The two groups of --help: what a parent may want, and what tests and tools drive the game with.
+constexpr const char* kPlaying = "Options for playing";
+constexpr const char* kTesting = "Options for testing";
+
+/// The one description of the flags: the parser and UsageText are both made from it. A new flag is one
+/// line here (Flag or Value, with its group), a field in Given, and its conversion in ParseCommandLine.
 class Flags {
  public:
   Flags() : app_("Kinnoli, mini-games for toddlers.", "kinnoli") {
@@ -34,40 +40,46 @@ class Flags {
     app_.allow_extras();   // unknown words are reported by ParseCommandLine, naming the first one
     // A repeated flag is refused after parsing (all but --dump), with a message of our own.
     app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app_.get_formatter()->column_width(22);
+    app_.get_formatter()->column_width(24);
     app_.get_formatter()->label("OPTIONS", "options");
-    app_.footer("Each value may also be given as --flag=VALUE. Bad input exits with status 2.");
+    app_.footer("Each value may also be given as --flag=VALUE. Bad input exits with status 2; a second copy\n"
+                "on the same data folder exits with status 3.");
 
-    Flag("--headless", g_.headless, "run on the simulated clock: no window, no sound device");
-    Value("--seed", g_.seed, "N", "fix every random draw (unsigned 64-bit; default: from the clock)");
-    Value("--until", g_.until, "T", "stop at game time T seconds");
-    Value("--data-dir", g_.dataDir, "DIR",
-          "preference store and analytics folder (default: $XDG_DATA_HOME/kinnoli or $HOME/.local/share/kinnoli)");
-    Value("--trace", g_.trace, "FILE", "write the trace to FILE as JSON lines");
-    Value("--script", g_.script, "FILE", "play timed input from FILE");
+    Flag("--fullscreen", g_.fullscreen, kPlaying, "fill the screen");
+    Flag("--kiosk", g_.kiosk, kPlaying, "kiosk mode for this run: fullscreen, Back and closing do not quit");
+    Flag("--no-kiosk", g_.noKiosk, kPlaying, "no kiosk mode for this run, whatever the parents' corner says");
+    Flag("--mute", g_.mute, kPlaying, "no sound for this run, whatever the parents' corner says");
+    Flag("--tap-mode", g_.tapMode, kPlaying,
+         "play by tapping for this run: tap a piece, then its place (autoplay too)");
+    Value("--width", g_.width, kPlaying, "N", "window/screen width in pixels, 16..16384 (default 1280)");
+    Value("--height", g_.height, kPlaying, "N", "window/screen height in pixels, 16..16384 (default 720)");
+    Value("--data-dir", g_.dataDir, kPlaying, "DIR",
+          "preferences and analytics folder (default: $XDG_DATA_HOME/kinnoli or $HOME/.local/share/kinnoli)");
+    Value("--date", g_.date, kPlaying, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
+    Flag("-h,--help", g_.help, kPlaying, "print this help and exit");
+    Flag("--version", g_.version, kPlaying, "print the version and exit");
+
+    Flag("--headless", g_.headless, kTesting, "run on the simulated clock: no window, no sound device");
+    Value("--seed", g_.seed, kTesting, "N", "fix every random draw (unsigned 64-bit; default: from the clock)");
+    Value("--until", g_.until, kTesting, "T", "stop at game time T seconds");
+    Value("--trace", g_.trace, kTesting, "FILE", "write the trace to FILE as JSON lines");
+    Value("--script", g_.script, kTesting, "FILE", "play timed input from FILE");
     app_.add_option("--dump", g_.dumps, "print the scene tree at game time T (may be repeated)")
         ->type_name("T")
+        ->group(kTesting)
         ->expected(1)
         ->allow_extra_args(false)  // one time per --dump: "--dump 1 2" leaves the 2 over
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app_.add_option("--autoplay", g_.autoplayEntry, "play like a child, optionally starting at ENTRY")
+    app_.add_option("--autoplay", g_.autoplayEntry, "play like a child, optionally only the menu entry ENTRY")
         ->type_name("[ENTRY]")
+        ->group(kTesting)
         ->expected(0, 1);
-    Value("--games", g_.games, "N", "with --autoplay: stop after N games (1..1000000000)");
-    Value("--report-every", g_.reportEvery, "N",
+    Value("--games", g_.games, kTesting, "N", "with --autoplay: stop after N games (1..1000000000)");
+    Value("--report-every", g_.reportEvery, kTesting, "N",
           "with --autoplay: print memory, objects, routines and tweens every N games (1..1000000000)");
-    Flag("--list-entries", g_.listEntries, "print the built menu entries, one a line, and exit");
-    Value("--screenshot", g_.screenshot, "FILE", "write a PNG to FILE at the time given by --at");
-    Value("--at", g_.at, "T", "game time T seconds of the --screenshot");
-    Flag("--fullscreen", g_.fullscreen, "fill the screen");
-    Flag("--kiosk", g_.kiosk, "kiosk mode for this run: fullscreen, Back and closing do not quit");
-    Flag("--mute", g_.mute, "no sound for this run, whatever the parents' corner says");
-    Flag("--tap-mode", g_.tapMode, "play by tapping for this run: tap a piece, then its place (autoplay too)");
-    Value("--date", g_.date, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
-    Value("--width", g_.width, "N", "window/screen width in pixels, 16..16384 (default 1280)");
-    Value("--height", g_.height, "N", "window/screen height in pixels, 16..16384 (default 720)");
-    Flag("-h,--help", g_.help, "print this help and exit");
-    Flag("--version", g_.version, "print the version and exit");
+    Flag("--list-entries", g_.listEntries, kTesting, "print the built menu entries, one a line, and exit");
+    Value("--screenshot", g_.screenshot, kTesting, "FILE", "write a PNG to FILE at the time given by --at");
+    Value("--at", g_.at, kTesting, "T", "game time T seconds of the --screenshot");
   }
 
   CLI::App& app() { return app_; }
@@ -76,16 +88,19 @@ class Flags {
   std::size_t Count(const std::string& name) const { return app_.get_option(name)->count(); }
 
  private:
-  void Flag(const std::string& names, bool& target, const std::string& help) { app_.add_flag(names, target, help); }
-  void Value(const std::string& name, std::string& target, const std::string& metavar, const std::string& help) {
-    app_.add_option(name, target, help)->type_name(metavar);
+  void Flag(const std::string& names, bool& target, const char* group, const std::string& help) {
+    app_.add_flag(names, target, help)->group(group);
+  }
+  void Value(const std::string& name, std::string& target, const char* group, const std::string& metavar,
+             const std::string& help) {
+    app_.add_option(name, target, help)->type_name(metavar)->group(group);
   }
 
   CLI::App app_;
   Given g_;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return Utf8::QuotedName(text); }
 
 // Game time in seconds: a plain finite decimal number, not negative. from_chars takes no sign
 // prefix, whitespace or hex, so anything it leaves unconsumed is junk.
@@ -171,30 +186,41 @@ bool ParseCount(std::string_view flag, std::string_view text, int& out, std::str
 
 // The message quotes what was typed; a control character in it (a newline, a terminal escape) is written
 // as an escape, so the message stays one line and cannot steer the terminal it is printed to.
-CliResult Fail(const std::string& error) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string line;
-  for (char ch : error) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n') line += "\\n";
-    else if (c == '\t') line += "\\t";
-    else if (c < 0x20 || c == 0x7f) line += std::string("\\x") + kHex[c >> 4] + kHex[c & 0xf];
-    else line += ch;
-  }
-  return CliResult{std::nullopt, std::move(line)};
+CliResult Fail(const std::string& error) { return CliResult{std::nullopt, Utf8::OneLine(error)}; }
+
+std::string NoValue(const CLI::Option& opt) {
+  return opt.get_name() + " has no value (expected " + opt.get_type_name() + ")";
 }
 
-/// What CLI11 reads differently from our grammar, refused before it parses: the game takes no words after
-/// a "--"; "--flag=" with nothing after the "=" would make CLI11 take the next word as the value; and a
-/// plain flag takes no "=VALUE" (CLI11 would read "--headless=0" as "not headless").
+/// What CLI11 reads differently from our grammar, refused before it parses, in the order typed: the game
+/// takes no words after a "--" and no words that are neither flags nor values; a value flag followed by
+/// another flag (or by nothing) has no value, where CLI11 would shift the next words around; "--flag="
+/// with nothing after the "=" would make CLI11 take the next word as the value; and a plain flag takes
+/// no "=VALUE" (CLI11 would read "--headless=0" as "not headless").
 std::string RefuseBeforeParsing(const std::vector<std::string>& args, Flags& flags) {
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--") return "unexpected argument \"--\" (the game takes no file names)";
+    if (arg == "-h") continue;
+    if (!arg.starts_with("--")) {
+      if (arg.starts_with("-") && arg.size() > 1) return "unknown option " + Quoted(arg);
+      return "unexpected argument " + Quoted(arg) + " (options start with --)";
+    }
     const std::size_t eq = arg.find('=');
-    if (!arg.starts_with("--") || eq == std::string::npos) continue;
     const std::string name = arg.substr(0, eq);
     const CLI::Option* opt = flags.app().get_option_no_throw(name);
     if (!opt) return "unknown option " + Quoted(name);
+    if (eq == std::string::npos) {
+      const bool hasNext = i + 1 < args.size() && !args[i + 1].starts_with("--");
+      if (opt->get_items_expected_max() == 0) continue;
+      if (opt->get_items_expected_min() == 0) {  // --autoplay: the entry is optional, -h stays a flag
+        if (hasNext && args[i + 1] != "-h") ++i;
+        continue;
+      }
+      if (!hasNext) return NoValue(*opt);
+      ++i;  // the value, whatever it looks like: "--until -1" is refused as a time
+      continue;
+    }
     if (opt->get_items_expected_max() == 0) return name + " takes no value";
     if (eq + 1 == arg.size()) return name + ": value after '=' must not be empty";
   }
@@ -213,7 +239,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string what = e.what();
     std::string name = what.substr(0, what.find(':'));
     const CLI::Option* o = flags.app().get_option_no_throw(name);
-    return Fail(name + " needs a value (" + (o ? o->get_type_name() : std::string("VALUE")) + ")");
+    return Fail(o ? NoValue(*o) : name + " has no value");
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
@@ -235,8 +261,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
       // CLI11 takes any next word as a flag's value; a following flag means the value was left out
       // (unless it was given after an "=").
       const bool inlined = std::find(args.begin(), args.end(), name + "=" + value) != args.end();
-      if (value.starts_with("--") && !inlined && name != "--autoplay")
-        return Fail(name + " needs a value (" + opt->get_type_name() + ")");
+      if (value.starts_with("--") && !inlined && name != "--autoplay") return Fail(NoValue(*opt));
       if (value.empty() && name != "--autoplay") return Fail(name + ": value must not be empty");
     }
   }
@@ -245,7 +270,9 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   std::string error;
   o.headless = g.headless;
   o.fullscreen = g.fullscreen;
+  if (g.kiosk && g.noKiosk) return Fail("--kiosk and --no-kiosk contradict each other");
   o.kiosk = g.kiosk;
+  o.noKiosk = g.noKiosk;
   o.help = g.help;
   o.version = g.version;
   o.listEntries = g.listEntries;
@@ -306,6 +333,14 @@ std::string UsageText() {
   Flags flags;
   return flags.app().help();
 }
+
+#ifndef KINNOLI_VERSION
+#define KINNOLI_VERSION "unknown"
+#endif
+
+std::string VersionText() { return std::string("kinnoli ") + KINNOLI_VERSION + "\n"; }
+
+std::string SeeHelpText() { return "Run \"kinnoli --help\" for the options.\n"; }
 
 std::string DefaultDataDir() {
   auto withoutTrailingSlashes = [](std::string path) {

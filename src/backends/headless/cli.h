@@ -27,6 +27,7 @@ struct Options {
   std::optional<double> screenshotAt;   ///< game seconds; set exactly when screenshotPath is
   bool fullscreen = false;
   bool kiosk = false;                   ///< kiosk mode for the run, whatever the stored switch says
+  bool noKiosk = false;                 ///< no kiosk mode for the run, whatever the stored switch says
   bool mute = false;                    ///< no sound for the run; the stored loudness is kept
   bool tapMode = false;                 ///< play by tapping for the run, whatever the stored switch says
   std::optional<LocalDate> date;        ///< the device's local day for the run; unset: the clock's
@@ -46,8 +47,15 @@ struct CliResult {
 /// --dump may appear at most once. Reads no environment (see DefaultDataDir) and prints nothing.
 CliResult ParseCommandLine(const std::vector<std::string>& args);
 
-/// Multi-line usage: every flag with a one-line explanation, ending in a newline.
+/// Multi-line usage: every flag with a one-line explanation, in two groups (playing, testing), ending in
+/// a newline.
 std::string UsageText();
+
+/// "kinnoli VERSION" and a newline, VERSION as the build was configured.
+std::string VersionText();
+
+/// What follows a bad command line's message: one line pointing to --help.
+std::string SeeHelpText();
 
 /// `$XDG_DATA_HOME/kinnoli`, else `$HOME/.local/share/kinnoli`; "" when neither is usable.
 /// An empty or relative XDG_DATA_HOME and an empty HOME count as unset.

@@ -1,10 +1,10 @@
 #include "backends/headless/runner.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
 
-#include "backends/headless/autoplay.h"
 #include "backends/headless/session.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -26,19 +26,18 @@ int Run(const Options& options, const std::function<void(Engine&)>& registerScen
     Log::Error(std::string("kinnoli: the run stopped: ") + ex.what());
     status = 1;
   }
-  return status;  // the session saves the preferences and closes the trace as it goes
+  // Saves the preferences, waits for the writes and closes the trace.
+  return std::max(status, session->Close());
 }
 
 int ListEntries(const std::function<void(Engine&)>& registerScenes) {
   Log::SetConsoleLevel(LogLevel::Warning);
-  Engine engine;
-  registerScenes(engine);
-  if (!engine.SceneExists("MainMenu")) {
+  const auto entries = MenuEntries(registerScenes);
+  if (!entries) {
     std::cerr << "kinnoli: no scene \"MainMenu\"\n";
     return 1;
   }
-  engine.BootNamed("MainMenu");  // built, not started: its first frame would write the preferences
-  for (const std::string& entry : BuiltEntries()) std::cout << entry << "\n";
+  for (const std::string& entry : *entries) std::cout << entry << "\n";
   return 0;
 }
 

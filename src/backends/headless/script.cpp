@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/utf8.h"
+
 namespace Kinnoli::Headless {
 namespace {
 
@@ -19,7 +21,7 @@ struct Token {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return Utf8::QuotedName(text); }
 
 // Splits one line into tokens, dropping a trailing comment. Returns false with `error` set on a
 // malformed quote, so a typo never silently becomes a different name.
@@ -53,7 +55,7 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
         token.text.push_back(c);
       }
       if (!closed) {
-        error = "unterminated quote starting \"" + token.text;
+        error = "unterminated quote starting " + Quoted(token.text);
         return false;
       }
       if (i < line.size() && !IsSpace(line[i])) {
@@ -231,7 +233,8 @@ bool ParseCommand(LineParser& p, ScriptCommand& cmd) {
 ScriptResult Failure(int line, const std::string& message) {
   ScriptResult result;
   result.errorLine = line;
-  result.error = line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+  // A message may quote a stray byte of the script; it is printed as one clean line.
+  result.error = Utf8::OneLine(line > 0 ? "line " + std::to_string(line) + ": " + message : message);
   return result;
 }
 

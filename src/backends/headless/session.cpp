@@ -1,8 +1,16 @@
 #include "backends/headless/session.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,15 +18,16 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "backends/headless/autoplay.h"
 #include "backends/headless/script.h"
+#include "backends/headless/stop_signals.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/disk_writer.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -27,6 +36,7 @@
 #include "platform/scene.h"
 #include "platform/trace.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace Kinnoli::Headless {
 namespace {
@@ -51,7 +61,7 @@ class ScriptPlayer {
   SceneObject* Resolve(const ScriptCommand& c, const std::string& name) {
     SceneObject* o = SceneObject::FindByName(name);
     if (!o)
-      Log::Warning("script line " + std::to_string(c.line) + ": no active object \"" + name + "\"");
+      Log::Warning("script line " + std::to_string(c.line) + ": no active object " + Utf8::QuotedName(name));
     return o;
   }
   Vec2 Screen(Vec3 world) const { return WorldToScreen(engine_, world); }
@@ -62,7 +72,7 @@ class ScriptPlayer {
         SceneObject* o = Resolve(c, c.name);
         if (!o) return;
         if (!o->Get<Button>()) {
-          Log::Warning("script line " + std::to_string(c.line) + ": \"" + c.name + "\" has no button");
+          Log::Warning("script line " + std::to_string(c.line) + ": " + Utf8::QuotedName(c.name) + " has no button");
           return;
         }
         gestures_.Click(Screen(o->transform.position()));
@@ -148,6 +158,52 @@ class StuckWatch {
   bool told_ = false;
 };
 
+/// An flock on a file in the data folder: two games on one folder would each save over the other's
+/// stickers and play time. The kernel lets go of it when the process ends, however it ends.
+class DataFolderLock {
+ public:
+  enum class Result { Taken, HeldElsewhere, NotPossible };
+  DataFolderLock() = default;
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  ~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Result Take(const fs::path& dir, std::string& why) {
+    const fs::path file = dir / "kinnoli.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A read-only folder can still be locked through a lock file that is already there.
+    if (fd_ < 0 && (errno == EROFS || errno == EACCES)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      why = std::strerror(errno);
+      return Result::NotPossible;
+    }
+    int rc = 0;
+    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) return Result::Taken;
+    const int err = errno;
+    ::close(fd_);
+    fd_ = -1;
+    if (err == EWOULDBLOCK) return Result::HeldElsewhere;
+    why = std::strerror(err);
+    return Result::NotPossible;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+const char* SignalName(int signo) {
+  switch (signo) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+  }
+  return "a signal";
+}
+
 std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -156,6 +212,10 @@ std::uint64_t ClockSeed() {
 }  // namespace
 
 struct Session::State {
+  // Members go in reverse order: the engine's teardown still saves, the writer then finishes the saves,
+  // and the lock is let go of last.
+  DataFolderLock lock;
+  std::unique_ptr<DiskWriter> writer;
   Options options;
   std::unique_ptr<PreferenceStore> store;
   std::unique_ptr<AnalyticsService> service;
@@ -165,7 +225,28 @@ struct Session::State {
   std::vector<bool> dumped;
   StuckWatch stuck;
   int reported = -1;  // games count of the last stats line
+  bool traceFailureTold = false;
+  bool closed = false;
+  int closeStatus = 0;
+
+  /// Once: the trace stopped taking lines. The run goes on (it may be a child's game); it ends non-zero.
+  /// Paths in messages are printed through Utf8::OneLine: they come from the command line.
+  void TellTraceFailure() {
+    if (traceFailureTold || options.tracePath.empty()) return;
+    const std::string why = Trace::FileError();
+    if (why.empty()) return;
+    traceFailureTold = true;
+    std::cerr << "kinnoli: cannot write trace " << Utf8::OneLine(options.tracePath) << ": " << why << "\n";
+  }
 };
+
+std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Engine&)>& registerScenes) {
+  Engine engine;
+  registerScenes(engine);
+  if (!engine.SceneExists("MainMenu")) return std::nullopt;
+  engine.BootNamed("MainMenu");  // built, not started: its first frame would write the preferences
+  return BuiltEntries();
+}
 
 std::unique_ptr<Session> Session::Start(const Options& options,
                                         const std::function<void(Engine&)>& registerScenes, int& status) {
@@ -175,10 +256,19 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   if (!options.scriptPath.empty()) {
     ScriptResult parsed = LoadScript(options.scriptPath);
     if (!parsed.ok()) {
-      std::cerr << "kinnoli: script " << options.scriptPath << ": " << parsed.error << "\n";
+      std::cerr << "kinnoli: script " << Utf8::OneLine(options.scriptPath) << ": " << parsed.error << "\n";
       return nullptr;
     }
     script = std::move(parsed.commands);
+  }
+  // An entry the menu does not have would leave autoplay with nothing to do, for ever.
+  if (!options.autoplayEntry.empty()) {
+    const auto entries = MenuEntries(registerScenes);
+    if (entries && std::find(entries->begin(), entries->end(), options.autoplayEntry) == entries->end()) {
+      std::cerr << "kinnoli: --autoplay: " << Utf8::QuotedName(options.autoplayEntry)
+                << " is not a built menu entry (kinnoli --list-entries prints them)\n";
+      return nullptr;
+    }
   }
 
   const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
@@ -191,28 +281,46 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     fs::create_directories(dataDir, ec);
     if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-      std::cerr << "kinnoli: cannot create data folder " << dataDir << ": " << ec.message() << "\n";
+      std::cerr << "kinnoli: cannot create data folder " << Utf8::OneLine(dataDir) << ": " << ec.message()
+                << "\n";
       return nullptr;
     }
   }
 
-  if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath)) {
-    std::cerr << "kinnoli: cannot write trace " << options.tracePath << "\n";
+  auto s = std::make_unique<State>();
+  std::string lockWhy;
+  const DataFolderLock::Result locked = s->lock.Take(dataDir, lockWhy);
+  if (locked == DataFolderLock::Result::HeldElsewhere) {
+    std::cerr << "kinnoli: the game is already running on the data folder " << Utf8::OneLine(dataDir)
+              << " (close it first, or pass another --data-dir)\n";
+    status = 3;
+    return nullptr;
+  }
+
+  std::string traceWhy;
+  if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath, &traceWhy)) {
+    std::cerr << "kinnoli: cannot write trace " << Utf8::OneLine(options.tracePath) << ": " << traceWhy << "\n";
     return nullptr;
   }
   status = 0;
+  if (locked == DataFolderLock::Result::NotPossible)
+    Log::Warning("cannot lock the data folder " + dataDir + " (" + lockWhy +
+                 "); a second copy of the game on it would not be noticed");
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed
   Random::Seed(seed);
   Log::SetConsoleLevel(LogLevel::Warning);
 
-  auto s = std::make_unique<State>();
   s->options = options;
   App::SetDataDirectory(dataDir);
+  // Saves and appends leave the frame: the window never waits on the disk.
+  s->writer = std::make_unique<DiskWriter>();
   s->store = std::make_unique<PreferenceStore>(fs::path(dataDir) / "prefs.txt");
+  s->store->UseWriter(s->writer.get());
   AnalyticsOptions analyticsOptions;
   analyticsOptions.eventFile = fs::path(dataDir) / "analytics.jsonl";
+  analyticsOptions.writer = s->writer.get();
   // The check completes on game time in the window too, so a seeded run repeats there as well.
   analyticsOptions.simulatedClock = true;
   s->service = std::make_unique<AnalyticsService>(analyticsOptions);
@@ -224,6 +332,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
+  if (options.kiosk || options.noKiosk) App::HoldKioskMode(true);
   if (options.mute) SoundLevels::SetMuted(true);
   if (options.tapMode) Input::SetTapMode(true);
   if (options.date) LocalDate::Override(*options.date);
@@ -261,6 +370,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
       st->store->MarkDirty();
       st->store->Save();
     }
+    // Headless runs wait for this frame's writes, so what they report lands on the same frame every
+    // run; the window goes on and hears of them a frame or so later.
+    if (st->options.headless) st->writer->Wait();
+    st->writer->Report();
+    st->TellTraceFailure();
     // Completing the analytics check on game time keeps runs repeatable.
     st->service->AdvanceTo(e.time());
     st->stuck.Check(e);
@@ -276,29 +390,46 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 
 Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-Session::~Session() {
+Session::~Session() { Close(); }
+
+int Session::Close() {
+  State& s = *state_;
+  if (s.closed) return s.closeStatus;
+  s.closed = true;
   Prefs::Save();
+  s.TellTraceFailure();
   // Closed while the engine still stamps lines with its clock; its teardown writes nothing more.
-  Trace::CloseFile();
-  state_->player.reset();
-  state_->autoplayer.reset();
-  state_->engine.reset();
+  if (!Trace::CloseFile()) s.TellTraceFailure();
+  if (s.traceFailureTold) s.closeStatus = 1;
+  s.player.reset();
+  s.autoplayer.reset();
+  s.engine.reset();  // its components' last words may still save
   // Process-wide device state a script or the flags set lasts for this run only.
   App::SetKioskMode(false);
+  App::HoldKioskMode(false);
   App::SetScreenSaverAllowed(false);
   Input::SetTapMode(false);
   SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
   Analytics::Use(nullptr);
+  s.service.reset();  // hands its last lines to the writer
+  s.writer->Wait();
+  s.writer->Report();
+  return s.closeStatus;
 }
 
 Engine& Session::engine() { return *state_->engine; }
 
 bool Session::Reached(double seconds) const { return state_->engine->time() >= seconds - kTimeEpsilon; }
 
-bool Session::Finished() const {
-  return state_->engine->quitRequested || (state_->options.until && Reached(*state_->options.until));
+bool Session::Finished() {
+  Engine& e = *state_->engine;
+  if (const int signo = StopSignal(); signo != 0 && !e.quitRequested) {
+    Log::Info(std::string("stopping on ") + SignalName(signo) + "; saving");
+    App::Quit();
+  }
+  return e.quitRequested || (state_->options.until && Reached(*state_->options.until));
 }
 
 }  // namespace Kinnoli::Headless

@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 
 namespace Kinnoli::Sdl {
@@ -59,6 +60,7 @@ double ProcessAgeMs() {
 
 /// With KINNOLI_TIMING=1, every frame longer than this is named as it happens (seconds).
 constexpr double kSlowFrame = 0.05;
+constexpr double kLateFrame = 1.0 / 30;  // two refreshes at 60 Hz: a frame a player sees missing
 // A new scene's pictures are drawn off the main thread while the last picture stays up; the main thread
 // spends at most this per frame turning them into textures, and shows the scene anyway after the limit.
 constexpr double kWarmBudgetMs = 8;
@@ -126,6 +128,8 @@ void SetFullscreen(SDL_Window* window, bool on, int width, int height) {
 
 bool OpenVideo(const Headless::Options& options, Video& video) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SIGTERM and SIGINT are the session's (they save and quit even in kiosk mode), not a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL_RENDER_DRIVER in the environment still chooses; these are only the defaults.
   if (!HasGpu()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -162,9 +166,8 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   return true;
 }
 
-void SetIcon(SDL_Window* window, const std::string& argv0) {
-  std::string root = Assets::Root();
-  if (root.empty()) root = Assets::FindRoot(argv0);
+void SetIcon(SDL_Window* window) {
+  const std::string& root = Assets::Root();
   if (root.empty()) return;
   const std::string path = (std::filesystem::path(root) / "icons" / "kinnoli.svg").string();
   std::error_code ec;
@@ -241,8 +244,7 @@ class KioskWindow {
 
 }  // namespace
 
-int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
-              const std::string& argv0) {
+int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes) {
   const bool timing = TimingWanted();
   Video video;
   if (!OpenVideo(options, video)) return NoDisplay();
@@ -268,7 +270,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   bool shot = options.screenshotPath.empty();
   bool firstFrame = true;
   long long frames = 0;
+  long long late = 0;  // frames after the first that took longer than kLateFrame
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
+  double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
+  long savesSeen = 0, savingFrames = 0;
   const SteadyClock::time_point loopStart = SteadyClock::now();
   SteadyClock::time_point lastShown{};
   // Frames are timed from one shown picture to the next: what a player sees as a hitch. After an idle
@@ -281,6 +286,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (real > kLateFrame) ++late;
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
                   << " s, scene \"" << SceneLoader::Active().name << "\")\n";
@@ -312,6 +318,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
       frameStart = SteadyClock::now();
+      SteadyClock::duration heldFor{};  // a new scene's wait for its pictures
       poll();
       input.Flush(engine);
       if (session->Finished()) break;
@@ -341,6 +348,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           pacer.Wait(App::targetFrameRate());
         }
         last = SteadyClock::now();  // the wait is not game time
+        heldFor = last - held;
       } else if (frames % kPrepareEveryFrames == 0) {
         scene->Prepare(engine);  // keeps hidden pictures ready, finds new objects' ones
       }
@@ -365,7 +373,15 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (firstFrame) {
         firstFrame = false;
         if (timing) std::cerr << "kinnoli: first frame after " << static_cast<long>(ProcessAgeMs()) << " ms\n";
-        SetIcon(video.window, argv0);  // after the first frame: start-up shows the game sooner
+        SetIcon(video.window);  // after the first frame: start-up shows the game sooner
+      }
+      // A frame that saved is timed by its own work, shown or not, without a new scene's wait for its
+      // pictures: the disk must never show in it.
+      if (const long saves = Prefs::Store().SaveCount(); saves != savesSeen) {
+        savesSeen = saves;
+        ++savingFrames;
+        const auto work = SteadyClock::now() - frameStart - heldFor;
+        slowestSave = std::max(slowestSave, std::chrono::duration<double>(work).count());
       }
       pacer.Wait(App::targetFrameRate(), presented);
     }
@@ -377,11 +393,17 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   if (timing && frames > 0) {
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - loopStart).count();
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
-              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, slowest "
-              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s)\n";
+              << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, " << late
+              << " over 33 ms, slowest "
+              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
+              << savingFrames << " frames saved the preferences, the slowest of them worked "
+              << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
+              << Prefs::Store().LongestSave() * 1000 << " ms\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
-  session.reset();  // saves the preferences and closes the trace; sources may still stop their sounds
+  // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
+  status = std::max(status, session->Close());
+  session.reset();
   App::SetOpenUrlEnabled(false);
   audio.reset();
   return status;

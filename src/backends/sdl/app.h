@@ -17,10 +17,10 @@ namespace Kinnoli::Sdl {
 /// 0.1 s) and is paced to App::targetFrameRate(). --seed, --trace, --script, --autoplay and --dump
 /// behave as in the headless run; --screenshot writes a PNG of the first frame drawn at or after --at.
 /// Without a sound device the game goes on silent. KINNOLI_TIMING=1 prints the time from process start to
-/// the first shown frame on stderr, and at the end the frame count, rate and slowest frame. `argv0` is the executable path, as main() received it.
+/// the first shown frame on stderr, and at the end the frame count, rate and slowest frame. The window icon comes from
+/// the asset folder.
 /// Returns 0 after a run, 1 without a display (one line on stderr) or when a frame threw, 2 for a bad
 /// argument, script or folder.
-int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes,
-              const std::string& argv0);
+int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes);
 
 }  // namespace Kinnoli::Sdl

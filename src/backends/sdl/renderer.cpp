@@ -12,6 +12,7 @@
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace Kinnoli::Sdl {
@@ -79,6 +80,7 @@ void SceneRenderer::Frame::Clear() {
 
 void SceneRenderer::SetView(Engine& engine) {
   now_ = engine.time();
+  stepBlend_ = engine.stepBlend();
   width_ = engine.screenWidth();
   height_ = engine.screenHeight();
   float ortho = 5;
@@ -231,14 +233,23 @@ void SceneRenderer::Execute() {
   // Anything in a layer that no longer matches may have changed or gone: never show it again.
   if (!useLayer) layerValid_ = false, kept = 0;
   // More has stood still since the frame before than the layer holds: keep that instead, when it is
-  // enough more to pay for drawing it again, or the whole frame.
+  // enough more to pay for drawing it again, or the whole frame. A valid layer only grows once the extra
+  // part has stood still a while: something that pauses between moves would otherwise rebuild it on
+  // every other frame. A layer that went (a part under it changed) is rebuilt at once.
   size_t still = CommonPrefix(frame_, previous_);
   bool allStill = still == frame_.cmds.size() && still > kept;
-  if (still >= kWorthKeeping && (still >= kept + kWorthKeeping || allStill)) {
-    if (BuildLayer(still))
-      useLayer = layerValid_ = true, kept = still;
+  bool more = still >= kWorthKeeping && still >= kept + kWorthKeeping;
+  stillGrowth_ = more ? (stillGrowth_ == 0 ? still : std::min(stillGrowth_, still)) : 0;
+  growFrames_ = more ? growFrames_ + 1 : 0;
+  const bool grow = more && (!layerValid_ || growFrames_ >= kSettleFrames);
+  if (still >= kWorthKeeping && (grow || allStill)) {
+    const size_t keep = allStill || !layerValid_ ? still : stillGrowth_;
+    if (BuildLayer(keep))
+      useLayer = layerValid_ = true, kept = keep;
     else
       useLayer = layerValid_ = false, kept = 0;
+    stillGrowth_ = 0;
+    growFrames_ = 0;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b, 255);
@@ -268,7 +279,15 @@ SceneRenderer::Xf SceneRenderer::Child(const Xf& parent, const Transform& t) {
 }
 
 void SceneRenderer::Visit(SceneObject& o, const Xf& parent) {
-  const Xf xf = Child(parent, o.transform);
+  Xf xf = Child(parent, o.transform);
+  // Bodies are shown between their last two physics steps, so motion is smooth at any frame rate.
+  if (auto* body = o.Get<RigidBody>(); body && body->enabled) {
+    Vec2 offset;
+    float turn = 0;
+    body->DrawOffset(stepBlend_, offset, turn);
+    xf.pos = xf.pos + offset;
+    xf.rot += turn;
+  }
 
   // A running trigger motion moves this object and everything under it, about its own position.
   size_t effectsBefore = effects_.size();
@@ -444,6 +463,30 @@ bool SceneRenderer::OnScreen(Vec2 c, Vec2 size) const {
          c.y - r <= static_cast<float>(height_);
 }
 
+bool SceneRenderer::ClipToView(SDL_FRect& rect, SDL_Rect& source, int textureW, int textureH) const {
+  const float viewW = static_cast<float>(width_), viewH = static_cast<float>(height_);
+  const float x0 = std::max(rect.x, 0.0f), y0 = std::max(rect.y, 0.0f);
+  const float x1 = std::min(rect.x + rect.w, viewW), y1 = std::min(rect.y + rect.h, viewH);
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (x0 == rect.x && y0 == rect.y && x1 == rect.x + rect.w && y1 == rect.y + rect.h) return true;
+  if (textureW <= 0 || textureH <= 0 || rect.w <= 0 || rect.h <= 0) return true;
+  // SDL's software renderer stretches a copy that leaves the target through a scratch surface as big as
+  // the whole copy: a backdrop wider than the view cost more than the rest of the frame. Only the part in
+  // view is copied, from whole texels of the source, so nothing shifts or stretches differently.
+  const SDL_Rect whole = source.w > 0 ? source : SDL_Rect{0, 0, textureW, textureH};
+  const float sx = static_cast<float>(whole.w) / rect.w, sy = static_cast<float>(whole.h) / rect.h;
+  const int u0 = std::clamp(static_cast<int>(std::floor((x0 - rect.x) * sx)), 0, whole.w);
+  const int u1 = std::clamp(static_cast<int>(std::ceil((x1 - rect.x) * sx)), 0, whole.w);
+  const int v0 = std::clamp(static_cast<int>(std::floor((y0 - rect.y) * sy)), 0, whole.h);
+  const int v1 = std::clamp(static_cast<int>(std::ceil((y1 - rect.y) * sy)), 0, whole.h);
+  if (u1 <= u0 || v1 <= v0) return false;
+  const SDL_FRect clipped{rect.x + static_cast<float>(u0) / sx, rect.y + static_cast<float>(v0) / sy,
+                          static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy};
+  source = {whole.x + u0, whole.y + v0, u1 - u0, v1 - v0};
+  rect = clipped;
+  return true;
+}
+
 void SceneRenderer::Quad(const Picture& pic, Vec2 c, Vec2 size, float rotation, bool flip, Color want) {
   if (!pic.texture || want.a <= 0) return;
   // Modulate by whatever the texture does not have drawn in already.
@@ -456,7 +499,7 @@ void SceneRenderer::Quad(const Picture& pic, Vec2 c, Vec2 size, float rotation, 
     cmd.blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     cmd.color = {r, g, b, a};
     cmd.rect = {centre.x - box.x / 2, centre.y - box.y / 2, box.x, box.y};
-    frame_.cmds.push_back(cmd);
+    if (ClipToView(cmd.rect, cmd.source, pic.width, pic.height)) frame_.cmds.push_back(cmd);
   };
   // Whole output pixels, so SDL copies rows as they are instead of stretching them.
   auto snap = [&](Vec2 centre, int w, int h) {

@@ -104,6 +104,9 @@ class SceneRenderer {
   };
 
   static Xf Child(const Xf& parent, const Transform& t);
+  /// Cuts a copy down to the part inside the view (source in texels of a `textureW`×`textureH` texture, w 0 =
+  /// all of it); false when none of it is in view.
+  bool ClipToView(SDL_FRect& rect, SDL_Rect& source, int textureW, int textureH) const;
   void SetView(Engine& engine);
   void Visit(SceneObject& o, const Xf& parent);
   void PrepareTree(SceneObject& o, const Xf& parent);
@@ -149,7 +152,11 @@ class SceneRenderer {
   bool shown_ = false;   // previous_ is what the target holds
   bool changed_ = true;
   bool layerValid_ = false;
+  static constexpr int kSettleFrames = 20;  // frames more must stand still before a valid layer grows
+  size_t stillGrowth_ = 0;                 // the least that stood still over those frames
+  int growFrames_ = 0;
   double now_ = 0;
+  float stepBlend_ = 1;  // how far the frame is past the last physics step, in steps
   long long frameNo_ = 0;
   int width_ = 0, height_ = 0, seq_ = 0;
   float ppu_ = 72, outScale_ = 1;

@@ -9,6 +9,7 @@
 #include "fruitmerge/ui/next_fruit.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 
 namespace Kinnoli::UI {
 
@@ -98,7 +99,7 @@ void ChangeFruitButton::OnCreate() {
 }
 
 void ChangeFruitButton::OnNumRemainChangesChange(int remaining, int total) {
-  if (_text) _text->text = "CHANGE(" + std::to_string(remaining) + "/" + std::to_string(total) + ")";
+  if (_text) _text->text = Common::FormatCounts(_format, remaining, total);
   if (_button) _button->interactable = remaining > 0;
 }
 
@@ -167,7 +168,11 @@ Routine FruitDestroyer::DestroyFruitsRoutine() {
     } else {
       Log::Warning("FruitDestroyer: " + fruit->owner().name + " has no merge particle template.");
     }
-    co_await Wait(destroyDelay);
+    // Elapsed time is compared as a float, like the delay itself: widened to double, 0.3f is a hair over
+    // 0.3 and would cost a whole extra frame.
+    const double start = Clock::gameTime();
+    const float delay = destroyDelay;
+    co_await Until([start, delay] { return static_cast<float>(Clock::gameTime() - start) >= delay; });
   }
 }
 

@@ -1,6 +1,7 @@
 // The fruit game's buttons: a shared press punch and click sound, the two mute buttons, retry, and the
 // two aid buttons with their count badges; plus the small-fruit clearing aid and the ring of all sizes.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "fruitmerge/aids.h"
@@ -76,6 +77,7 @@ class ShakeBowlButton : public ButtonBase {
 class ChangeFruitButton : public ButtonBase {
  public:
   Ref<FruitChanger> _fruitChanger;
+  std::string _format = "CHANGE({0}/{1})";  ///< the label: {0} changes left, {1} per game
   void OnCreate() override;
   void OnNumRemainChangesChange(int numRemainChanges, int numChanges);
 

@@ -12,7 +12,8 @@ void GameOverGraceTimeEffect::OnCreate() {
       if (self) self->OnRemainTimeChange(t, g, y, d);
     });
   if (_gameOverLineRenderer) _gameOverLineRenderer->points.assign(2, Vec3{});
-  // The blink image has no Button, so touches pass through it.
+  // The blink covers the whole screen while the child may still play: touches go through it.
+  if (_blinkImage) _blinkImage->letsTouchesThrough = true;
   Hide();
 }
 

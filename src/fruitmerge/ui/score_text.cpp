@@ -35,6 +35,11 @@ void ScoreText::SetScore(int score, bool punchAnimation, bool countUpAnimation) 
 }
 
 void MyRankingItem::Init(int rank, int score) {
+  if (rank >= 1 && static_cast<size_t>(rank) <= rankLabels.size()) {
+    if (_rankText) _rankText->text = rankLabels[static_cast<size_t>(rank - 1)];
+    if (_scoreText) _scoreText->SetScore(score, false, true);
+    return;
+  }
   std::string suffix = Common::GetOrdinalNumberAlphabeticPart(rank);
   std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::toupper(c); });
   if (_rankText) _rankText->text = std::to_string(rank) + "<size=30>" + suffix + "</size>";

@@ -1,6 +1,7 @@
 // Score labels that count up and punch, and the list of the best scores with ordinal ranks.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -28,6 +29,9 @@ class ScoreText : public Component {
 class MyRankingItem : public Component {
  public:
   Ref<Text> _rankText;
+  /// Labels of ranks 1, 2, ... in the player's language; a rank past them (or none given) gets the
+  /// English ordinal.
+  std::vector<std::string> rankLabels;
   Ref<ScoreText> _scoreText;
   void Init(int rank, int score);
 };

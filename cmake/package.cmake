@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# `cpack -G DEB` (from the build folder) makes kinnoli_VERSION_ARCH.deb of what `cmake --install` puts in place,
+# under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kinnoli)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kinnoli developers")
+set(KINNOLI_MAINTAINER "Kinnoli developers <developers@kinnoli.app>" CACHE STRING
+    "The package's Maintainer line: NAME <ADDRESS>")
+set(CPACK_PACKAGE_CONTACT "${KINNOLI_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mini-games for toddlers, spoken in thirteen languages")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Kinnoli is a collection of short mini-games for children aged two to five.
+A child picks a game from a picture menu and drags animals onto their
+shadows on a duck boat, fits coloured shapes into their outlines, feeds an
+animal, puts jigsaw pictures together, sorts toys, cooks a soup, matches
+picture cards and drops fruits into a bowl where they merge. Every finished
+game ends with a surprise egg that cracks into a sticker for the album.
+
+Names and praise are spoken in thirteen languages. A parents' corner behind
+a birth-year check offers kiosk mode, a play time per day and a second
+spoken language. There are no ads, purchases or accounts, and nothing leaves
+the computer.]=])
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Educational play for toddlers; the binary stays in bin/ like every other install of it (Debian keeps
+# /usr/games for the games section).
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kinnoli.app/")
+# The libraries come from dpkg-shlibdeps; the fonts are read at run time, so they are named here: every
+# picture is an emoji, labels use DejaVu, with Droid for Chinese and Japanese and Lohit for Hindi.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-color-emoji, fonts-dejavu-core, fonts-droid-fallback, fonts-lohit-deva")
+# The privacy and ads pages open in the browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_THREADS 0)  # xz on every core
+include(CPack)
