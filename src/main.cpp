@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinnoli executable: parses the command line, finds the assets and runs the game headless or in a window.
 #include <iostream>
 #include <string>

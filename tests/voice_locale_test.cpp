@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language choice, the speaking objects, and the start-up object that fetches voice templates and packs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asynchronous asset loads: a template by reference, or every voice clip carrying a label (a locale code).
 //
 // The reading (does each clip's file exist, its length) runs on a worker thread; results and callbacks reach

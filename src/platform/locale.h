@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Localization: the available locales, its start-up operation, the selected locale, and voice clips resolved for it.
 #pragma once
 #include <array>
