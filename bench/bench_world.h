@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fresh run for a benchmark: in-memory preferences and analytics, the game's scenes, a seeded draw.
 #pragma once
 #include <benchmark/benchmark.h>

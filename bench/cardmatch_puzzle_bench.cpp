@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card-match and puzzle scenes: simulation speed of a whole game, the cost of one simulated frame while
 // a card or piece is carried, the cost of drawing that frame with SDL's software renderer at 1280×720 (CPU
 // time of Draw plus SDL flushing its queue), and the one-off cost of the puzzle's first frame, which draws

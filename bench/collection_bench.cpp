@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every built menu entry, read from the menu itself, played by the autoplayer from launch to its game over:
 // headless speed (game seconds per wall second, logic only), and the same game drawn with SDL's software
 // renderer at 1280×720, every frame timed and counted against its scene. The busiest scene of a game is

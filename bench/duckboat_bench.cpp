@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simulation speed of a whole duck-boat game and the cost of one frame of a duck-boat scene.
 #include <benchmark/benchmark.h>
 

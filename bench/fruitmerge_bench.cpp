@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit game's physics: one step of a bowl of 150 fruits at rest and while shaken, and a whole game
 // played by the autoplayer from the first drop to the game-over panel.
 #include <benchmark/benchmark.h>

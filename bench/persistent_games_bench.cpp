@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shapes, drag-and-drop, feeding and jigsaw games: simulation speed of a whole game, the cost of one simulated frame
 // of a scene while a piece is carried, and the cost of drawing that frame with SDL's software renderer
 // at 1280×720 (CPU time of Draw plus SDL flushing its queue).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of drawing one frame with SDL's software renderer at 1280×720: 200 sprites (emoji and shapes)
 // over a sky backdrop, still and all on the move, and a real duck-boat level, still and with a piece
 // carried about. Time is CPU time of Draw plus SDL flushing its queue into the frame.

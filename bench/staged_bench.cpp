@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame cost of the games staged inside one scene (mom and baby, tractor, fruit basket, toys pick): one
 // logic frame at rest and while a piece is carried, and one SDL software-renderer frame at 1280×720.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logic cost of one frame of the coloured-toys, cooking and pick-up scenes with a piece held and
 // following the finger (their drawing is measured in render_bench). The cooking scene has the most
 // pieces at work every frame: fifteen vegetables watching the idle time and the handler's count.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install`: a stripped binary, the generated assets, the desktop entry with its icon, the AppStream
 # metainfo, the man page and the copyright notes, laid out by GNUInstallDirs.
 set(KINNOLI_ICON ${PROJECT_SOURCE_DIR}/assets/icons/kinnoli.svg)

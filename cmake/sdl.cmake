@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window backend: SDL2 for the window, drawing, fonts, pictures and sound. Only this library sees SDL;
 # it knows the engine layer and no game rules.
 find_package(PkgConfig REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sound effects and music, synthesized at build time into ${KINNOLI_ASSET_DIR}/sfx and /music as Ogg Vorbis,
 # their lengths listed in ${KINNOLI_ASSET_DIR}/sfx.index.
 add_library(kinnoli_synth STATIC ${PROJECT_SOURCE_DIR}/tools/sfx/synth.cpp)

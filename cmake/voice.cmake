@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Voice clips: espeak-ng speaks every row of assets/voice/<locale>.tsv (the animal calls at the pitches of
 # assets/voice/animal_calls.tsv) into ${KINNOLI_ASSET_DIR}/voice/<locale>/*.ogg at build time, and lists
 # their lengths in ${KINNOLI_ASSET_DIR}/voice.index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: arguments separated by NUL bytes either parse into options within their documented
 // ranges or fail with a one-line message of clean UTF-8; never a crash.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preference files: whatever bytes are on disk, loading never crashes; a file that loads saves back to
 // one that loads to the same values, and a file that does not load is set aside, never overwritten.
 #include <cstdint>

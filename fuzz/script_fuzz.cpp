@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input scripts: any text either parses into commands that keep the documented ranges, or fails with a
 // line number and a one-line message of clean UTF-8; never a crash.
 #include <cstdint>

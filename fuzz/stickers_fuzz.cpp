@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored sticker list: any text under the key reads without a crash, and storing one more sticker keeps
 // every number that was readable, once each.
 #include <algorithm>

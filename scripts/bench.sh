@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every speed figure in one table: builds the benchmarks (build/, warnings as errors) and prints, per built
 # menu entry, the headless game seconds per wall second, the busiest scene's frame (logic only, and logic
 # plus drawing with SDL's software renderer at 1280x720), and the peak memory and slowest frame of one

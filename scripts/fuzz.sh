@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for SECONDS.
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]     targets: script prefs stickers cli (default: all)
 # Every input kept under fuzz/regressions/TARGET/ is replayed first; a crash, a sanitizer report or a broken

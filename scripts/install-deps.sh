@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kinnoli needs, only when some are missing.
 # Usage: scripts/install-deps.sh [--play|--package]
 #   --play     only what building and playing the game needs (play.sh)

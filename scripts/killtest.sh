@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the game N times and kills it with SIGKILL at a random moment, then checks what survived.
 # Usage: scripts/killtest.sh N [SEED]
 #

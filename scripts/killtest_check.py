@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a data folder after a killed run (see killtest.sh).
 
 killtest_check.py DATA RUN_TRACE CHECK_TRACE   exit 1 with a reason when something was lost or broken

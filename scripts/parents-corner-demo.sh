@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows the parents' corner end to end on the simulated clock, in three runs that share one data folder:
 #   1. the gear, the birth-year check, the panel: kiosk mode on and a limit of 10 minutes a day; Back and
 #      the window's close request do nothing in kiosk mode; only the panel's Quit ends the run;

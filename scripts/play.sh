@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and runs it: in a window, or without a display as a headless autoplay demo.
 # The build lives in build-play/ (optimized with debug info, no tests, warnings not fatal), apart from
 # test.sh's build/, so switching between the two rebuilds nothing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A soak: GAMES whole games played by the autoplayer in one headless process, every built menu entry in
 # turn, with its memory and live counts read each time the menu shows.
 #

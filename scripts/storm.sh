@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A random-input storm: a toddler's taps, double taps, drags, long presses and Back keys all over the screen,
 # corners and edges included, played headless from the start-up screen through the menu into every game
 # (built menu entries and the close button are tapped by name now and then) and back.

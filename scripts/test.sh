@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors and runs the tests.
 # Usage: scripts/test.sh [--sanitize]   (--sanitize: Debug build with ASan+UBSan in build-asan/)
 set -euo pipefail

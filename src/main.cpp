@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinnoli executable: parses the command line, finds the assets and runs the game headless or in a window.
 #include <iostream>
 #include <string>
@@ -7,7 +8,11 @@
 #include "backends/headless/cli.h"
 #include "backends/headless/runner.h"
 #include "backends/headless/stop_signals.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/page.h"
+#else
 #include "backends/sdl/app.h"
+#endif
 #include "backends/sdl/executable.h"
 #include "backends/sdl/system_languages.h"
 #include "platform/assets.h"
@@ -48,5 +53,9 @@ int main(int argc, char** argv) {
   // A first start preselects the device's language; headless runs read it too, so they start like a window.
   Localization::SetSystemLanguages(Sdl::SystemLanguages());
   if (options.headless) return Headless::Run(options, Scenes::RegisterAll);
+#ifdef __EMSCRIPTEN__
+  return Web::RunPage(options, Scenes::RegisterAll);
+#else
   return Sdl::RunWindow(options, Scenes::RegisterAll);
+#endif
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music object and camera fitting, the store review, the rate-us panel, the grown-ups' gate and web pages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, menu, delayed actions, analytics readiness, close button and scene transition.
 #include <gtest/gtest.h>
 

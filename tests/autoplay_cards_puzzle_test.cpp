@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card-match and puzzle entries played by the autoplayer from launch, for several seeds: one scene of
 // the entry's range, every card or piece placed (now and then after a wrong drop), the praise, a sticker.
 #include <gtest/gtest.h>

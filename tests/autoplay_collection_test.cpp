@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole collection played by the autoplayer in one run, every built menu entry in turn: each game
 // reaches its end (the egg, the fruit game's game over, a gallery's last picture), twice round, and the menu
 // is back to its own objects each time.

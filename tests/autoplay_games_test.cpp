@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The games with a persistent handler played by the autoplayer from launch, for several seeds: every
 // placement over their scenes from the right ranges, wrong drops on the way, the egg, a sticker.
 #include <gtest/gtest.h>

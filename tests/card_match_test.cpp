@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card-match game on its real scenes: the stack, one card turning up at a time, wrong and right drops,
 // the spoken name, and the end after the twelfth card.
 #include <gtest/gtest.h>

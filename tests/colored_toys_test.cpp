@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coloured-toys game: the boxes coming in, toys into their places, a star per toy and the egg.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a composed picture into jigsaw pieces: names, and pieces that tile the picture exactly.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cooking game: vegetables growing in threes, the idle hand guide, the water, the boiling pot,
 // and the handler's batches, draw order, celebration and egg.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop game: an animal on its shadow says its name, makes its sound and jumps with its shadow.
 #include <gtest/gtest.h>
 

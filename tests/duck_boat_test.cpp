@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duck-boat game: pieces snapping onto the boat, wrong drops bouncing back, and the handler's timeline.
 #include <gtest/gtest.h>
 

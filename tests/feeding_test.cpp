@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feeding game: the food carried to the thought or the plate, the bubble clearing, the handler leading
 // through the sea, africa, farm and air groups to the celebration and the egg.
 #include <gtest/gtest.h>

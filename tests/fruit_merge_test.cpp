@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit-merge game in its real scene: merges, game over, the score table, the aids, the buttons.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game scene of the catalogue as the menu leaves it: the persistent voices, and the game's win handler
 // made from its template and kept across scene loads.
 #pragma once

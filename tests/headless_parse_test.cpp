@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line and input-script parsing of the headless runner.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jigsaw game: pieces that trail the finger and snap into their slots, the one handler of the animal
 // and vehicle pictures that tells them apart by the scene's name, and the pictures cut into pieces.
 #include <gtest/gtest.h>

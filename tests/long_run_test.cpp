@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a long headless run watches: games counted at their finale, stats lines at the menu, the stop after
 // --games, and a scene with nothing to press for 120 s of game time reported as stuck.
 #include <gtest/gtest.h>

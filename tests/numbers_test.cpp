@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers game: each sum built and spoken part by part, the right card into the hole, a wrong one
 // back in its own colour, the next sum, and the egg after the fifth.
 #include <gtest/gtest.h>

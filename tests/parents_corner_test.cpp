@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' corner: the check before it, kiosk mode, the daily play-time limit with its good-night
 // scene, and names said again in a second language.
 #include <gtest/gtest.h>

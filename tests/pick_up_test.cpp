@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick-up game: trucks layered apart, parcels loaded and driven off, fresh trucks in their order,
 // the guide of the first parcels only, the celebration and the egg.
 #include <gtest/gtest.h>

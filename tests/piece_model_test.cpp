@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared piece model: the inclusive drop test and the wrong drop (shapes and drag-and-drop games),
 // a correct drop that no handler counts (every game), and the short praise routines scenes may start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop's promises: lifecycle order, routines on both clocks, end-of-frame destroys and loads.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics layer: touches and overlaps arrive after the step, layers filter, kinematic moves push,
 // and the general tweens finish where they should.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole duck-boat game as a child plays it, from launch to the sticker and on to the next scene.
 #include <gtest/gtest.h>
 

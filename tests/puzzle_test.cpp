@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture puzzle on its real scene: the scatter and the pick-up lock, the drop tolerance, the borders
 // fading, the camera moving on, and the end after the fourth picture.
 #include <gtest/gtest.h>

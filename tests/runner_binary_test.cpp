@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner: the real binary's exit codes, trace and dumps, and the script player and
 // autoplayer run in-process on small hand-built scenes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene catalogue: every scene builds and starts cleanly, and the built scenes are wired as the games expect.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window run of the real binary on SDL's offscreen video and dummy sound drivers: screenshots, the
 // no-display message, closing the window, and finding the assets of an installed copy. Also, in-process, how
 // mouse, touch and key events reach the engine's pointer path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL_mixer backend on SDL's dummy sound device: channels per source, one-shots, volume, stop, music,
 // destroyed sources, and files that are missing.
 #include <SDL.h>

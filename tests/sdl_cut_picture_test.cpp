@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Jigsaw pictures in the window backend: six cut pieces laid in their cells give back the whole board, a
 // tab reaches past its cell and a notch leaves a hole, a slot is an outline.
 #include <SDL.h>

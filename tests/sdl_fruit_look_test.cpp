@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit game as the window draws it, at three moments: a half-full bowl, the warning countdown, the
 // game-over panel, the fade of a retry. Set KINNOLI_SHOT_DIR to keep the pictures for a look.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend's drawing, read back pixel by pixel from SDL's software renderer: order, tint,
 // hidden things, the camera, motions, particles, trails, the still layer, missing fonts, screenshots.
 #include <unistd.h>

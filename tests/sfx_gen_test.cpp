@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesized sound effects and music: present, well-formed, gentle on small ears, and reproducible.
 #include <gtest/gtest.h>
 

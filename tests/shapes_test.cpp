@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shapes game: a boat sails in with its animal, shapes bounce into their outlines keeping their own
 // colours, the animal answers, and the fountain follows the count.
 #include <gtest/gtest.h>

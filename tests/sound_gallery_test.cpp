@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound gallery's pieces: calls and hops on a tap, names through the kept voice, rows centred on their
 // pictures, and the breathing outline.
 #include "minigames/sound_gallery.h"

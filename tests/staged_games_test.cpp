@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The games staged inside one scene (mom and baby, tractor, fruit basket, toys pick): who comes in when,
 // correct and wrong drops, the WinOrder layering, the last point with its celebration and egg, and the
 // autoplayer playing each from the menu to the sticker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A world for the games whose win handler stands in the scene: the built scene at one index, the
 // content clips, and the persistent praise voice the celebration speaks through.
 #pragma once

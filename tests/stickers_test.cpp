@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surprise egg and the sticker album.
 #include <gtest/gtest.h>
 

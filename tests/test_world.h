@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small world for scenario tests: a fresh engine, in-memory preferences and analytics, a recorded trace.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spoken clips: every phrase table is complete and in its own script, and the build turned every row
 // into a clip that exists, lasts a sensible time, is neither silent nor clipped, and resolves per locale.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language choice, the speaking objects, and the start-up object that fetches voice templates and packs.
 #include <gtest/gtest.h>
 
@@ -397,6 +398,25 @@ TEST_F(VoiceTest, LoadsFinishOnTheMainLoopAfterTheirDelayAndSkipOwnersThatAreGon
   kept.Completed([&](const AssetHandle& h) { completed += h.IsDone() ? 10 : 1; });
   EXPECT_EQ(completed, 10);  // already finished: at once
   EXPECT_EQ(AssetHandle().Status(), AsyncStatus::None);
+}
+
+TEST_F(VoiceTest, ALabelLoadWaitsForItsPackToBeFetchedAndOtherLoadsDoNot) {
+  std::vector<std::string> asked;
+  bool here = false;
+  AssetGroups::SetLabelFetcher([&](const std::string& label) {
+    asked.push_back(label);
+    return here;
+  });
+  AssetHandle voices = AssetGroups::LoadLabelAsync("hi");
+  EXPECT_EQ(asked, std::vector<std::string>{"hi"});  // the download starts with the load
+  AssetHandle other = AssetGroups::LoadTemplateAsync(Template{});
+  w.Frames(30);  // 0.5 s: well past the load's own delay
+  EXPECT_EQ(voices.Status(), AsyncStatus::Running);
+  EXPECT_TRUE(other.IsDone());
+  here = true;
+  w.Frames(1);
+  ASSERT_EQ(voices.Status(), AsyncStatus::Succeeded);
+  EXPECT_EQ(voices.Result().size(), 5u);
 }
 
 // Start-up reads lengths from the build's indexes and opens no sound file: none exists here at all.

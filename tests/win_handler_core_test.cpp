@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent win handlers over their shared core: each third point loads the next scene from the
 // game's group for that count, the last count celebrates and shows the egg, and later points only count.
 #include <gtest/gtest.h>

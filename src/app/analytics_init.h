@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analytics start-up: one dependency check per launch, a readiness flag, and a queue for early events.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent music object "BGM": the music on/off choice that games read before a voice line, the
 // screen shape measured once per installation, and the camera size every scene gets from it.
 #pragma once

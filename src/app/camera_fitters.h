@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera fitting for the screen's shape: the orthographic size, and the portrait games' perspective camera
 // pulled back until a target box fills the width.
 #pragma once

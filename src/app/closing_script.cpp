@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/closing_script.h"
 
 #include "platform/format.h"

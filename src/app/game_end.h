@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moment a game has ended for the child: its egg has given its sticker, or the fruit game is over.
 // Games report it here and know nothing of who listens (the daily play-time limit does).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The good-night scene's quiet motion and its lullaby.
 #pragma once
 #include "platform/audio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language panel: keeps the voices quiet while it is open, and applies the language a child picks on it.
 #pragma once
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: one operation per picture button, the frame rate, the Back key, the first-run panel, and
 // the entries the family chose to show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-ups' gate before the privacy pages: type a birth year on a keypad, 18 to 100 years old passes.
 // Every way out to the web goes through it: a pass opens the page that was asked for, never one at once.
 #pragma once

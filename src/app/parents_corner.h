@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' corner: a panel behind the birth-year check with kiosk mode, the daily play-time limit,
 // play by tapping, the second language for names, the loudness of music, voices and sounds, the games the
 // menu shows, erasing the album, the policy pages and the one Quit of kiosk mode.

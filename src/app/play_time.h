@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily play-time limit: counts game time played today, and when the limit is reached lets the game
 // being played run on to its end before the calm good-night scene. A grown-up's pass, or the next day,
 // opens new games again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking for a store review: the in-app review flow, and the rate-us panel that resumes the game when closed.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up screen: the brand jingle in three syllables, a smile and a wink, then the menu.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text label whose colour pulses to a target colour and back, for ever.
 #pragma once
 #include "platform/routine.h"

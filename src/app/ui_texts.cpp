@@ -11,15 +11,10 @@
 namespace Kinnoli {
 namespace {
 
-struct Entry {
-  const char* code;
-  UiTexts texts;
-};
-
 // Each entry in the order of UiTexts: the corner's words; language, grownUpsGate, adsGate, askGrownUp,
 // pressAgain; music, voices, effects, low, medium, high, tapMode, games, gamesTitle, eraseAlbum,
 // eraseQuestion, eraseYes, eraseNo.
-constexpr std::array<Entry, 13> kTexts = {{
+constexpr std::array<LocaleRow<UiTexts>, 13> kTexts = {{
     {"en",
      {"Parents' corner", "Kiosk mode", "On", "Off", "Play time per day", "min", "Played today", "Second language",
       "None", "Privacy policy", "Ads policy", "Quit", "Parents' corner: type your birth year",
@@ -115,17 +110,13 @@ constexpr std::array<Entry, 13> kTexts = {{
 
 }  // namespace
 
-const UiTexts& UiTextsFor(std::string_view localeCode) {
-  for (const Entry& e : kTexts)
-    if (localeCode == e.code) return e.texts;
-  return kTexts[0].texts;
-}
+const UiTexts& UiTextsFor(std::string_view localeCode) { return WordsFor(kTexts, localeCode); }
 
 const UiTexts& SelectedUiTexts() { return UiTextsFor(Localization::Selected().code); }
 
 std::vector<std::string> UiTextLocales() {
   std::vector<std::string> out;
-  for (const Entry& e : kTexts) out.emplace_back(e.code);
+  for (const auto& row : kTexts) out.emplace_back(row.code);
   return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run an action once after a delay in real seconds, owned by a host that it ends with.
 #pragma once
 #include <functional>

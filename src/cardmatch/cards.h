@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card-match cards: a card that turns face up (FlippingCard), is dragged onto its silhouette and says
 // its name (CardMatchSystem), and a small sound component scenes may bind to a control (CardSound).
 #pragma once

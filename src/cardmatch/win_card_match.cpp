@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cardmatch/win_card_match.h"
 
 #include "app/wait_system.h"

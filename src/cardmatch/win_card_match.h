@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card-match scene's handler: deals the stack, turns up one card at a time, cheers after the twelfth.
 #pragma once
 #include <vector>

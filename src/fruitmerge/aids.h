@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counted aids: shaking the bowl and changing the fruits (the clearing aid is a widget, in ui/).
 #pragma once
 #include <limits>

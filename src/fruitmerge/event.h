@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list of listeners called in the order they were added, the fruit game's notifications.
 #pragma once
 #include <functional>

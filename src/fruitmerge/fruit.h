@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fruit in the bowl: its physics states, the touch rule that merges two of a size, and its generator;
 // plus the camera shake a merge plays.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing fruits to the player: the queue of upcoming sizes and the dropper that holds the next fruit over
 // the bowl, follows the finger along the rim and lets go when the finger lifts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fruitmerge/game_controller.h"
 
 #include "app/game_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a game ends (the top zone with its grace time, the bottom zone) and the controller that keeps the
 // score and runs the end: save, stop the dropper, freeze the fruits, show the panel.
 #pragma once

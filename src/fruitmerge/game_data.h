@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit game's designer data: the fruit templates by size and the game's tuning.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the eleven best final scores in the preference store, and the game's small utilities.
 #pragma once
 #include <string>

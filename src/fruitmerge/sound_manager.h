@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit game's single-instance helpers that outlive a retry: its sound player and its fading scene
 // changer; and its two mute settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound gallery's pieces: a picture that calls out and hops when tapped and can say its animal's name,
 // the row that centres its pictures, and the outline that breathes on a highlighted picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the animation clips of a staged scene do: a named trigger moves or scales its object (or others).
 // Staged games fire triggers ("JumpIn", "HarvestGrowing", "KidsMoveOut"); a StageClips on the same object
 // as the animation controller turns each trigger into real moves, so a mother that has jumped in is

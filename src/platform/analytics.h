@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On-device analytics: named events appended as JSON lines to a local file, plus the asynchronous
 // dependency check the game runs before using the service. Nothing leaves the device.
 #pragma once

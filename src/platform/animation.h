@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animation controllers driven by named triggers.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/asset_groups.h"
 
 #include <algorithm>
@@ -46,6 +47,12 @@ constexpr double kTimeEpsilon = 1e-9;
 double g_loadSeconds = kDefaultLoadSeconds;
 std::set<std::string> g_failing;
 std::vector<std::string> g_started;
+std::function<bool(const std::string&)> g_labelFetcher;
+
+/// A label's files are on disk (always, unless a fetcher says they are still on their way).
+bool Fetched(const AssetLoadState& s) {
+  return s.kind != AssetLoadState::Kind::Label || !g_labelFetcher || g_labelFetcher(s.key);
+}
 
 const std::vector<ClipRef>& NoClips() {
   static const std::vector<ClipRef> none;
@@ -160,7 +167,7 @@ struct Pump {
     const double now = engine->time();
     std::vector<std::shared_ptr<AssetLoadState>> due;
     std::vector<std::shared_ptr<AssetLoadState>> waiting;
-    for (auto& s : pending) (now >= s->due - kTimeEpsilon ? due : waiting).push_back(std::move(s));
+    for (auto& s : pending) (now >= s->due - kTimeEpsilon && Fetched(*s) ? due : waiting).push_back(std::move(s));
     pending = std::move(waiting);
     for (auto& s : due) Finish(s);  // may start new loads: they join `pending`
   }
@@ -191,6 +198,7 @@ AssetHandle Start(std::shared_ptr<AssetLoadState> s) {
   }
   Engine& engine = Engine::Current();
   s->due = engine.time() + g_loadSeconds;
+  Fetched(*s);  // a fetcher starts the download now
   PumpOf(engine)->pending.push_back(s);
   return AssetHandle(s);
 }
@@ -239,6 +247,9 @@ AssetHandle AssetGroups::LoadLabelAsync(const std::string& label, std::function<
   return Start(std::move(s));
 }
 
+void AssetGroups::SetLabelFetcher(std::function<bool(const std::string& label)> fetched) {
+  g_labelFetcher = std::move(fetched);
+}
 void AssetGroups::SetLoadSeconds(double seconds) { g_loadSeconds = std::max(0.0, seconds); }
 void AssetGroups::FailLoadsOf(const std::string& key) { g_failing.insert(key); }
 std::vector<std::string> AssetGroups::StartedLoads() { return g_started; }
@@ -247,6 +258,7 @@ void AssetGroups::Reset() {
   g_loadSeconds = kDefaultLoadSeconds;
   g_failing.clear();
   g_started.clear();
+  g_labelFetcher = nullptr;
 }
 
 }  // namespace Kinnoli

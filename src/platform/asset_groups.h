@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asynchronous asset loads: a template by reference, or every voice clip carrying a label (a locale code).
 //
 // The reading (does each clip's file exist, its length) runs on a worker thread; results and callbacks reach
@@ -56,13 +57,17 @@ class AssetGroups {
   static AssetHandle LoadLabelAsync(const std::string& label, std::function<void(const ClipRef&)> eachClip = {},
                                     LifeToken owner = {});
 
+  /// Where voice packs really download (the web page): `fetched(label)` is asked when a label load starts,
+  /// so the download can begin, and in each frame after the load is due; the load finishes in the first
+  /// frame it answers true. Unset (everywhere else), the files are always there.
+  static void SetLabelFetcher(std::function<bool(const std::string& label)> fetched);
   /// How long a load takes, in game seconds (default 0.2); applies to loads started afterwards.
   static void SetLoadSeconds(double seconds);
   /// Tests: loads of `key` (a template name or a label) fail when they finish.
   static void FailLoadsOf(const std::string& key);
   /// Keys of the loads started so far, in order (tests).
   static std::vector<std::string> StartedLoads();
-  /// Default duration, no forced failures, no record of started loads (a new run: tests).
+  /// Default duration, no forced failures, no record of started loads, no fetcher (a new run: tests).
   static void Reset();
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's generated assets live (voices, sound effects, music) and how clips are found in them.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio clips and sources. The backend makes them heard; the headless one records what was played.
 #pragma once
 #include <memory>

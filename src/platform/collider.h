@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape a scene object occupies: the base of box and circle colliders and what a contact reports.
 #pragma once
 #include <cstdint>

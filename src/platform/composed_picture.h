@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture composed of other pictures, and its cut into jigsaw pieces. The game registers a composition
 // by name and gives its pieces sprites named after a part of it; the window backend draws the whole
 // composition once and shows each piece as its part of that one image.

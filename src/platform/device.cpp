@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/device.h"
 
 #include <fcntl.h>
@@ -65,6 +66,9 @@ bool IsWebAddress(std::string_view url) {
 // as a zombie; the game does not wait for it.
 int SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return EINVAL;
+#ifdef __EMSCRIPTEN__
+  return ENOSYS;  // a browser starts no programs; the page installs its own opener (backends/web)
+#else
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -108,6 +112,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     Log::Warning("OpenURL: could not start a reaper for the page opener.");
   }
   return 0;
+#endif
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device services: memory size, frame rate, quitting, web pages, local date, data folder.
 #pragma once
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop and everything it owns: objects, scenes, routines, tweens, input and the clock.
 //
 // One frame, in this order (every timing of the games leans on it):

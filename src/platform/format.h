@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting for log lines: floats with up to 7 significant digits ("1.777778", "5").
 #pragma once
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weak handles: a reference to a scene object or component that reads as none once it is gone.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a child would play with an object, so the autoplayer can act without knowing any game's rules.
 #pragma once
 #include <functional>

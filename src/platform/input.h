@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer and key input: one pointer path for mouse, touch and scripted input, plus box colliders.
 #pragma once
 #include "platform/collider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimal JSON text helpers for trace lines and the small files we write.
 #pragma once
 #include <string>

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Localization: the available locales, its start-up operation, the selected locale, and voice clips resolved for it.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +13,22 @@
 #include "platform/object.h"
 
 namespace Kinnoli {
+
+/// One locale's row of a table of on-screen words, keyed by the locale's code ("en", "pt-br").
+template <class Words>
+struct LocaleRow {
+  const char* code;
+  Words words;
+};
+
+/// The words of the row whose code is `code`; the first row (English) for a code the table lacks.
+template <class Words, std::size_t N>
+const Words& WordsFor(const std::array<LocaleRow<Words>, N>& table, std::string_view code) {
+  static_assert(N > 0, "a table of words has at least its English row");
+  for (const LocaleRow<Words>& row : table)
+    if (code == row.code) return row.words;
+  return table[0].words;
+}
 
 struct Locale {
   std::string code;  ///< voice folder, asset label and locale identifier ("en", "pt-br")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-level debug log. Lines go to standard error (by level threshold) and to the trace.
 #pragma once
 #include <string_view>

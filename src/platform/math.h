@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small value types of the 2D world: vectors, colours and a few float helpers.
 #pragma once
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene objects: named, tagged, nested, with a transform and the components that give them behaviour.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 2D rigid-body physics: bodies, circle colliders, named layers with a collision matrix, and the world the
 // engine steps every 0.02 s. Box colliders and the Collider base live in input.h and collider.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures made of other pictures: a jigsaw board (an emoji drawn big on a backdrop) and the pieces it is
 // cut into. Like "shape:NAME" they are picture names; the window backend draws them, headless runs keep
 // them as names.

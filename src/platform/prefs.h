@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved preferences: typed int/float/text values under text keys, persisted to one file with an explicit save.
 #pragma once
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One seeded generator per run, so a run can be replayed with --seed.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is drawn: sprites, trails, particle effects, line drawings, cameras, and the sprite resources.
 #pragma once
 #include <map>

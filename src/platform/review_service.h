@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's in-app review (ask for a ticket, then show the review sheet with it) and our own rate-us panel.
 #pragma once
 #include <functional>

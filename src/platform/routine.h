@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed routines: C++20 coroutines owned by a scene object, resumed once per frame after OnFrame.
 #pragma once
 #include <coroutine>

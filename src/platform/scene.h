@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes: the catalogue of build indices and names, loads that take effect at the end of the frame.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // App settings with their defaults: the addresses of the web pages the grown-ups' corner opens.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock game code reads: game time, real time, frame delta and the fixed physics step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observable record of a run: one JSON object per line, each with the game time "t" and a "kind".
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value tweens: move, move one axis, scale, or any float, over a duration with a named ease.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: one running tween as the engine keeps it.
 #pragma once
 #include <functional>

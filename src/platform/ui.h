@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // User-interface widgets in world space: buttons, images, text labels, input fields, sliders, the selection.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture puzzle: pieces dragged back onto their outlines (PuzzleSystem), the picture that scatters its
 // pieces and counts the placed ones (PuzzleWinSection), and the scene handler that moves the camera from
 // picture to picture and ends the scene (WinPuzzle).

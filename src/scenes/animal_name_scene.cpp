@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "AnimalName": a grid of animal cards, each with the animal's name written in the chosen language; tapping a
 // card says the name and hops it.
 #include <memory>

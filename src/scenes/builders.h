@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene builders and the small helpers they share: camera, close button, pictures, labels.
 #pragma once
 #include <cstddef>

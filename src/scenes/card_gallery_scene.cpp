@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Card Galeri": the sticker album, one slot per sticker, each hidden under a cover until collected, on
 // pages of twelve.
 #include "platform/audio.h"

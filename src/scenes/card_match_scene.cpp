@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Card Match 1".."9" (115..123): twelve cards stacked face down at the right, twelve silhouettes on the
 // board; animals in 1..3, vehicles in 4..6, fruits in 7..9.
 #include <array>

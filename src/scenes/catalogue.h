@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every scene of the build: build indices 0..150 and the named scenes, each with its builder.
 #pragma once
 

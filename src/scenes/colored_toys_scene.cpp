@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 111..114: nine toys in three colours; each goes into its own place in the box of its colour.
 // Every box holds a ball, a block and a heart, so its places differ by shape as well as by colour.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's content tables: animals, the 74 sticker pictures, and the sound clips the scenes use.
 #pragma once
 #include <span>

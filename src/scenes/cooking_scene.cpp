@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 124..126: a soup pot on the stove and fifteen vegetables that float in, three at a time, in
 // bubbles. Each one dropped in makes the water rise; after the twelfth the pot boils.
 #include <array>

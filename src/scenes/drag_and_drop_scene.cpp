@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 13..34: three animals of one habitat (farm, africa, sea) wait at the bottom of their landscape,
 // and each one belongs on its shadow. Also the drag-and-drop game's handler template and the
 // registration of both of this file's games.

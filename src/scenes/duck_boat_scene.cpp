@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 2..11: three animals float in the water; each one belongs on its silhouette on the boat.
 #include <array>
 

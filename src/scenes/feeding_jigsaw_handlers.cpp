@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feeding and jigsaw win handler templates: the handler on the root, with the parts every persistent
 // handler carries (confetti, the egg with its sticker card, the way on after it).
 #include "minigames/handlers/win_feeding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 63..76: an animal thinks of its food; the child carries the food to the thought or onto the plate.
 #include "minigames/pieces/feeding_system.h"
 #include "platform/animation.h"

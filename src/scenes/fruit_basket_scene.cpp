@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 98..101: fifteen fruits grow on the tree; a basket comes with a bubble of the five fruits it
 // wants, one above each of its holes; three baskets, one after the other.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "WatermelonGame": a glass bowl in a portrait column at the centre, scores and the queue on the left, the
 // aids and sound switches on the right. Fruits are colour emoji, from a cherry up to a watermelon.
 #include <algorithm>

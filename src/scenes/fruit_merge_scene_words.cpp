@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/fruit_merge_scene_words.h"
 
+#include "platform/locale.h"
+
 namespace Kinnoli::Scenes {
 namespace {
 
-struct Entry {
-  const char* code;
-  FruitWords words;
-};
-
 // score, best, next, shake, change, clear, game over, retry, ranks 1 to 5
-constexpr std::array<Entry, 13> kWords = {{
+constexpr std::array<LocaleRow<FruitWords>, 13> kWords = {{
     {"en",
      {"SCORE", "BEST", "NEXT", "SHAKE", "CHANGE({0}/{1})", "CLEAR", "GAME OVER", "RETRY",
       {"1<size=30>ST</size>", "2<size=30>ND</size>", "3<size=30>RD</size>", "4<size=30>TH</size>",
@@ -63,10 +60,6 @@ constexpr std::array<Entry, 13> kWords = {{
 
 }  // namespace
 
-const FruitWords& FruitWordsFor(std::string_view localeCode) {
-  for (const Entry& e : kWords)
-    if (localeCode == e.code) return e.words;
-  return kWords[0].words;
-}
+const FruitWords& FruitWordsFor(std::string_view localeCode) { return WordsFor(kWords, localeCode); }
 
 }  // namespace Kinnoli::Scenes

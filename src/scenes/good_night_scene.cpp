@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "GoodNight": the calm end of the day's play. A bear asleep under the moon and the stars, a lullaby,
 // and no button but the grown-ups' gear.
 #include "app/good_night.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jigsaw pictures: one big animal (37..61) or vehicle (134..150) cut into six pieces that wait on
 // either side of the board, each with its slot on the board.
 #include <array>

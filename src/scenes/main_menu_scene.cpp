@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 1: the menu, one picture button per game, the music and its switch, the language panel, and the
 // grown-ups' gate.
 #include <algorithm>

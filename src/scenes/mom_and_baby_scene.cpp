@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 78..80: nine mothers come to the meadow one at a time; the child brings each her baby from the
 // three that wait in the grass.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 107..110: five little sums, each built part by part and spoken; the child drags the right answer
 // card into the hole. Dots under the numbers let a toddler count instead of reading.
 #include <array>

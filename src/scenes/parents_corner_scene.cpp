@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' corner: the gear, its panel of large labelled controls, and the run-long object that
 // keeps the play time and draws the kiosk pointer.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 127..129: three little pick-up trucks, one above the other on three roads, and nine parcels
 // floating in bubbles beside them. Each parcel goes onto its own truck, which then drives off to the
 // right; fresh trucks come for the next three.

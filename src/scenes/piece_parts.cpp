@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/piece_parts.h"
 
 #include "minigames/pieces/draggable.h"

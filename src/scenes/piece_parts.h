@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scene builders give draggable pieces alike: the autoplayer's hint and the trail.
 #pragma once
 #include "platform/hint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Puzzle": four pictures side by side, 25 units apart (a farm, the sea, a street, a garden), each cut into
 // four jigsaw pieces that fly out to slots at the right and go back onto their outlines.
 #include <array>

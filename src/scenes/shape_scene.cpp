@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 81..91: a sailing boat with an animal on board glides in; three coloured shapes float in the
 // water and each belongs in its outline on the hull. Also the shapes game's handler template.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "SoundGallery": every animal in rows; a tap on a picture plays its call and hops it, the speaker beside it
 // says its name in the chosen language.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 0: the brand face that says "Kin-no-li", and the objects that live for the whole run.
 #include "app/analytics_init.h"
 #include "app/splash.h"

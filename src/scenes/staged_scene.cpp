@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/staged_scene.h"
 
 #include "app/closing_script.h"

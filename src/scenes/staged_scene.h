@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every staged game scene holds besides its pieces: its win handler object with confetti, the egg
 // and the way on after it, the row of progress stars, the pop and oo sounds, the close button.
 #pragma once

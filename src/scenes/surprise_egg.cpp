@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confetti and egg of a win handler that lives inside its scene.
 #include "app/closing_script.h"
 #include "scenes/builders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 102..106: six children come into the playroom one at a time; each asks, in a speech bubble,
 // for the toy whose black silhouette it shows, and the child playing brings it.
 #include <array>

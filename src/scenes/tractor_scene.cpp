@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 94..97: a tractor with its cart drives up to the field and honks; five rows of vegetables ripen
 // one after the other, and the child loads each ripe vegetable onto the cart.
 #include <array>

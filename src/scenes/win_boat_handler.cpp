@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts every persistent win handler's template carries (confetti, the way on, the surprise egg with
 // its sticker card), and the duck-boat handler's template.
 #include "app/closing_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surprise egg: a tap cracks it into a sticker not collected before, stored for good; and the album.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language choice: applies the stored locale at start-up, changes it from the language panel, reports it
 // to analytics, and mutes the two voice objects while the panel is open.
 #pragma once

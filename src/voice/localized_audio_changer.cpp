@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "voice/localized_audio_changer.h"
 
 #include "platform/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaking objects: phrase i in the selected language, and the start-up object that fetches the voice
 // templates and voice packs.
 #pragma once

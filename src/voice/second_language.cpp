@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "voice/second_language.h"
 
 #include "platform/locale.h"

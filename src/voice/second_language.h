@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names in two languages: a spoken name is said again, a moment after it ends, in a second language the
 // family chose (none by default). Praise and other lines stay in the active language.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: synthesizes the game's sound effects and music into an asset folder as Ogg Vorbis, and
 // lists their lengths in <asset folder>/sfx.index.
 // Usage: kinnoli_sfx_gen <asset folder>. Files whose bytes are already right are left untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offline synthesizer for the game's sound effects and music: simple waves, envelopes, noise, filters.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer gestures spread over frames (taps, drags), and the autoplayer that plays like a child from PlayHints.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line options of the kinnoli executable: parsing, usage text and the default data folder.
 #pragma once
 #include <cstdint>

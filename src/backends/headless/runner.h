@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless run: data folder, trace and services, the timed input script or the autoplayer, the frames.
 #pragma once
 #include <functional>

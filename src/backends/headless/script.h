@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed input scripts for the headless runner: one `at T command ...` per line, parsed to plain data.
 //
 //   at T click NAME                                   a button, by object name

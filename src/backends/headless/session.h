@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every run sets up around the engine, whatever drives its clock: the data folder, trace, seed,
 // preference store, analytics, and the scripted or autoplayed input. The headless runner and the window
 // share it so a seeded, scripted run behaves the same in both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window run: an SDL window and renderer, real-time frames, sound, mouse/touch/keys, screenshots.
 #pragma once
 #include <functional>

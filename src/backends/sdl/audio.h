@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL_mixer: clips load on first play, each source keeps its own channel for Play, one-shots
 // overlap on free channels, and music ("music/...") streams one track at a time. A clip started again in the
 // same frame, by any source, is heard once: copies in step only add up to a louder, clipping sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL mouse, touch and key events turned into the engine's one pointer path (the one scripts use too).
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger motions (hop, shake, squash...) as draw-time offsets: the game's transforms are never touched.
 #pragma once
 #include "platform/animation.h"

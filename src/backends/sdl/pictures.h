@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures as textures: emoji from a colour font, procedural "shape:NAME" drawings and text labels,
 // each made once per size and look, and kept. The cache is in picture_cache.*, labels in labels.*, the
 // pixel work in emoji.*, cuts.* and paint/ (the canvas and the shapes by theme).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the engine's current scene into an SDL_Renderer: sprites, widgets, labels, trails, lines and
 // particle bursts, through the main camera, in sorting order. Reads the scene; never changes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit game's buttons: a shared press punch and click sound, the two mute buttons, retry, and the
 // two aid buttons with their count badges; plus the small-fruit clearing aid and the ring of all sizes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees of the end: the warning line with its countdown and blink, and the game-over panel.
 #pragma once
 #include "fruitmerge/game_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fruit pictures on screen: one picture widget, and the row of upcoming fruits that slides left as fruits
 // are handed out. Widget sizes and positions are in the widgets' world units.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score labels that count up and punch, and the list of the best scores with ordinal ranks.
 #pragma once
 #include <string>

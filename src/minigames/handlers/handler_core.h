@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every persistent win handler shares: the count, the steps of a point scheduled on the handler,
 // the next scene of the game, the celebration and the egg. Each game's handler adds its table of counts.
 #pragma once

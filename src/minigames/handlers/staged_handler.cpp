@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/handlers/staged_handler.h"
 
 #include "app/wait_system.h"

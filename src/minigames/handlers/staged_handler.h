@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core of the win handlers that live inside their scene and stage it (mom and baby, tractor, fruit
 // basket, toys pick, and the like). A game's handler derives from StagedHandler and gives two tables:
 //

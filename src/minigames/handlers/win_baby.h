@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mom-and-baby scene's handler: nine mothers come in one at a time, three babies wait at a time;
 // every match sends the pair off and brings the next mother and baby; nine stars, then the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duck-boat game's persistent win handler: twelve points over four scenes, then the celebration and egg.
 #pragma once
 #include "minigames/handlers/handler_core.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shapes game's persistent win handler: the fountain answers every point, the sailing boat leaves
 // after each third, and the twelfth ends the game with the celebration and the egg.
 #pragma once

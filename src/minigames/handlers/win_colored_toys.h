@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coloured-toys scene's win handler: the three boxes come in, a star per toy, the egg after nine.
 #pragma once
 #include "minigames/handlers/staged_handler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cooking scene's win handler: fifteen vegetables grow in batches of three with a suction sound,
 // cooked batches sink, a star per batch, and the egg after the last.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feeding game's persistent win handler: one point per scene over five scenes, the groups in a fixed
 // order (sea, africa, farm, air), then the celebration and the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/handlers/win_fruit.h"
 
 #include "platform/log.h"

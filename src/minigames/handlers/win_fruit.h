@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fruit-basket scene's handler: fifteen fruits grow in three waves, three baskets come one after the
 // other with their bubble and five holes; every fifth fruit a star and the next basket; then the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/handlers/win_jigsaw.h"
 
 #include "minigames/pieces/jigsaw_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jigsaw game's persistent win handler, one for the animal and the vehicle pictures: six points a
 // picture over four pictures, the variant told by the scene's name, then the celebration and the egg.
 // Built on the persistent handler core; what it adds is its single instance, which keeps itself across

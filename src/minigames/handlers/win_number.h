@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers scene's win handler: five sums built part by part with every number spoken, a star per
 // solved sum, the next sum, and the egg after the fifth.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick-up scene's win handler: three trucks layered apart, nine parcels in batches of three, fresh
 // trucks after each full round, a star per round and the egg after the last.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop game's persistent win handler: after each third point the next scene comes from the
 // sea, then the africa, then the farm group; the twelfth ends the game with the celebration and the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toys-pick scene's handler: six children come in one at a time, each with a speech bubble showing the
 // black silhouette of the toy it wants; every toy a star, a jump, and the next child; then the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tractor scene's handler: the tractor drives in and honks, fifteen vegetables ripen in five batches
 // of three, a star per batch; after the last the praise at once (no confetti), the tractor leaves, the egg.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mom-and-baby piece: a baby dragged to its mother; both jump, the baby settles beside her, its name
 // is spoken and its own sound follows. A missed baby hops back to normal first, then returns.
 #pragma once

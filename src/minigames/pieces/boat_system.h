@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A duck-boat piece: an animal dragged onto its silhouette on the boat; splash, jump, its own sound.
 #pragma once
 #include "minigames/pieces/draggable.h"

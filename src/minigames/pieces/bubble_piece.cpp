@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/pieces/bubble_piece.h"
 
 #include "app/wait_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the cooking and pick-up pieces share: a piece waiting in its bubble, the idle hand guide that
 // shows the way to the target, and the water that rises after a drop while the piece sinks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A coloured-toy piece: a toy sorted into its own place in the box of its colour.
 #pragma once
 #include "minigames/pieces/draggable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cooking piece: a vegetable in its bubble, dropped into the pot; the water rises, it sinks, and once
 // the pot is full enough it boils. A hand shows the way while nothing has gone in yet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared piece model: finding a piece's parts, the pointer in world space, the shared values, and the
 // steps every draggable piece is made of. A game's piece calls these steps in its own order with its values.
 #pragma once

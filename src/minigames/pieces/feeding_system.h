@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A feeding piece: the food the animal thinks of, dragged to its picture in the bubble or onto the plate;
 // the bubble clears and the food settles on the plate.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fruit-basket piece: a grown fruit dragged into its hole in the basket (or onto its picture in the
 // basket's bubble); it flies to the hole, jumps and settles at the handler's WinOrder.
 #pragma once

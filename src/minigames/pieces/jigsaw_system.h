@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A jigsaw piece: one cut of the picture, dragged with a soft lag onto its slot "s" + its own name.
 #pragma once
 #include "minigames/pieces/draggable.h"

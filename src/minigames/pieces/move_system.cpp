@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/pieces/move_system.h"
 
 #include "minigames/handlers/win_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag-and-drop piece: an animal dragged onto its silhouette in its habitat; it says its name, makes its
 // sound, and jumps while its shadow answers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number piece: an answer card dragged into the hole of a sum; the right one says its number.
 // It is drawn by two children: the digit "C" in front and its badge "Shape" behind.
 #pragma once

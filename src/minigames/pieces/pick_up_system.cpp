@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/pieces/pick_up_system.h"
 
 #include "app/wait_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pick-up piece: a parcel in its bubble, loaded onto its place on a little truck, which then drives
 // off. The cooking piece's sibling, with the count read once and the truck's drive.
 #pragma once

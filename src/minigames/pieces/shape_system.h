@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shapes piece: a coloured shape dragged into its outline on the sailing boat; it keeps its own colour,
 // and the animal on board answers two seconds after each fit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A toys-pick piece: the toy a child asks for, dragged to its place by the child; the snap starts right
 // after the release. A missed toy stays drawn on top for two seconds, through its whole return.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tractor piece: a ripe vegetable dragged onto its place on the tractor's cart; it jumps and settles at
 // the handler's WinOrder, so each batch lies on the one before.
 #pragma once
