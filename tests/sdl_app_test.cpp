@@ -3,6 +3,7 @@
 // no-display message, closing the window, and finding the assets of an installed copy. Also, in-process, how
 // mouse, touch and key events reach the engine's pointer path.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -119,6 +120,44 @@ TEST_F(WindowBinaryTest, ScreenshotIsAPngOfTheLogicalScreen) {
     const Outcome o = Run(args);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(PngSize(shot), std::make_pair(c.width, c.height)) << o.err;
+  }
+}
+
+TEST_F(WindowBinaryTest, AWindowOfAnotherShapeLetterboxesTheWholeGame) {
+  // The game keeps its 16:9 screen: a 4:3 or portrait window shows all of the menu between dark bars, the
+  // gear and the close button included, rather than a cropped middle. The three run side by side.
+  struct Case {
+    int width, height;
+    pid_t pid = 0;
+  };
+  std::vector<Case> cases{{800, 600}, {1024, 768}, {390, 844}};
+  auto shotOf = [&](const Case& c) { return dir_ / ("shape" + std::to_string(c.width) + ".png"); };
+  for (Case& c : cases) {
+    const std::string w = std::to_string(c.width);
+    c.pid = Spawn(KINNOLI_BIN_PATH, {"--screenshot", shotOf(c).string(), "--at", "5.5", "--until", "5.6", "--width", w,
+                                     "--height", std::to_string(c.height), "--data-dir", (dir_ / ("data" + w)).string(),
+                                     "--seed", "1"});
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Outcome o = Wait(c.pid);
+    ASSERT_EQ(o.status, 0) << o.err;
+    SDL_Surface* loaded = IMG_Load(shotOf(c).string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(img, nullptr);
+    auto dark = [&](int x, int y) {
+      const Uint32 v = static_cast<const Uint32*>(img->pixels)[y * (img->pitch / 4) + x];
+      return ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 30;
+    };
+    const int picture = c.width * 9 / 16;  // the game's height at this width
+    const int bar = (c.height - picture) / 2;
+    EXPECT_TRUE(dark(c.width / 2, bar / 2)) << "a bar above";
+    EXPECT_TRUE(dark(c.width / 2, c.height - 1 - bar / 2)) << "a bar below";
+    EXPECT_FALSE(dark(c.width / 2, c.height / 2)) << "the game between them";
+    EXPECT_FALSE(dark(c.width - 2, c.height - bar - 2)) << "the menu reaches the window's right edge";
+    SDL_FreeSurface(img);
   }
 }
 

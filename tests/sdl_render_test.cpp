@@ -459,7 +459,7 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
 }
 
 TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
-  if (!std::filesystem::exists(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
   SceneObject& o = engine_.CreateObject("Frog");
   o.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));

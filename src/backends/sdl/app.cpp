@@ -127,6 +127,16 @@ void SetFullscreen(SDL_Window* window, bool on, int width, int height) {
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+/// The options the game itself runs with in a window: the logical screen is the default 16:9 one, whatever
+/// size the window was asked to be, so scenes laid out for 16:9 are letterboxed, never cropped.
+Headless::Options GameScreen(const Headless::Options& options) {
+  Headless::Options game = options;
+  const Headless::Options defaults;
+  game.width = defaults.width;
+  game.height = defaults.height;
+  return game;
+}
+
 bool OpenVideo(const Headless::Options& options, Video& video) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // SIGTERM and SIGINT are the session's (they save and quit even in kiosk mode), not a close request.
@@ -163,7 +173,7 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(video.window)), &mode) == 0)
     video.refreshRate = mode.refresh_rate;
   // Any window shape shows the whole logical screen, letterboxed; mouse positions arrive in its pixels.
-  SDL_RenderSetLogicalSize(video.renderer, options.width, options.height);
+  SDL_RenderSetLogicalSize(video.renderer, GameScreen(options).width, GameScreen(options).height);
   return true;
 }
 
@@ -256,6 +266,9 @@ void ReleaseBigBuffersOnFree() {
 }  // namespace
 
 int RunWindow(const Headless::Options& options, const std::function<void(Engine&)>& registerScenes) {
+  // The game always plays on its own 16:9 screen; the window's size or shape (--width, --height,
+  // fullscreen, a resize) only letterboxes it.
+  const Headless::Options game = GameScreen(options);
   const bool timing = TimingWanted();
   ReleaseBigBuffersOnFree();
   Video video;
@@ -268,7 +281,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     audio->Open();
 
   int status = 0;
-  std::unique_ptr<Headless::Session> session = Headless::Session::Start(options, registerScenes, status);
+  std::unique_ptr<Headless::Session> session = Headless::Session::Start(game, registerScenes, status);
   if (!session) return status;
   Engine& engine = session->engine();
   if (audio->isOpen()) engine.SetAudioBackend(audio.get());
@@ -276,7 +289,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   App::SetOpenUrlEnabled(true);
 
   auto scene = std::make_unique<SceneRenderer>(video.renderer);
-  InputMapper input(options.width, options.height);
+  InputMapper input(game.width, game.height);
   Pacer pacer(video.vsync, video.refreshRate);
   KioskWindow kiosk;
   bool shot = options.screenshotPath.empty();
