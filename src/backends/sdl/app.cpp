@@ -173,7 +173,8 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(video.window)), &mode) == 0)
     video.refreshRate = mode.refresh_rate;
   // Any window shape shows the whole logical screen, letterboxed; mouse positions arrive in its pixels.
-  SDL_RenderSetLogicalSize(video.renderer, GameScreen(options).width, GameScreen(options).height);
+  const Headless::Options game = GameScreen(options);
+  SDL_RenderSetLogicalSize(video.renderer, game.width, game.height);
   return true;
 }
 
