@@ -47,11 +47,12 @@ std::vector<std::string> MenuEntries() {
 /// What the window does when a scene has loaded: its pictures drawn ahead before its first frame.
 void WarmNewScene(Sdl::SceneRenderer& scene, Engine& engine) {
   using namespace Sdl::PictureWarmth;
-  scene.Prepare(engine);
+  scene.PrepareNewScene(engine);
   const Clock::time_point held = Clock::now();
   while (!scene.Pump(kWarmBudgetMs) &&
          std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the window shows its last frame meanwhile
+  scene.ForgetOtherScenes();
 }
 
 struct SceneCost {

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/renderer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/composed_picture.h"
 #include "platform/picture_cut.h"
 #include "platform/render.h"
 
@@ -152,3 +154,34 @@ TEST_F(CutPictureTest, ASlotIsAnOutlineOverAFaintFill) {
 }
 
 }  // namespace
+
+// A composition's parts are drawn ahead on the worker thread from what the main thread found for them: a
+// prepared piece is then shown without anything made while drawing, in the colours of its layers, and its
+// soft halo is painted at half its size.
+TEST_F(CutPictureTest, ACompositionsPreparedPartsAreDrawnAheadAndShownAsMade) {
+  ComposedPicture p;
+  p.size = kBoard;
+  p.background = {1, 1, 0, 1};
+  p.layers = {{"shape:panel", {-2, 1}, {1.6f, 1.6f}, {1, 0, 0, 1}}};
+  ComposedPictures::Register("test-sea", p);
+  const Vec2 piece = ComposedPictures::PieceSize(*ComposedPictures::Find("test-sea"));
+  const Vec3 cell{-2, 1, 0};  // column 0, row 0 of the 3 × 2 cut, placed where it belongs
+  Picture("Piece", ComposedPictures::PictureName("test-sea", 0, 0), piece, cell);
+  Picture("Halo", ComposedPictures::PictureName("test-sea", 0, 0, PartKind::Halo), piece, cell);
+
+  scene_->PrepareNewScene(engine_);
+  for (long spins = 0; !scene_->Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  const int made = scene_->pictures().textureCount();
+  EXPECT_EQ(made, 2);
+  Draw();
+  EXPECT_EQ(scene_->pictures().textureCount(), made) << "a prepared part was made again while drawing";
+  const auto red = At(-2, 1), yellow = At(-2.8f, 0.2f);
+  EXPECT_TRUE(red[0] > 230 && red[1] < 25 && red[2] < 25) << red[0] << "," << red[1] << "," << red[2];
+  EXPECT_TRUE(yellow[0] > 230 && yellow[1] > 230 && yellow[2] < 25) << yellow[0] << "," << yellow[1] << "," << yellow[2];
+
+  const int w = static_cast<int>(std::lround(piece.x * kPpu)), h = static_cast<int>(std::lround(piece.y * kPpu));
+  const Sdl::Picture halo =
+      scene_->pictures().Get(ComposedPictures::PictureName("test-sea", 0, 0, PartKind::Halo), w, h, Color::White());
+  EXPECT_NEAR(halo.width, w / 2, 1);
+  ComposedPictures::Clear();
+}

@@ -197,8 +197,9 @@ TEST_F(SdlRenderTest, StillLayerNeverShowsAStalePicture) {
   Square("B", {0, 0, 0}, 2, kRed, 1);
   Square("C", {3, 0, 0}, 2, kRed, 2);
   Sprite* top = Square("D", {0, 3, 0}, 1, kRed, 3);
-  // Drawn in full each time (as after the window lost its picture): a still frame is then one copy.
-  for (int i = 0; i < 4; ++i) {
+  // Drawn in full each time (as after the window lost its picture): a still frame is then one copy, once
+  // the small square's own picture is made (a settled look, after a few frames of a stand-in).
+  for (int i = 0; i < 6; ++i) {
     Scene().Invalidate();
     Draw();
   }
@@ -645,6 +646,63 @@ TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
   Draw();
   EXPECT_TRUE(Near(At(0, 2.5f), kRedRgb));
   EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the prepared hidden picture was made again";
+}
+
+TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
+  SceneObject& menu = engine_.CreateObject("Menu");
+  Square("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
+  Square("Close", {3, 2, 0}, 1, kRed, 0, &menu);
+  Draw();
+  Draw();
+  ASSERT_EQ(Scene().pictures().textureCount(), 2);
+
+  engine_.RequestDestroy(&menu, 0);
+  engine_.Step(1.0 / 60);
+  SceneObject& game = engine_.CreateObject("Game");
+  Square("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
+  Square("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
+  Scene().PrepareNewScene(engine_);
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  Scene().ForgetOtherScenes();
+  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the menu's tile is still held";
+
+  Draw();
+  EXPECT_TRUE(Near(At(0, -2), kGreenRgb));
+  EXPECT_TRUE(Near(At(3, 2), kRedRgb));
+  EXPECT_TRUE(Near(At(-2, 0.5f), kBlueRgb)) << "the gone tile is still on screen";
+  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "a picture both scenes show was made again";
+}
+
+TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {
+  const Color blue{0.6f, 0.8f, 1, 1};
+  Sdl::Picture sky = Scene().pictures().Get("shape:sky", kW, kH, blue);
+  EXPECT_EQ(sky.width, kW / 2);
+  EXPECT_EQ(sky.height, kH / 2);
+  // A turned picture is copied pixel for pixel: it keeps its full size.
+  Sdl::Picture turned = Scene().pictures().Get("shape:sky", kW, kH, blue, 90);
+  EXPECT_EQ(turned.boxW, kW);
+
+  SceneObject& o = engine_.CreateObject("Sky");
+  auto* r = o.Add<Sprite>();
+  r->SetSprite(MakeSprite("shape:sky", {10 * kW / static_cast<float>(kH), 10}));
+  r->color = blue;
+  Draw();
+  EXPECT_EQ(CountNotBackground(), kW * kH);
+}
+
+TEST_F(SdlRenderTest, TwoSpritesFadingTogetherShareOnePictureForTheWholeFade) {
+  Sprite* a = Square("Ring", {-2, 0, 0}, 2, kRed);
+  Sprite* b = Square("Outline", {2, 0, 0}, 2, kRed);
+  Draw();
+  Draw();
+  const int resting = Scene().pictures().textureCount();
+  for (int frame = 1; frame <= 30; ++frame) {
+    a->color.a = b->color.a = 1 - static_cast<float>(frame) / 31;
+    Draw();
+  }
+  // Each frame's look is new; making every one of them would cost a picture a frame.
+  EXPECT_LE(Scene().pictures().textureCount(), resting + 2);
+  EXPECT_TRUE(Near(At(2, 0), {8, 0, 247}, 12));  // nearly faded out: mostly the blue background
 }
 
 TEST_F(SdlRenderTest, AnUnchangedFrameIsNotDrawnAgain) {

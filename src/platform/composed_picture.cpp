@@ -9,8 +9,10 @@
 namespace Kinnoli {
 namespace {
 
-std::map<std::string, ComposedPicture, std::less<>>& Registry() {
-  static std::map<std::string, ComposedPicture, std::less<>> registry;
+// Each composition is kept whole and never changed once registered: a drawing in progress keeps the one
+// it started from while the game registers another under the name.
+std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>>& Registry() {
+  static std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>> registry;
   return registry;
 }
 
@@ -42,12 +44,14 @@ bool ParseInt(std::string_view s, int& out) {
 }  // namespace
 
 void ComposedPictures::Register(const std::string& name, ComposedPicture picture) {
-  Registry()[name] = std::move(picture);
+  Registry()[name] = std::make_shared<const ComposedPicture>(std::move(picture));
 }
 
-const ComposedPicture* ComposedPictures::Find(std::string_view name) {
+const ComposedPicture* ComposedPictures::Find(std::string_view name) { return Shared(name).get(); }
+
+std::shared_ptr<const ComposedPicture> ComposedPictures::Shared(std::string_view name) {
   auto it = Registry().find(name);
-  return it == Registry().end() ? nullptr : &it->second;
+  return it == Registry().end() ? nullptr : it->second;
 }
 
 void ComposedPictures::Clear() { Registry().clear(); }

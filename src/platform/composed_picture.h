@@ -3,6 +3,7 @@
 // by name and gives its pieces sprites named after a part of it; the window backend draws the whole
 // composition once and shows each piece as its part of that one image.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ class ComposedPictures {
   static void Register(const std::string& name, ComposedPicture picture);
   /// The composition under `name`, or nullptr.
   static const ComposedPicture* Find(std::string_view name);
+  /// The same, to hold on to: it stays as it is if another is registered under the name meanwhile.
+  static std::shared_ptr<const ComposedPicture> Shared(std::string_view name);
   static void Clear();
 
   /// The sprite picture of a part of a piece ("composed:NAME#c,r", "...:border", "...:halo").

@@ -364,7 +364,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (sceneLoaded) {
         // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
         sceneLoaded = false;
-        scene->Prepare(engine);
+        scene->PrepareNewScene(engine);
         const SteadyClock::time_point held = SteadyClock::now();
         while (!scene->Pump(kWarmBudgetMs) && !session->Finished() &&
                std::chrono::duration<double>(SteadyClock::now() - held).count() < kWarmLimitSeconds) {
@@ -373,6 +373,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           present();
           pacer.Wait(App::targetFrameRate());
         }
+        scene->ForgetOtherScenes();
         last = SteadyClock::now();  // the wait is not game time
         heldFor = last - held;
       } else if (frames % kPrepareEveryFrames == 0) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -101,6 +102,75 @@ constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, w
 
 using namespace Paint;
 
+// A whole composition at `ppu` pixels per unit: its background, then each layer from its ink.
+PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, float ppu, const std::vector<Ink>& inks) {
+  const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
+  const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
+  Image whole(W, H);
+  const Color bg = picture.background;
+  for (size_t i = 0; i < whole.px.size(); i += 4) {
+    whole.px[i] = bg.r * bg.a, whole.px[i + 1] = bg.g * bg.a, whole.px[i + 2] = bg.b * bg.a;
+    whole.px[i + 3] = bg.a;
+  }
+  for (size_t k = 0; k < picture.layers.size() && k < inks.size(); ++k) {
+    const PictureLayer& layer = picture.layers[k];
+    const Ink& ink = inks[k];
+    const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
+    if (lw < 1 || lh < 1 || lw > kMaxSide || lh > kMaxSide) continue;
+    Image img;
+    Color tint = layer.tint;
+    const float alpha = tint.a;
+    tint.a = 1;
+    if (ink.kind == Entry::Kind::Emoji) {
+      img = FitInto(*ink.master, lw, lh);
+      TintImage(img, tint, alpha);
+    } else if (ink.kind == Entry::Kind::Shape || ink.kind == Entry::Kind::Fallback) {
+      Canvas canvas(lw, lh);
+      if (ink.kind == Entry::Kind::Shape)
+        ink.shape->draw(canvas, tint);
+      else
+        DrawRoundedRect(canvas, Tinted(ink.fallback, tint));
+      img = std::move(canvas.img);
+      TintImage(img, Color::White(), alpha);
+    } else {
+      continue;  // a composition is not made of compositions
+    }
+    const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
+    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
+    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
+    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
+    BlitOver(whole, img, x0, y0);
+  }
+  return Pack(whole);
+}
+
+std::shared_ptr<const PackedImage> Pictures::Compositions::Get(const std::string& name,
+                                                               const std::shared_ptr<const ComposedPicture>& picture,
+                                                               float ppu, const Painter& paint) {
+  {
+    std::lock_guard lock(mutex_);
+    ++uses_;
+    for (Kept& k : kept_)
+      if (k.picture == picture && std::fabs(k.ppu - ppu) < 1e-3f) {
+        k.lastUsed = uses_;
+        return k.image;
+      }
+  }
+  auto image = std::make_shared<const PackedImage>(paint());  // outside the lock: the other thread goes on
+  std::lock_guard lock(mutex_);
+  constexpr size_t kKeep = 8;  // the four pictures of a scene, each at rest and lifted
+  if (kept_.size() >= kKeep)
+    kept_.erase(std::min_element(kept_.begin(), kept_.end(),
+                                 [](const Kept& a, const Kept& b) { return a.lastUsed < b.lastUsed; }));
+  kept_.push_back({name, picture, ppu, image, ++uses_});
+  return image;
+}
+
+void Pictures::Compositions::KeepOnly(const std::function<bool(std::string_view)>& used) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(kept_, [&](const Kept& k) { return !used(k.name); });
+}
+
 // Everything but the upload: the same pixels Make would upload.
 void Pictures::Job::Draw() {
   Color tint = look.color();
@@ -109,6 +179,14 @@ void Pictures::Job::Draw() {
   Image img;
   if (kind == Entry::Kind::Emoji) {
     img = FitInto(*master, w, h);
+    TintImage(img, tint, alpha);
+  } else if (kind == Entry::Kind::Composed && composition) {
+    std::shared_ptr<const PackedImage> whole;  // held while the part is cut from it
+    img = ComposedPartImage(*composition, part, w, h, [&](float ppu) -> const PackedImage& {
+      whole = compositions->Get(part.composition, composition, ppu,
+                                [&] { return Compositions::PaintWhole(*composition, ppu, inks); });
+      return *whole;
+    });
     TintImage(img, tint, alpha);
   } else {
     Canvas canvas(w, h);
@@ -179,7 +257,10 @@ class Pictures::Worker {
 };
 
 Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)), finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)) {
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)),
+      compositions_(std::make_unique<Compositions>()) {
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
@@ -201,15 +282,32 @@ Pictures::~Pictures() {
 void Pictures::BeginFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
+  Forget([&](const Variant& v) {
+    return v.texture ? v.lastAsked < frame_ - kKeepFrames : !v.queued && v.lastAsked < frame_ - 2;
+  });
+}
+
+void Pictures::ForgetOtherScenes() {
+  Forget([&](const Variant& v) { return v.texture && v.lastAsked < sceneFrame_; });
+}
+
+void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
+  std::vector<std::string_view> inUse;  // what the cuts and compositions still shown are taken from
   for (auto* map : {&entries_, &labels_})
     for (auto& [name, e] : *map) {
-      auto stale = [&](Variant& v) {
-        bool drop = v.texture ? v.lastAsked < frame_ - kKeepFrames : !v.queued && v.lastAsked < frame_ - 2;
+      std::erase_if(e->variants, [&](Variant& v) {
+        const bool drop = stale(v);
         if (drop) v.Release();
         return drop;
-      };
-      std::erase_if(e->variants, stale);
+      });
+      if (e->variants.empty()) continue;
+      if (e->kind == Entry::Kind::Cut) inUse.push_back(e->source);
+      if (e->kind == Entry::Kind::Composed) inUse.push_back(e->composed.composition);
     }
+  auto used = [&](std::string_view name) { return std::find(inUse.begin(), inUse.end(), name) != inUse.end(); };
+  for (auto& [name, e] : entries_)
+    if (!e->wholes.empty() && !used(name)) e->wholes.clear();
+  compositions_->KeepOnly(used);
 }
 
 int Pictures::textureCount() const {
@@ -281,9 +379,21 @@ Pictures::Look Pictures::LookFor(const Entry& e, Color tint, float rotation, boo
   return look;
 }
 
+// The texture size for a picture drawn w×h output pixels: a soft one (a sky, a halo) is painted smaller and
+// stretched. A turned look is copied pixel for pixel, so it is painted at full size.
+int Pictures::Side(const Entry& e, int pixels, const Look& look) {
+  float detail = 1;
+  if (e.kind == Entry::Kind::Shape) detail = e.shape->detail;
+  if (e.kind == Entry::Kind::Composed && e.composed.part == PartKind::Halo) detail = 0.5f;  // a soft glow
+  if (detail < 1 && look.rotation == 0 && !look.flip)
+    pixels = static_cast<int>(std::lround(static_cast<float>(pixels) * detail));
+  return std::clamp(pixels, 1, kMaxSide);
+}
+
 Picture Pictures::Get(const std::string& picture, int w, int h, Color tint, float rotation, bool flipX) {
   Entry& e = Find(picture);
-  return Choose(e, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+  const Look look = LookFor(e, tint, rotation, flipX);
+  return Choose(e, Side(e, w, look), Side(e, h, look), look);
 }
 
 // ------------------------------------------------------------------ asking ahead
@@ -297,7 +407,8 @@ void Pictures::Prepare(const std::string& picture, int w, int h, Color tint, flo
     return;
   }
   Entry& e = *it->second;
-  Queue(e, false, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), LookFor(e, tint, rotation, flipX));
+  const Look look = LookFor(e, tint, rotation, flipX);
+  Queue(e, false, Side(e, w, look), Side(e, h, look), look);
 }
 
 void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color color) {
@@ -307,8 +418,8 @@ void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color colo
 void Pictures::Answer(const Ask& ask) {
   if (!ask.label) {
     Entry& e = Find(ask.source);
-    Queue(e, false, std::clamp(ask.w, 1, kMaxSide), std::clamp(ask.h, 1, kMaxSide),
-          LookFor(e, ask.color, ask.rotation, ask.flip));
+    const Look look = LookFor(e, ask.color, ask.rotation, ask.flip);
+    Queue(e, false, Side(e, ask.w, look), Side(e, ask.h, look), look);
     return;
   }
   const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
@@ -337,10 +448,7 @@ void Pictures::Queue(Entry& e, bool label, int w, int h, const Look& look) {
   job->label = label;
   job->source = label ? e.source : e.key;
   job->w = w, job->h = h, job->look = look;
-  job->kind = e.kind;
-  job->shape = e.shape;
-  job->master = e.master;
-  job->fallback = e.fallback;
+  Describe(e, *job);
   if (label || !Job::WorkerCanDraw(e.kind)) {
     labelJobs_.push_back(std::move(job));
     return;
@@ -455,7 +563,11 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
 
   size_t exact = find(w, h, look);
   if (exact != kNone && vs[exact].texture) return result(exact);
-  if (exact != kNone && vs[exact].lastAsked >= frame_ - 1) {  // asked again: the look stays, make it
+  if (exact != kNone && vs[exact].lastAsked < frame_ - 1) vs[exact].askedFrom = frame_;  // asked anew
+  // Asked for in every frame for a while, the look stays: make it. A look on the move (a fade) is asked
+  // for once, or twice when a quick frame follows a slow one; two sprites fading together ask twice a frame.
+  constexpr long long kSettleFrames = 3;
+  if (exact != kNone && frame_ - vs[exact].askedFrom >= kSettleFrames) {
     // Where pictures are drawn ahead, one that settles at a new size is drawn off the main thread; the
     // stretched picture of another size stands in meanwhile.
     if (worker_ && e.kind != Entry::Kind::Label && look == look.Upright()) {
@@ -468,7 +580,10 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
     }
     return made(exact);
   }
-  if (exact == kNone) exact = record(w, h, look);
+  if (exact == kNone) {
+    exact = record(w, h, look);
+    vs[exact].askedFrom = frame_;
+  }
   vs[exact].lastAsked = frame_;
   // A passing look: the upright opaque picture of this colour, at this size or any other, will do.
   Look upright = look.Upright();
@@ -519,10 +634,7 @@ void Pictures::Make(Entry& e, Variant& v) {
   }
   Job job;
   job.w = v.w, job.h = v.h, job.look = v.look;
-  job.kind = e.kind;
-  job.shape = e.shape;
-  job.master = e.master;
-  job.fallback = e.fallback;
+  Describe(e, job);
   job.Draw();
   v.texW = job.pixels.w, v.texH = job.pixels.h;
   v.opaque = job.pixels.opaque;
@@ -552,9 +664,14 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       return out;
     }
     case Entry::Kind::Composed:
-      if (const ComposedPicture* composition = ComposedPictures::Find(e.composed.composition)) {
-        out.img = ComposedPartImage(*composition, e.composed, w, h, [&](float ppu) -> const PackedImage& {
-          return Compose(e.composed.composition, *composition, ppu).image;
+      if (const std::shared_ptr<const ComposedPicture> picture = ComposedPictures::Shared(e.composed.composition)) {
+        Job job;
+        Describe(e, job);
+        std::shared_ptr<const PackedImage> whole;
+        out.img = ComposedPartImage(*picture, e.composed, w, h, [&](float ppu) -> const PackedImage& {
+          whole = compositions_->Get(e.composed.composition, picture, ppu,
+                                     [&] { return Compositions::PaintWhole(*picture, ppu, job.inks); });
+          return *whole;
         });
         TintImage(out.img, tint, 1);
         return out;
@@ -583,60 +700,24 @@ const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int
   return *e.wholes.back();
 }
 
-const Pictures::Composed& Pictures::Compose(const std::string& name, const ComposedPicture& picture, float ppu) {
-  ++frameUses_;
-  for (auto& c : composed_)
-    if (c->name == name && std::fabs(c->pixelsPerUnit - ppu) < 1e-3f) {
-      c->lastUsed = frameUses_;
-      return *c;
-    }
-  constexpr size_t kKeep = 8;  // the four pictures of a scene, each at rest and lifted
-  if (composed_.size() >= kKeep)
-    composed_.erase(std::min_element(composed_.begin(), composed_.end(),
-                                     [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; }));
-  auto c = std::make_unique<Composed>();
-  c->name = name;
-  c->pixelsPerUnit = ppu;
-  c->lastUsed = frameUses_;
-  const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
-  const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
-  Image whole(W, H);
-  const Color bg = picture.background;
-  for (size_t i = 0; i < whole.px.size(); i += 4) {
-    whole.px[i] = bg.r * bg.a, whole.px[i + 1] = bg.g * bg.a, whole.px[i + 2] = bg.b * bg.a;
-    whole.px[i + 3] = bg.a;
+void Pictures::Describe(Entry& e, Job& job) {
+  job.kind = e.kind;
+  job.shape = e.shape;
+  job.master = e.master;
+  job.fallback = e.fallback;
+  if (e.kind != Entry::Kind::Composed) return;
+  job.composition = ComposedPictures::Shared(e.composed.composition);
+  if (!job.composition) {  // gone since: a plain rounded shape stands in, as for any picture not found
+    job.kind = Entry::Kind::Fallback;
+    return;
   }
-  for (const PictureLayer& layer : picture.layers) {
-    const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
-    if (lw < 1 || lh < 1 || lw > kMaxSide || lh > kMaxSide) continue;
-    Entry& le = Find(layer.picture);
-    Image img;
-    Color tint = layer.tint;
-    const float alpha = tint.a;
-    tint.a = 1;
-    if (le.kind == Entry::Kind::Emoji) {
-      img = FitInto(*le.master, lw, lh);
-      TintImage(img, tint, alpha);
-    } else if (le.kind == Entry::Kind::Shape || le.kind == Entry::Kind::Fallback) {
-      Canvas canvas(lw, lh);
-      if (le.kind == Entry::Kind::Shape)
-        le.shape->draw(canvas, tint);
-      else
-        DrawRoundedRect(canvas, Tinted(le.fallback, tint));
-      img = std::move(canvas.img);
-      TintImage(img, Color::White(), alpha);
-    } else {
-      continue;  // a composition is not made of compositions
-    }
-    const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
-    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
-    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
-    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
-    BlitOver(whole, img, x0, y0);
+  job.part = e.composed;
+  job.compositions = compositions_.get();
+  job.inks.clear();
+  for (const PictureLayer& layer : job.composition->layers) {
+    const Entry& le = Find(layer.picture);
+    job.inks.push_back({le.kind, le.shape, le.master, le.fallback});
   }
-  c->image = Pack(whole);
-  composed_.push_back(std::move(c));
-  return *composed_.back();
 }
 
 }  // namespace Kinnoli::Sdl

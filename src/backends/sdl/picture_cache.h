@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,7 @@ struct Pictures::Variant {
   SDL_Texture* texture = nullptr;  // null: asked for, not made yet
   int texW = 0, texH = 0;
   long long lastAsked = 0;
+  long long askedFrom = 0;  // the first of the frames running up to lastAsked that asked for it
   bool queued = false;  // prepared: being drawn ahead of its first sight
   bool opaque = false;
   Core core;
@@ -104,11 +107,37 @@ struct Pictures::Entry {
   bool bakesTint() const { return !(kind == Kind::Shape && !shape->bakesTint); }
 };
 
-struct Pictures::Composed {
-  std::string name;
-  float pixelsPerUnit = 0;
-  PackedImage image;  // kept in bytes: a scene's eight are 20 MB as floats
-  long long lastUsed = 0;
+// What a layer of a composition is drawn from, found on the main thread: the worker looks nothing up.
+struct Pictures::Ink {
+  Entry::Kind kind = Entry::Kind::Fallback;
+  const ShapeInfo* shape = nullptr;
+  std::shared_ptr<const PackedImage> master;
+  Color fallback;
+};
+
+// Whole compositions at a scale, which their pieces are cut from; shared by the main thread and the worker.
+class Pictures::Compositions {
+ public:
+  using Painter = std::function<PackedImage()>;
+  /// `picture` (registered as `name`) at `ppu` pixels per unit: a kept one, or `paint()` kept.
+  std::shared_ptr<const PackedImage> Get(const std::string& name, const std::shared_ptr<const ComposedPicture>& picture,
+                                         float ppu, const Painter& paint);
+  /// Lets go of the compositions `used` says nothing shows any more.
+  void KeepOnly(const std::function<bool(std::string_view)>& used);
+  /// A whole composition at `ppu` pixels per unit: its background, then each layer from its ink.
+  static PackedImage PaintWhole(const ComposedPicture& picture, float ppu, const std::vector<Ink>& inks);
+
+ private:
+  struct Kept {
+    std::string name;
+    std::shared_ptr<const ComposedPicture> picture;
+    float ppu = 0;
+    std::shared_ptr<const PackedImage> image;  // in bytes: a scene's eight are 20 MB as floats
+    long long lastUsed = 0;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> kept_;
+  long long uses_ = 0;
 };
 
 // One prepared picture or label: what to draw, drawn into `pixels` by the worker (pictures only).
@@ -121,12 +150,17 @@ struct Pictures::Job {
   const ShapeInfo* shape = nullptr;
   std::shared_ptr<const PackedImage> master;
   Color fallback;
+  std::shared_ptr<const ComposedPicture> composition;  // compositions: the one it is a part of, and its layers
+  ComposedPart part;
+  std::vector<Ink> inks;
+  Compositions* compositions = nullptr;
   Pixels pixels;
 
-  /// Pictures made of other pictures (boards, cuts, compositions) are drawn on the main thread: they read
-  /// the picture cache.
+  /// Boards and cuts are drawn on the main thread: they read the picture cache. A composition's part is
+  /// drawn from what Describe found for it.
   static bool WorkerCanDraw(Entry::Kind kind) {
-    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback;
+    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback ||
+           kind == Entry::Kind::Composed;
   }
 
   // Everything but the upload: the same pixels Make would upload.

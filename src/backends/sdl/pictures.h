@@ -4,6 +4,7 @@
 // pixel work in emoji.*, cuts.* and paint/ (the canvas and the shapes by theme).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,12 @@ class Pictures {
   bool Pump(double budgetMs);
   /// Prepared pictures and labels not yet made into textures.
   int pending() const;
+  /// A new scene is about to be prepared: what is asked for from now on is its own.
+  void StartScene() { sceneFrame_ = ++frame_; }  // a frame of its own: the last scene's last one asked too
+  /// Releases what only the scenes before it drew (textures, and the pictures cuts and compositions were
+  /// taken from) once a new scene's own pictures are made, rather than a few seconds later, so that two
+  /// scenes' pictures are not held at once.
+  void ForgetOtherScenes();
   /// Live textures (tests, benchmarks).
   int textureCount() const;
 
@@ -90,7 +97,8 @@ class Pictures {
   struct Variant;
   struct Entry;
   struct Rendered;
-  struct Composed;
+  struct Ink;
+  class Compositions;
   struct Job;
   class Worker;
   struct Ask {  // a Prepare whose entry is not known yet: finding it (fonts, glyphs) waits for Pump
@@ -103,6 +111,7 @@ class Pictures {
   };
   Entry& Find(const std::string& picture);
   Look LookFor(const Entry& e, Color tint, float rotation, bool flipX) const;
+  static int Side(const Entry& e, int pixels, const Look& look);
   void Queue(Entry& e, bool label, int w, int h, const Look& look);
   void Land(Job& job);
   void Answer(const Ask& ask);
@@ -111,9 +120,12 @@ class Pictures {
   /// The picture a cut is taken from, drawn untinted at w×h; the last few sizes are kept.
   const Rendered& Whole(const std::string& picture, int w, int h);
   /// A composition drawn whole at `pixelsPerUnit`, kept for its next pieces.
-  const Composed& Compose(const std::string& name, const ComposedPicture& picture, float pixelsPerUnit);
+  /// What a job needs to draw `e` without looking anything up (the worker may not).
+  void Describe(Entry& e, Job& job);
   Entry& FindLabel(const std::string& text);
   Picture Choose(Entry& e, int w, int h, const Look& look);
+  /// Releases the variants `stale` picks, and what only they were drawn from.
+  void Forget(const std::function<bool(const Variant&)>& stale);
   void Make(Entry& e, Variant& v);
   /// `text` in runs, each with the face that draws it: the label font where it has the run's letters, else
   /// the one fontconfig finds for them and their language.
@@ -146,13 +158,13 @@ class Pictures {
   std::vector<std::string> missingScripts_;  // warned about once each
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
-  std::vector<std::unique_ptr<Composed>> composed_;
+  std::unique_ptr<Compositions> compositions_;
   std::unique_ptr<Worker> worker_;              // started by the first Prepare
   std::vector<std::unique_ptr<Job>> landing_;  // drawn by the worker, not yet uploaded
   std::vector<std::unique_ptr<Job>> labelJobs_;
   std::vector<Ask> asks_;
   long long frame_ = 0;
-  long long frameUses_ = 0;
+  long long sceneFrame_ = 0;
   bool ttfStarted_ = false;
 };
 

@@ -47,6 +47,16 @@ class SceneRenderer {
   /// sizes and looks Draw would ask for them now (an invisible one: its opaque look, which every step of a
   /// fade draws from). Found from the scene itself, so new games need no list. Pump makes them.
   void Prepare(Engine& engine);
+  /// Prepare for a scene just loaded; once its pictures are made, ForgetOtherScenes lets the last
+  /// scene's go.
+  void PrepareNewScene(Engine& engine) {
+    pictures_.StartScene();
+    Prepare(engine);
+  }
+  void ForgetOtherScenes() {
+    pictures_.ForgetOtherScenes();
+    shown_ = false;  // the last frame's draw list may name released textures
+  }
   /// Makes prepared work into textures for about `budgetMs`; true when none is left.
   bool Pump(double budgetMs) { return pictures_.Pump(budgetMs); }
   /// Draws the last frame again, unchanged (while the next one waits for its pictures). Does not present.

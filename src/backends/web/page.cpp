@@ -121,6 +121,7 @@ void Frame(void* arg) {
       return;
     }
     page.warming = false;
+    page.scene->ForgetOtherScenes();
     page.last = now;  // the wait is not game time
   }
   Engine& engine = page.session->engine();
@@ -130,7 +131,7 @@ void Frame(void* arg) {
   page.audio->Poll();
   if (page.sceneLoaded) {
     page.sceneLoaded = false;
-    page.scene->Prepare(engine);
+    page.scene->PrepareNewScene(engine);
     page.warming = true;
     page.warmStart = Clock::now();
   } else if (page.frames % kPrepareEveryFrames == 0) {

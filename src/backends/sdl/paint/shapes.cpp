@@ -8,7 +8,7 @@ namespace Kinnoli::Sdl::Paint {
 namespace {
 
 constexpr ShapeInfo kShapes[] = {
-    {"sky", DrawSky, true},          {"water", DrawWater, true},
+    {"sky", DrawSky, true, 0.5f},       {"water", DrawWater, true},
     {"boat", DrawBoat, true},        {"button", DrawButton, true},
     {"card", DrawCard, true},        {"cover", DrawCover, true},
     {"panel", DrawPanel, true},      {"info", DrawInfo, true},

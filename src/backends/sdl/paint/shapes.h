@@ -16,6 +16,9 @@ struct ShapeInfo {
   std::string_view name;
   ShapeFn draw;
   bool bakesTint;
+  /// The part of its size on screen a picture is painted at, then stretched. Soft pictures as big as the
+  /// screen (a sky) look the same from a quarter of the pixels, and take a quarter of the memory.
+  float detail = 1;
 };
 
 /// The shape called `name` (without "shape:"), or null.
