@@ -648,6 +648,20 @@ TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
   EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the prepared hidden picture was made again";
 }
 
+TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) {
+  Square("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  Draw();
+  Draw();
+  ASSERT_EQ(Scene().pictures().textureCount(), 2);
+  gone->owner().SetActive(false);
+  for (int i = 0; i < 150; ++i) {  // 5 s at 30 frames a second, as an idle screen is stepped
+    engine_.Step(1.0 / 30);
+    Draw();
+  }
+  EXPECT_EQ(Scene().pictures().textureCount(), 1) << "a picture unasked for 5 s of slow frames is still held";
+}
+
 TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
   SceneObject& menu = engine_.CreateObject("Menu");
   Square("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);

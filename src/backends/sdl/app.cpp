@@ -198,8 +198,12 @@ class Pacer {
 
   /// After a frame: waits out what is left of a frame at `fps` frames per second. A frame that showed
   /// nothing new (`presented` false) had no present to hold it back, and its wait ends early on input.
+  /// Once the screen has stood still for half a second the game steps at half the rate until something
+  /// changes or a touch comes: an idle game costs half as much, and a touch is still answered at once.
   void Wait(int fps, bool presented = true) {
     fps = std::clamp(fps, 1, 240);
+    idleFrames_ = presented ? 0 : idleFrames_ + 1;
+    if (idleFrames_ >= fps / 2) fps = std::max(1, fps / 2);
     // A display refreshing no faster than wanted already holds each present back long enough, unless the
     // window is hidden: some desktops then return from a present at once.
     if (presented && vsync_ && !hidden_ && refreshRate_ > 0 && refreshRate_ <= fps + fps / 20) {
@@ -216,8 +220,8 @@ class Pacer {
     if (left.count() <= 0) return;
     if (presented)
       SDL_Delay(static_cast<Uint32>(left.count()));
-    else
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));  // a touch ends the idle wait at once
+    else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1)
+      next_ = SteadyClock::now();  // a touch ends the idle wait at once, and the frames after it keep time
   }
 
   /// Follows the window being minimised or hidden and shown again.
@@ -232,6 +236,7 @@ class Pacer {
   bool vsync_;
   bool hidden_ = false;
   int refreshRate_;
+  int idleFrames_ = 0;  // frames running that showed nothing new
   SteadyClock::time_point next_{};
 };
 

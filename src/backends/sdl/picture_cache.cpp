@@ -93,8 +93,8 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px) {
 namespace {
 
 constexpr int kEmojiPointSize = 109;      // Noto Color Emoji has a single bitmap strike
-// A texture nobody asked for in 4 s at 60 Hz goes: the last scene's pictures and passing sizes. Hidden
-// ones of the scene on show are asked for again whenever it is prepared.
+// A texture nobody asked for in 4 s (ticks of 1/60 s) goes: the last scene's pictures and passing sizes.
+// Hidden ones of the scene on show are asked for again whenever it is prepared.
 constexpr long long kKeepFrames = 240;
 constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, with room for tweens
 
@@ -279,11 +279,18 @@ Pictures::~Pictures() {
   if (ttfStarted_) TTF_Quit();
 }
 
-void Pictures::BeginFrame() {
+void Pictures::BeginFrame(int ticks) {
   ++frame_;
-  if (frame_ % 60 != 0) return;
+  const long long before = ticks_;
+  ticks_ += std::max(1, ticks);
+  if (ticks_ / 60 == before / 60) return;
+  // Once a second: the frame of each such sweep is kept, so the frame about kKeepFrames ticks ago is known
+  // however fast frames came meanwhile.
+  sweeps_.push_back(frame_);
+  if (sweeps_.size() > kKeepFrames / 60 + 1) sweeps_.pop_front();
+  const long long keepFrom = sweeps_.size() > kKeepFrames / 60 ? sweeps_.front() : 0;
   Forget([&](const Variant& v) {
-    return v.texture ? v.lastAsked < frame_ - kKeepFrames : !v.queued && v.lastAsked < frame_ - 2;
+    return v.texture ? v.lastAsked < keepFrom : !v.queued && v.lastAsked < frame_ - 2;
   });
 }
 

@@ -4,6 +4,7 @@
 // pixel work in emoji.*, cuts.* and paint/ (the canvas and the shapes by theme).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,8 +65,9 @@ class Pictures {
   Pictures(const Pictures&) = delete;
   Pictures& operator=(const Pictures&) = delete;
 
-  /// Starts a frame: ages the cache and drops textures nobody asked for in a while.
-  void BeginFrame();
+  /// Starts a frame `ticks` sixtieths of a second after the last one: ages the cache and drops textures
+  /// nobody asked for in a while.
+  void BeginFrame(int ticks = 1);
   /// `picture` (an emoji, "shape:NAME", or a part of a registered composition, "composed:...") fitted
   /// into w×h output pixels, tinted, turned `rotation` degrees counter-clockwise and mirrored. A look asked for two frames running is made exactly, so
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
@@ -164,6 +166,8 @@ class Pictures {
   std::vector<std::unique_ptr<Job>> labelJobs_;
   std::vector<Ask> asks_;
   long long frame_ = 0;
+  long long ticks_ = 0;             // sixtieths of a second, from the frames' own times
+  std::deque<long long> sweeps_;    // frame_ at each of the last few once-a-second sweeps
   long long sceneFrame_ = 0;
   bool ttfStarted_ = false;
 };

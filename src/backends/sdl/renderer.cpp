@@ -101,7 +101,10 @@ void SceneRenderer::SetView(Engine& engine) {
 
 void SceneRenderer::Draw(Engine& engine) {
   ++frameNo_;
-  pictures_.BeginFrame();
+  // Pictures age by time: a frame of a screen standing still, stepped at half the rate, counts twice.
+  const double since = engine.realtime() - lastRealtime_;
+  lastRealtime_ = engine.realtime();
+  pictures_.BeginFrame(static_cast<int>(std::lround(std::clamp(since, 0.0, 1.0) * 60)));
   SetView(engine);
 
   frame_.Clear();

@@ -172,6 +172,7 @@ class SceneRenderer {
   SDL_Texture* layerTexture_ = nullptr;
   int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;
   bool shown_ = false;   // previous_ is what the target holds
+  double lastRealtime_ = 0;  // the engine's real time at the last Draw
   bool changed_ = true;
   bool layerValid_ = false;
   static constexpr int kSettleFrames = 20;  // frames more must stand still before a valid layer grows
