@@ -300,7 +300,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   KioskWindow kiosk;
   bool shot = options.screenshotPath.empty();
   bool firstFrame = true;
-  long long frames = 0;
+  long long frames = 0;  // shown
+  long long steps = 0;   // stepped: an idle screen steps without showing anything new
   long long late = 0;  // frames after the first that took longer than kLateFrame
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
   double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
@@ -358,6 +359,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
       engine.Step(dt);
+      ++steps;
       audio->Poll();
       kiosk.Follow(video.window, options.fullscreen, options.width, options.height);
       // SDL keeps the screen awake by default; the game lets it sleep where it asks to (good night).
@@ -430,7 +432,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
               << savingFrames << " frames saved the preferences, the slowest of them worked "
               << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
-              << Prefs::Store().LongestSave() * 1000 << " ms\n";
+              << Prefs::Store().LongestSave() * 1000 << " ms; the game stepped " << steps << " times, "
+              << static_cast<long>(static_cast<double>(steps) / seconds + 0.5) << " a second\n";
   }
   scene.reset();    // its textures belong to the SDL renderer
   // Saves the preferences, waits for the writes and closes the trace; sources may still stop their sounds.
