@@ -704,6 +704,24 @@ TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {
   EXPECT_EQ(CountNotBackground(), kW * kH);
 }
 
+TEST_F(SdlRenderTest, APictureFadingInFromNearlyClearIsDrawnAheadInsteadOfHoldingTheFrame) {
+  Square("Backdrop", {-3, 0, 0}, 2, kGreen);
+  Scene().Prepare(engine_);  // as the window does: the worker is running
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  const int before = Scene().pictures().textureCount();
+
+  Sprite* panel = Square("Panel", {2, 0, 0}, 3, Color{1, 0, 0, 0.02f});
+  Draw();
+  EXPECT_EQ(Scene().pictures().textureCount(), before) << "the faint first sight was made while drawing";
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  for (int frame = 1; frame <= 20; ++frame) {
+    panel->color.a = static_cast<float>(frame) / 20;
+    Draw();
+  }
+  EXPECT_TRUE(Near(At(2, 0), kRedRgb));
+  EXPECT_EQ(Scene().pictures().textureCount(), before + 1) << "the fade made more than its one picture";
+}
+
 TEST_F(SdlRenderTest, TwoSpritesFadingTogetherShareOnePictureForTheWholeFade) {
   Sprite* a = Square("Ring", {-2, 0, 0}, 2, kRed);
   Sprite* b = Square("Outline", {2, 0, 0}, 2, kRed);

@@ -97,6 +97,7 @@ constexpr int kEmojiPointSize = 109;      // Noto Color Emoji has a single bitma
 // Hidden ones of the scene on show are asked for again whenever it is prepared.
 constexpr long long kKeepFrames = 240;
 constexpr size_t kVariantsPerEntry = 96;  // a menu of two dozen tile colours, with room for tweens
+constexpr std::uint8_t kFadingIn = 64;     // this faint at first sight, missing for a frame shows no difference
 
 }  // namespace
 
@@ -607,7 +608,15 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
   // on the move (a fade, a spin), and one upright picture serves every frame of it.
   bool seen =
       std::any_of(vs.begin(), vs.end(), [&](const Variant& v) { return v.texture && v.look.Upright() == upright; });
-  if (!seen) return made(exact);
+  if (!seen) {
+    // Coming in from nearly clear (a panel fading in): its upright picture is drawn ahead on the worker,
+    // and for the frame or two that takes nothing shows, where making it here would hold the frame.
+    if (worker_ && look.a < kFadingIn && Job::WorkerCanDraw(e.kind)) {
+      Queue(e, false, w, h, upright);
+      return Picture{};
+    }
+    return made(exact);
+  }
   if (same == kNone) same = record(w, h, upright);
   return made(same);
 }
