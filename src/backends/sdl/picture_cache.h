@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The inside of the picture cache, shared by its two halves (picture_cache.cpp: pictures, the worker
-// thread and the frame budget; labels.cpp: labels): entries, their variants, and the jobs that make them.
+// thread and the frame budget; labels.cpp: labels): entries, their variants, the whole compositions their
+// pieces are cut from, and the jobs that make them.
 #pragma once
 #include <SDL.h>
 

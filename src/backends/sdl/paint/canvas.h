@@ -170,6 +170,19 @@ void Badge(Canvas& c, Dist dist, Color tint, float gloss = 0.28f) {
       Color{1, 1, 1, gloss}, 0.06f * u + 1);
 }
 
+/// The box round `pts` grown by `pad` on every side, as Fill's lo and hi: a stroke fills only near itself.
+struct Box {
+  Vec2 lo, hi;
+};
+inline Box BoxAround(std::span<const Vec2> pts, float pad) {
+  Box b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (Vec2 p : pts) {
+    b.lo = {std::min(b.lo.x, p.x - pad), std::min(b.lo.y, p.y - pad)};
+    b.hi = {std::max(b.hi.x, p.x + pad), std::max(b.hi.y, p.y + pad)};
+  }
+  return b;
+}
+
 inline std::vector<Vec2> ArcPoints(Vec2 centre, Vec2 radius, float fromDeg, float toDeg, int steps) {
   std::vector<Vec2> pts;
   for (int i = 0; i <= steps; ++i) {

@@ -15,7 +15,8 @@ namespace Kinnoli::Sdl::Paint {
 namespace {
 
 void DrawStroke(Canvas& c, const std::vector<Vec2>& pts, float radius, Color tint) {
-  c.Fill([&](Vec2 p) { return SdPolyline(p, pts) - radius; }, tint);
+  const Box box = BoxAround(pts, radius);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, pts) - radius; }, tint, 1, box.lo, box.hi);
 }
 
 // The corners of a regular polygon of `sides` sides round `centre`, the first at `startDeg`.
@@ -37,15 +38,15 @@ void DrawHead(Canvas& c, Color tint) {
   c.Fill([&](Vec2 p) { return face(p) - 0.03f * u; }, Darker(tint, 0.28f));
   Vec2 light{-0.3f * r, 0.35f * r};
   c.Fill(face, [&](Vec2 p) { return Mix(Lighter(tint, 0.3f), Darker(tint, 0.07f), Len(p - light) / (1.4f * r)); });
-  for (float side : {-1.0f, 1.0f})
-    c.Fill(
-        [&](Vec2 p) {
-          return SdEllipse(p, {side * 0.58f * r, -0.22f * r}, {0.2f * r, 0.13f * r});
-        },
-        Color{1, 0.45f, 0.5f, 0.35f}, 0.1f * r);
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec2 cheek{side * 0.58f * r, -0.22f * r}, half{0.2f * r, 0.13f * r};
+    c.Fill([&](Vec2 p) { return SdEllipse(p, cheek, half); }, Color{1, 0.45f, 0.5f, 0.35f}, 0.1f * r, cheek - half,
+           cheek + half);
+  }
   // A little curl of hair on top.
   std::vector<Vec2> curl = ArcPoints({0.06f * r, 0.9f * r}, {0.13f * r, 0.12f * r}, 200, -80, 14);
-  c.Fill([&](Vec2 p) { return SdPolyline(p, curl) - 0.045f * r; }, Darker(tint, 0.4f));
+  const Box around = BoxAround(curl, 0.045f * r);
+  c.Fill([&](Vec2 p) { return SdPolyline(p, curl) - 0.045f * r; }, Darker(tint, 0.4f), 1, around.lo, around.hi);
 }
 
 void DrawEye(Canvas& c, Color tint) {
