@@ -20,9 +20,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "backends/headless/session.h"
 #include "backends/sdl/audio.h"
+#include "backends/sdl/fonts.h"
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
 #include "platform/assets.h"
@@ -277,6 +279,9 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   const Headless::Options game = GameScreen(options);
   const bool timing = TimingWanted();
   ReleaseBigBuffersOnFree();
+  // The font set-up takes some milliseconds to read; it is read while the window opens, which mostly
+  // waits on the display.
+  std::jthread fonts([] { FontFinder::ReadSystemSetUp(); });
   Video video;
   if (!OpenVideo(options, video)) return NoDisplay();
 

@@ -111,6 +111,8 @@ FcConfig* SystemSetUp() {
 }
 }  // namespace
 
+void FontFinder::ReadSystemSetUp() { SystemSetUp(); }
+
 FontFinder::FontFinder(const std::string& configFile) {
   if (configFile.empty()) {
     config_ = SystemSetUp();
@@ -177,6 +179,8 @@ FontFile FontFinder::ForText(const std::string& pattern, std::string_view text, 
 }
 
 #else
+void FontFinder::ReadSystemSetUp() {}  // nothing to read: the fonts' places are known
+
 FontFinder::FontFinder(const std::string& configFile) {
   if (!configFile.empty()) Log::Warning("Fonts: no fontconfig in this build; " + configFile + " is not read.");
 }

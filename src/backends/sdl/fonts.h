@@ -26,6 +26,9 @@ class FontFinder {
   /// The system's font set-up, or the one `configFile` (a fontconfig file) describes.
   explicit FontFinder(const std::string& configFile = {});
   ~FontFinder();
+  /// Reads the system's set-up now (some milliseconds), so the first finder need not: safe on another
+  /// thread while the window opens, and a finder made meanwhile waits for it.
+  static void ReadSystemSetUp();
   FontFinder(const FontFinder&) = delete;
   FontFinder& operator=(const FontFinder&) = delete;
 
