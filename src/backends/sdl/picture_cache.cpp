@@ -118,24 +118,11 @@ PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, f
     const Ink& ink = inks[k];
     const int lw = static_cast<int>(std::lround(layer.size.x * ppu)), lh = static_cast<int>(std::lround(layer.size.y * ppu));
     if (lw < 1 || lh < 1 || lw > kMaxSide || lh > kMaxSide) continue;
-    Image img;
-    Color tint = layer.tint;
-    const float alpha = tint.a;
-    tint.a = 1;
-    if (ink.kind == Entry::Kind::Emoji) {
-      img = FitInto(*ink.master, lw, lh);
-      TintImage(img, tint, alpha);
-    } else if (ink.kind == Entry::Kind::Shape || ink.kind == Entry::Kind::Fallback) {
-      Canvas canvas(lw, lh);
-      if (ink.kind == Entry::Kind::Shape)
-        ink.shape->draw(canvas, tint);
-      else
-        DrawRoundedRect(canvas, Tinted(ink.fallback, tint));
-      img = std::move(canvas.img);
-      TintImage(img, Color::White(), alpha);
-    } else {
+    if (ink.kind != Entry::Kind::Emoji && ink.kind != Entry::Kind::Shape && ink.kind != Entry::Kind::Fallback)
       continue;  // a composition is not made of compositions
-    }
+    Color tint = layer.tint;
+    tint.a = 1;
+    Image img = ink.Draw(lw, lh, tint, layer.tint.a);
     const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
     if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
     const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
@@ -167,6 +154,30 @@ std::shared_ptr<const PackedImage> Pictures::Compositions::Get(const std::string
   return image;
 }
 
+Image Pictures::Compositions::Part(const std::shared_ptr<const ComposedPicture>& picture, const ComposedPart& part,
+                                   int w, int h, const std::vector<Ink>& inks) {
+  std::shared_ptr<const PackedImage> whole;  // held while the part is cut from it
+  return ComposedPartImage(*picture, part, w, h, [&](float ppu) -> const PackedImage& {
+    whole = Get(part.composition, picture, ppu, [&] { return PaintWhole(*picture, ppu, inks); });
+    return *whole;
+  });
+}
+
+Image Pictures::Ink::Draw(int w, int h, Color tint, float alpha) const {
+  if (kind == Entry::Kind::Emoji) {
+    Image img = FitInto(*master, w, h);
+    TintImage(img, tint, alpha);
+    return img;
+  }
+  Canvas canvas(w, h);
+  if (kind == Entry::Kind::Shape)
+    shape->draw(canvas, tint);
+  else
+    DrawRoundedRect(canvas, Tinted(fallback, tint));
+  if (alpha < 1) TintImage(canvas.img, Color::White(), alpha);
+  return std::move(canvas.img);
+}
+
 void Pictures::Compositions::KeepOnly(const std::function<bool(std::string_view)>& used) {
   std::lock_guard lock(mutex_);
   std::erase_if(kept_, [&](const Kept& k) { return !used(k.name); });
@@ -178,25 +189,11 @@ void Pictures::Job::Draw() {
   float alpha = tint.a;
   tint.a = 1;
   Image img;
-  if (kind == Entry::Kind::Emoji) {
-    img = FitInto(*master, w, h);
-    TintImage(img, tint, alpha);
-  } else if (kind == Entry::Kind::Composed && composition) {
-    std::shared_ptr<const PackedImage> whole;  // held while the part is cut from it
-    img = ComposedPartImage(*composition, part, w, h, [&](float ppu) -> const PackedImage& {
-      whole = compositions->Get(part.composition, composition, ppu,
-                                [&] { return Compositions::PaintWhole(*composition, ppu, inks); });
-      return *whole;
-    });
+  if (kind == Entry::Kind::Composed && composition) {
+    img = compositions->Part(composition, part, w, h, inks);
     TintImage(img, tint, alpha);
   } else {
-    Canvas canvas(w, h);
-    if (kind == Entry::Kind::Shape)
-      shape->draw(canvas, tint);
-    else
-      DrawRoundedRect(canvas, Tinted(fallback, tint));
-    img = std::move(canvas.img);
-    TintImage(img, Color::White(), alpha);
+    img = Ink{kind, shape, master, fallback}.Draw(w, h, tint, alpha);
   }
   if (look.rotation != 0 || look.flip) img = TurnImage(img, look.rotation, look.flip);
   pixels = ToPixels(img);
@@ -661,10 +658,6 @@ void Pictures::Make(Entry& e, Variant& v) {
 Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
   Rendered out;
   switch (e.kind) {
-    case Entry::Kind::Emoji:
-      out.img = FitInto(*e.master, w, h);
-      TintImage(out.img, tint, 1);
-      return out;
     case Entry::Kind::Board: {
       Entry& emoji = Find(e.board.emoji);
       out.img = BoardImage(e.board, emoji.kind == Entry::Kind::Emoji ? emoji.master.get() : nullptr, w, h);
@@ -679,29 +672,19 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       TintImage(out.img, tint, 1);
       return out;
     }
-    case Entry::Kind::Composed:
-      if (const std::shared_ptr<const ComposedPicture> picture = ComposedPictures::Shared(e.composed.composition)) {
-        Job job;
-        Describe(e, job);
-        std::shared_ptr<const PackedImage> whole;
-        out.img = ComposedPartImage(*picture, e.composed, w, h, [&](float ppu) -> const PackedImage& {
-          whole = compositions_->Get(e.composed.composition, picture, ppu,
-                                     [&] { return Compositions::PaintWhole(*picture, ppu, job.inks); });
-          return *whole;
-        });
+    case Entry::Kind::Composed: {
+      Job job;
+      Describe(e, job);
+      if (job.composition) {
+        out.img = compositions_->Part(job.composition, e.composed, w, h, job.inks);
         TintImage(out.img, tint, 1);
         return out;
       }
       [[fallthrough]];
-    default: {
-      Canvas canvas(w, h);
-      if (e.kind == Entry::Kind::Shape)
-        e.shape->draw(canvas, tint);
-      else
-        DrawRoundedRect(canvas, Tinted(e.fallback, tint));
-      out.img = std::move(canvas.img);
-      return out;
     }
+    default:  // an emoji, a shape, or a composition gone since: the stand-in tile
+      out.img = Ink{e.kind, e.shape, e.master, e.fallback}.Draw(w, h, tint, 1);
+      return out;
   }
 }
 
@@ -729,7 +712,6 @@ void Pictures::Describe(Entry& e, Job& job) {
   }
   job.part = e.composed;
   job.compositions = compositions_.get();
-  job.inks.clear();
   for (const PictureLayer& layer : job.composition->layers) {
     const Entry& le = Find(layer.picture);
     job.inks.push_back({le.kind, le.shape, le.master, le.fallback});

@@ -114,6 +114,8 @@ struct Pictures::Ink {
   const ShapeInfo* shape = nullptr;
   std::shared_ptr<const PackedImage> master;
   Color fallback;
+  /// The emoji, shape or stand-in tile w×h, tinted, `alpha` opaque.
+  Image Draw(int w, int h, Color tint, float alpha) const;
 };
 
 // Whole compositions at a scale, which their pieces are cut from; shared by the main thread and the worker.
@@ -127,6 +129,9 @@ class Pictures::Compositions {
   void KeepOnly(const std::function<bool(std::string_view)>& used);
   /// A whole composition at `ppu` pixels per unit: its background, then each layer from its ink.
   static PackedImage PaintWhole(const ComposedPicture& picture, float ppu, const std::vector<Ink>& inks);
+  /// Part `part` of `picture` in w×h pixels, cut from its whole picture, kept here or painted from `inks`.
+  Image Part(const std::shared_ptr<const ComposedPicture>& picture, const ComposedPart& part, int w, int h,
+             const std::vector<Ink>& inks);
 
  private:
   struct Kept {
