@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "app/analytics_init.h"
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "backends/sdl/renderer.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
 

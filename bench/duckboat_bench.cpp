@@ -2,7 +2,7 @@
 // Simulation speed of a whole duck-boat game and the cost of one frame of a duck-boat scene.
 #include <benchmark/benchmark.h>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "bench_world.h"
 #include "minigames/pieces/boat_system.h"
 

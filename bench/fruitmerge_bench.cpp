@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "bench_world.h"
 #include "fruitmerge/ui/game_over_ui.h"
-#include "platform/physics.h"
+#include "platform/core/physics.h"
 
 using namespace Kinnoli;
 

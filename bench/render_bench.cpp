@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "backends/sdl/renderer.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
 #include "scenes/catalogue.h"
 
 using namespace Kinnoli;

@@ -4,10 +4,10 @@
 // pieces at work every frame: fifteen vegetables watching the idle time and the handler's count.
 #include <benchmark/benchmark.h>
 
-#include "backends/headless/autoplay.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "run/autoplay.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
 #include "scenes/catalogue.h"
 
 using namespace Kinnoli;

@@ -9,7 +9,7 @@ set(KINNOLI_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/kinnoli/assets)
 # data folder this build is configured for. Only assets.cpp sees these, so a new prefix rebuilds one file.
 file(RELATIVE_PATH _kinnoli_relative_assets ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/kinnoli/assets)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/media/assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   KINNOLI_CONFIGURED_ASSETS="${CMAKE_INSTALL_FULL_DATADIR}/kinnoli/assets"
   KINNOLI_RELATIVE_ASSETS="${_kinnoli_relative_assets}")
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/cli.h"
-#include "platform/utf8.h"
+#include "run/cli.h"
+#include "platform/core/utf8.h"
 
 using namespace Kinnoli::Headless;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 
 namespace fs = std::filesystem;
 using Kinnoli::PreferenceStore;

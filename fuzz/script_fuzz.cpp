@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backends/headless/script.h"
-#include "platform/utf8.h"
+#include "run/script.h"
+#include "platform/core/utf8.h"
 
 using namespace Kinnoli::Headless;
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 #include "stickers/egg_button.h"
 
 using Kinnoli::EggButton;

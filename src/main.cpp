@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/analytics_init.h"
-#include "backends/headless/cli.h"
+#include "run/cli.h"
 #include "backends/headless/runner.h"
-#include "backends/headless/stop_signals.h"
+#include "run/stop_signals.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/page.h"
 #else
@@ -15,9 +15,9 @@
 #endif
 #include "backends/sdl/executable.h"
 #include "backends/sdl/system_languages.h"
-#include "platform/assets.h"
-#include "platform/locale.h"
-#include "platform/log.h"
+#include "platform/media/assets.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
 #include "scenes/catalogue.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ui.h"
+#include "platform/core/ui.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "test_world.h"

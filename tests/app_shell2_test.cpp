@@ -16,10 +16,10 @@
 #include "app/camera_fitters.h"
 #include "app/parental_gate.h"
 #include "app/review.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/services/device.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "test_world.h"
 
 using namespace Kinnoli;

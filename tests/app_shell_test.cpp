@@ -11,10 +11,10 @@
 #include "app/splash.h"
 #include "app/text_fader.h"
 #include "app/wait_system.h"
-#include "platform/animation.h"
-#include "platform/device.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/services/device.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "test_world.h"
 
 using namespace Kinnoli;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/media/assets.h"
+#include "platform/core/log.h"
 
 namespace {
 

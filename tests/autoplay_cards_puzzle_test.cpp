@@ -3,7 +3,7 @@
 // the entry's range, every card or piece placed (now and then after a wrong drop), the praise, a sticker.
 #include <gtest/gtest.h>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 

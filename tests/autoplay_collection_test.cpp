@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/autoplay.h"
-#include "platform/input.h"
+#include "run/autoplay.h"
+#include "platform/core/input.h"
 #include "scenes/catalogue.h"
 #include "stickers/egg_button.h"
 #include "test_world.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 

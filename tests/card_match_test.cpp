@@ -6,7 +6,7 @@
 #include "cardmatch/cards.h"
 #include "cardmatch/win_card_match.h"
 #include "minigames/pieces/draggable.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "test_world.h"

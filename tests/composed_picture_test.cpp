@@ -2,7 +2,7 @@
 // Cutting a composed picture into jigsaw pieces: names, and pieces that tile the picture exactly.
 #include <gtest/gtest.h>
 
-#include "platform/composed_picture.h"
+#include "platform/media/composed_picture.h"
 
 using namespace Kinnoli;
 

@@ -3,7 +3,7 @@
 // and the handler's batches, draw order, celebration and egg.
 #include <gtest/gtest.h>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "scenes/catalogue.h"
 #include "minigames/handlers/win_cooking.h"
 #include "minigames/pieces/cooking_system.h"

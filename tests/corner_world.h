@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/play_time.h"
-#include "backends/headless/cli.h"
+#include "run/cli.h"
 #include "backends/headless/runner.h"
-#include "platform/device.h"
-#include "platform/review_service.h"
-#include "platform/ui.h"
+#include "platform/services/device.h"
+#include "platform/services/review_service.h"
+#include "platform/core/ui.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 

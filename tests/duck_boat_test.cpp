@@ -7,9 +7,9 @@
 #include "minigames/handlers/win_boat.h"
 #include "minigames/pieces/boat_system.h"
 #include "minigames/pieces/draggable.h"
-#include "platform/animation.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/animation.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/scene.h"
+#include "platform/media/audio.h"
+#include "platform/core/scene.h"
 #include "scenes/catalogue.h"
 #include "scenes/content.h"
 #include "test_world.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/headless/cli.h"
-#include "backends/headless/script.h"
+#include "run/cli.h"
+#include "run/script.h"
 
 namespace Kinnoli::Headless {
 namespace {

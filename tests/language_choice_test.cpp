@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "backends/headless/runner.h"
-#include "platform/engine.h"
-#include "platform/hint.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/media/hint.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::Headless {
 namespace {

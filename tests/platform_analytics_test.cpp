@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/core/log.h"
+#include "platform/services/trace.h"
 
 namespace Kinnoli {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The writer thread: jobs of one file fold into the latest, failures are told on the caller's thread.
-#include "platform/disk_writer.h"
+#include "platform/services/disk_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/core/log.h"
+#include "platform/services/trace.h"
 
 namespace Kinnoli {
 namespace {

@@ -2,11 +2,11 @@
 // The main loop's promises: lifecycle order, routines on both clocks, end-of-frame destroys and loads.
 #include <gtest/gtest.h>
 
-#include "platform/animation.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween.h"
+#include "platform/core/ui.h"
 #include "test_world.h"
 
 using namespace Kinnoli;

@@ -3,8 +3,8 @@
 // same order the autoplayer's random choices have always been drawn from.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/hint.h"
+#include "platform/core/engine.h"
+#include "platform/media/hint.h"
 #include "test_world.h"
 
 using namespace Kinnoli;

@@ -3,9 +3,9 @@
 // and the general tweens finish where they should.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/core/physics.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
 #include "test_world.h"
 
 using namespace Kinnoli;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,10 +19,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/disk_writer.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/services/disk_writer.h"
+#include "platform/core/json.h"
+#include "platform/core/log.h"
+#include "platform/services/trace.h"
 
 namespace Kinnoli {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Outside text made safe for a trace line or a one-line message.
-#include "platform/utf8.h"
+#include "platform/core/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/core/json.h"
 
 namespace Kinnoli {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "minigames/handlers/win_boat.h"
 #include "minigames/pieces/boat_system.h"
-#include "platform/hint.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/media/hint.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "scenes/catalogue.h"
 #include "corner_world.h"
 #include "test_world.h"

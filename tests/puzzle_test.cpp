@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "minigames/pieces/draggable.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 #include "puzzle/puzzle.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"

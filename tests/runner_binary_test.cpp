@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "backends/headless/runner.h"
-#include "platform/engine.h"
-#include "platform/hint.h"
-#include "platform/input.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui.h"
-#include "platform/utf8.h"
+#include "platform/core/engine.h"
+#include "platform/media/hint.h"
+#include "platform/core/input.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/ui.h"
+#include "platform/core/utf8.h"
 
 namespace Kinnoli::Headless {
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "backends/sdl/input.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "backends/sdl/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/trace.h"
 
 namespace Kinnoli::Sdl {
 namespace {

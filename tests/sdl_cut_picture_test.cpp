@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "backends/sdl/renderer.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/composed_picture.h"
-#include "platform/picture_cut.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/media/composed_picture.h"
+#include "platform/media/picture_cut.h"
+#include "platform/core/render.h"
 
 using namespace Kinnoli;
 

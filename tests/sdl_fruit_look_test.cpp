@@ -11,7 +11,7 @@
 #include "backends/sdl/renderer.h"
 #include "fruitmerge/fruit.h"
 #include "fruitmerge/game_controller.h"
-#include "platform/physics.h"
+#include "platform/core/physics.h"
 #include "scenes/builders.h"
 #include "test_world.h"
 

@@ -15,12 +15,12 @@
 
 #include "backends/sdl/pictures.h"
 #include "backends/sdl/renderer.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/trace.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
+#include "platform/services/trace.h"
+#include "platform/core/ui.h"
 
 using namespace Kinnoli;
 using Kinnoli::Sdl::SceneRenderer;

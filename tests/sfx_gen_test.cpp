@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "clip_files.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/media/assets.h"
+#include "platform/media/audio.h"
+#include "platform/core/log.h"
 #include "synth.h"
 
 #ifdef KINNOLI_SFX_ASSET_DIR

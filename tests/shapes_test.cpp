@@ -7,7 +7,7 @@
 
 #include "minigames/handlers/win_boat_shape.h"
 #include "minigames/pieces/shape_system.h"
-#include "platform/animation.h"
+#include "platform/core/animation.h"
 #include "scenes/builders.h"
 #include "game_scene.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/ui.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"
 

@@ -4,7 +4,7 @@
 // autoplayer playing each from the menu to the sticker.
 #include <gtest/gtest.h>
 
-#include "backends/headless/autoplay.h"
+#include "run/autoplay.h"
 #include "minigames/handlers/win_baby.h"
 #include "minigames/handlers/win_fruit.h"
 #include "minigames/handlers/win_toy.h"
@@ -13,8 +13,8 @@
 #include "minigames/pieces/fruit_system.h"
 #include "minigames/pieces/toy_system.h"
 #include "minigames/pieces/tractor_system.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "test_world.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/closing_script.h"
-#include "platform/animation.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
 #include "stickers/egg_button.h"
 #include "test_world.h"
 

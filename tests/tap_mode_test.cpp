@@ -7,8 +7,8 @@
 #include "app/main_menu.h"
 #include "minigames/handlers/win_boat.h"
 #include "minigames/pieces/boat_system.h"
-#include "platform/input.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
 #include "scenes/catalogue.h"
 #include "test_world.h"
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "app/analytics_init.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/locale.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/trace.h"
+#include "platform/services/analytics.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/render.h"
+#include "platform/services/trace.h"
 #include "stickers/egg_button.h"
 
 namespace Kinnoli::Testing {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "clip_files.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/locale.h"
-#include "platform/log.h"
+#include "platform/media/assets.h"
+#include "platform/media/audio.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
 #include "scenes/content.h"
 
 #ifndef KINNOLI_VOICE_ASSET_DIR

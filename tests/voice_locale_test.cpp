@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_groups.h"
-#include "platform/assets.h"
+#include "platform/media/asset_groups.h"
+#include "platform/media/assets.h"
 #include "test_world.h"
 #include "voice/locale_selector.h"
 #include "voice/localized_audio_changer.h"

@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/analytics.h"
-#include "platform/object.h"
+#include "platform/services/analytics.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli {
 

@@ -2,13 +2,13 @@
 #include "app/backsound.h"
 
 #include "app/play_time.h"
-#include "platform/format.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/format.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/routine.h"
+#include "platform/media/audio.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/backsound.h"
-#include "platform/device.h"
-#include "platform/format.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/services/device.h"
+#include "platform/core/format.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

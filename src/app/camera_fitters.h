@@ -2,7 +2,7 @@
 // Camera fitting for the screen's shape: the orthographic size, and the portrait games' perspective camera
 // pulled back until a target box fills the width.
 #pragma once
-#include "platform/render.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/closing_script.h"
 
-#include "platform/format.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/format.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 

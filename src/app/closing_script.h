@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving a game scene: the close button, and the move on to the next scene after the egg.
 #pragma once
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/services/device.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/services/prefs.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 namespace {

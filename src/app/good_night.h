@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The good-night scene's quiet motion and its lullaby.
 #pragma once
-#include "platform/audio.h"
-#include "platform/render.h"
-#include "platform/routine.h"
+#include "platform/media/audio.h"
+#include "platform/core/render.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

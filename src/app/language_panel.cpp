@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/locale.h"
-#include "platform/log.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

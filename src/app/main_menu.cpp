@@ -6,15 +6,15 @@
 
 #include "app/closing_script.h"
 #include "app/parental_gate.h"
-#include "platform/analytics.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/services/analytics.h"
+#include "platform/media/audio.h"
+#include "platform/services/device.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "app/ui_texts.h"
-#include "platform/device.h"
-#include "platform/log.h"
+#include "platform/services/device.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace {

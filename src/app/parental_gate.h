@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "platform/services/settings.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 

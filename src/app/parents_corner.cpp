@@ -5,12 +5,12 @@
 
 #include "app/main_menu.h"
 #include "app/play_time.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/locale.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/services/device.h"
+#include "platform/core/input.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/scene.h"
 #include "stickers/egg_button.h"
 #include "voice/second_language.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/parental_gate.h"
 #include "app/ui_texts.h"
-#include "platform/audio.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/core/render.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 

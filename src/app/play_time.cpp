@@ -6,11 +6,11 @@
 #include "app/closing_script.h"
 #include "app/game_end.h"
 #include "app/wait_system.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/services/device.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/review.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/review_service.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/services/review_service.h"
+#include "platform/core/routine.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 

@@ -3,9 +3,9 @@
 
 #include "app/analytics_init.h"
 #include "app/wait_system.h"
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 namespace {

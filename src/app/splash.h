@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
+#include "platform/media/audio.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A text label whose colour pulses to a target colour and back, for ever.
 #pragma once
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/locale.h"
+#include "platform/services/locale.h"
 
 namespace Kinnoli {
 namespace {

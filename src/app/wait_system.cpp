@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/wait_system.h"
 
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli {
 

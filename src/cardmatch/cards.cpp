@@ -6,8 +6,8 @@
 #include "app/wait_system.h"
 #include "cardmatch/win_card_match.h"
 #include "minigames/pieces/draggable.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

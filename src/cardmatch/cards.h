@@ -5,8 +5,8 @@
 #include <string>
 
 #include "minigames/pieces/draggable.h"
-#include "platform/audio.h"
-#include "platform/routine.h"
+#include "platform/media/audio.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

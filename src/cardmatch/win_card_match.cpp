@@ -4,8 +4,8 @@
 #include "app/wait_system.h"
 #include "cardmatch/cards.h"
 #include "minigames/handlers/handler_core.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli {
 

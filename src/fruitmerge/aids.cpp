@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/analytics_init.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/services/prefs.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 

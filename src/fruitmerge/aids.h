@@ -5,7 +5,7 @@
 
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit_dropper.h"
-#include "platform/physics.h"
+#include "platform/core/physics.h"
 
 namespace Kinnoli {
 

@@ -5,7 +5,7 @@
 
 #include "fruitmerge/game_controller.h"
 #include "fruitmerge/sound_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace {

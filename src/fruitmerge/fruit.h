@@ -6,10 +6,10 @@
 
 #include "fruitmerge/event.h"
 #include "fruitmerge/game_data.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/core/physics.h"
+#include "platform/core/render.h"
+#include "platform/core/routine.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "fruitmerge/sound_manager.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/random.h"
 
 namespace Kinnoli {
 

@@ -6,7 +6,7 @@
 
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit.h"
-#include "platform/render.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

@@ -7,9 +7,9 @@
 #include "fruitmerge/sound_manager.h"
 #include "fruitmerge/ui/game_over_ui.h"
 #include "fruitmerge/ui/score_text.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/physics.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 

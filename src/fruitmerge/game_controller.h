@@ -8,7 +8,7 @@
 #include "fruitmerge/aids.h"
 #include "fruitmerge/event.h"
 #include "fruitmerge/fruit.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace Kinnoli {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

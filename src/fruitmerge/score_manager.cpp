@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace Kinnoli {
 namespace {

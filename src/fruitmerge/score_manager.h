@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/core/object.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fruitmerge/sound_manager.h"
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/services/prefs.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 

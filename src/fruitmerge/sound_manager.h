@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui.h"
-#include "platform/tween.h"
+#include "platform/media/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/render.h"
+#include "platform/core/ui.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/ui.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

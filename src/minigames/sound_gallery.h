@@ -3,8 +3,8 @@
 // the row that centres its pictures, and the outline that breathes on a highlighted picture.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/render.h"
+#include "platform/media/audio.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/stage_clips.h"
 
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 namespace {

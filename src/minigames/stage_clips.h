@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

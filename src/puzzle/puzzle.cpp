@@ -4,12 +4,12 @@
 #include "app/wait_system.h"
 #include "minigames/handlers/handler_core.h"
 #include "minigames/pieces/draggable.h"
-#include "platform/animation.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/core/animation.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "minigames/pieces/draggable.h"
-#include "platform/audio.h"
-#include "platform/routine.h"
+#include "platform/media/audio.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "minigames/sound_gallery.h"
-#include "platform/animation.h"
-#include "platform/hint.h"
+#include "platform/core/animation.h"
+#include "platform/media/hint.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "voice/phrase_texts.h"

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "platform/hint.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/hint.h"
+#include "platform/core/object.h"
+#include "platform/core/render.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 class Engine;

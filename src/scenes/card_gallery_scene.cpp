@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Card Galeri": the sticker album, one slot per sticker, each hidden under a cover until collected, on
 // pages of twelve.
-#include "platform/audio.h"
-#include "platform/hint.h"
-#include "platform/ui.h"
-#include "platform/log.h"
+#include "platform/media/audio.h"
+#include "platform/media/hint.h"
+#include "platform/core/ui.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "stickers/album_pages.h"

@@ -6,9 +6,9 @@
 #include "minigames/handlers/win_colored_toys.h"
 #include "minigames/pieces/colored_toy_system.h"
 #include "minigames/stage_clips.h"
-#include "platform/animation.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/animation.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/staged_scene.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/closing_script.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/hint.h"
-#include "platform/log.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/media/hint.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 

@@ -3,9 +3,9 @@
 
 #include <iterator>
 
-#include "platform/audio.h"
-#include "platform/locale.h"
-#include "platform/render.h"
+#include "platform/media/audio.h"
+#include "platform/services/locale.h"
+#include "platform/core/render.h"
 #include "stickers/egg_button.h"
 
 namespace Kinnoli::Scenes {

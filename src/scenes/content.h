@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/math.h"
+#include "platform/media/audio.h"
+#include "platform/core/math.h"
 
 namespace Kinnoli::Scenes {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "minigames/pieces/boat_system.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/piece_parts.h"
 #include "scenes/content.h"

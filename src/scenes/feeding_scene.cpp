@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scenes 63..76: an animal thinks of its food; the child carries the food to the thought or onto the plate.
 #include "minigames/pieces/feeding_system.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/piece_parts.h"
 #include "scenes/content.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/fruit_merge_scene_words.h"
 
-#include "platform/locale.h"
+#include "platform/services/locale.h"
 
 namespace Kinnoli::Scenes {
 namespace {

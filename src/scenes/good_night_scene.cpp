@@ -2,7 +2,7 @@
 // "GoodNight": the calm end of the day's play. A bear asleep under the moon and the stars, a lullaby,
 // and no button but the grown-ups' gear.
 #include "app/good_night.h"
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {

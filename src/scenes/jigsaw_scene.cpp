@@ -6,11 +6,11 @@
 #include <string>
 
 #include "minigames/pieces/jigsaw_system.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/picture_cut.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/media/picture_cut.h"
 #include "scenes/builders.h"
 #include "scenes/piece_parts.h"
 #include "scenes/content.h"

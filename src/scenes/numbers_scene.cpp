@@ -5,9 +5,9 @@
 
 #include "minigames/handlers/win_number.h"
 #include "minigames/pieces/number_system.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/media/audio.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "scenes/staged_scene.h"

@@ -7,9 +7,9 @@
 
 #include "app/parents_corner.h"
 #include "app/play_time.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the scene builders give draggable pieces alike: the autoplayer's hint and the trail.
 #pragma once
-#include "platform/hint.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/media/hint.h"
+#include "platform/core/object.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 class DraggablePiece;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A game not built yet: a soft backdrop, its name and picture, and the close button back to the menu.
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {

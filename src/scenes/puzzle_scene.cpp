@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/hint.h"
-#include "platform/input.h"
-#include "platform/composed_picture.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/media/hint.h"
+#include "platform/core/input.h"
+#include "platform/media/composed_picture.h"
 #include "puzzle/puzzle.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"

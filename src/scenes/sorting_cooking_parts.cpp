@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the coloured-toys, numbers, cooking and pick-up scenes share beyond the staged scene parts: the
 // burst of a correct drop, the pieces' motions, and their place in the catalogue.
-#include "platform/animation.h"
-#include "platform/engine.h"
+#include "platform/core/animation.h"
+#include "platform/core/engine.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "minigames/sound_gallery.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/hint.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/media/hint.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 

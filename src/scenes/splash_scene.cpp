@@ -2,8 +2,8 @@
 // Scene 0: the brand face that says "Kin-no-li", and the objects that live for the whole run.
 #include "app/analytics_init.h"
 #include "app/splash.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "voice/localized_audio_changer.h"

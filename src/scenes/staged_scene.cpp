@@ -2,11 +2,11 @@
 #include "scenes/staged_scene.h"
 
 #include "app/closing_script.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/hint.h"
-#include "platform/input.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/media/hint.h"
+#include "platform/core/input.h"
 #include "scenes/content.h"
 #include "stickers/egg_button.h"
 

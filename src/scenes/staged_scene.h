@@ -6,7 +6,7 @@
 #include <string>
 
 #include "minigames/handlers/staged_handler.h"
-#include "platform/hint.h"
+#include "platform/media/hint.h"
 #include "scenes/builders.h"
 
 namespace Kinnoli::Scenes {

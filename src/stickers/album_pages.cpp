@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 
 namespace Kinnoli {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/media/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

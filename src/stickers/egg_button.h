@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/render.h"
-#include "platform/routine.h"
+#include "platform/core/render.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "app/analytics_init.h"
-#include "platform/analytics.h"
-#include "platform/locale.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/services/analytics.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_groups.h"
-#include "platform/audio.h"
-#include "platform/locale.h"
-#include "platform/routine.h"
+#include "platform/media/asset_groups.h"
+#include "platform/media/audio.h"
+#include "platform/services/locale.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

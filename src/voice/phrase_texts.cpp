@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/locale.h"
-#include "platform/log.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace {

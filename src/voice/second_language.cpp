@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voice/second_language.h"
 
-#include "platform/locale.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 
 namespace Kinnoli {
 namespace {

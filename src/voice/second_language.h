@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 
 namespace Kinnoli {
 

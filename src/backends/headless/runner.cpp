@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "backends/headless/session.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "run/session.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli::Headless {
 

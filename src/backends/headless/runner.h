@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "backends/headless/cli.h"
+#include "run/cli.h"
 
 namespace Kinnoli {
 class Engine;

@@ -22,17 +22,17 @@
 #include <string>
 #include <thread>
 
-#include "backends/headless/session.h"
+#include "run/session.h"
 #include "backends/sdl/audio.h"
 #include "backends/sdl/fonts.h"
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
-#include "platform/assets.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/media/assets.h"
+#include "platform/services/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli::Sdl {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "backends/headless/cli.h"
+#include "run/cli.h"
 
 namespace Kinnoli {
 class Engine;

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli::Sdl {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/handle.h"
+#include "platform/media/audio.h"
+#include "platform/core/handle.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -5,8 +5,8 @@
 
 #include "backends/sdl/emoji.h"
 #include "backends/sdl/paint/canvas.h"
-#include "platform/composed_picture.h"
-#include "platform/picture_cut.h"
+#include "platform/media/composed_picture.h"
+#include "platform/media/picture_cut.h"
 
 namespace Kinnoli::Sdl::Paint {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "backends/sdl/text_runs.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli::Sdl {
 namespace {

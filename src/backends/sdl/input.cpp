@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 
 namespace Kinnoli::Sdl {
 

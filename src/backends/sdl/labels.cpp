@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backends/sdl/picture_cache.h"
-#include "platform/locale.h"
-#include "platform/log.h"
+#include "platform/services/locale.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli::Sdl {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger motions (hop, shake, squash...) as draw-time offsets: the game's transforms are never touched.
 #pragma once
-#include "platform/animation.h"
-#include "platform/math.h"
+#include "platform/core/animation.h"
+#include "platform/core/math.h"
 
 namespace Kinnoli::Sdl {
 

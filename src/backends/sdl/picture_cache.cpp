@@ -17,7 +17,7 @@
 
 #include "backends/sdl/cuts.h"
 #include "backends/sdl/emoji.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli::Sdl {
 namespace Paint {

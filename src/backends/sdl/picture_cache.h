@@ -17,8 +17,8 @@
 #include "backends/sdl/paint/canvas.h"
 #include "backends/sdl/paint/shapes.h"
 #include "backends/sdl/pictures.h"
-#include "platform/composed_picture.h"
-#include "platform/picture_cut.h"
+#include "platform/media/composed_picture.h"
+#include "platform/media/picture_cut.h"
 
 namespace Kinnoli::Sdl {
 

@@ -15,7 +15,7 @@
 
 #include "backends/sdl/fonts.h"
 #include "backends/sdl/labels.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -10,11 +10,11 @@
 #include <numbers>
 #include <string_view>
 
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/physics.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::Sdl {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "backends/sdl/motion.h"
 #include "backends/sdl/pictures.h"
-#include "platform/handle.h"
-#include "platform/render.h"
+#include "platform/core/handle.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 class Engine;

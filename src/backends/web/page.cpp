@@ -12,22 +12,22 @@
 #include <set>
 #include <string>
 
-#include "backends/headless/autoplay.h"
-#include "backends/headless/session.h"
+#include "run/autoplay.h"
+#include "run/session.h"
 #include "backends/sdl/audio.h"
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
 #include "backends/web/storage.h"
-#include "platform/asset_groups.h"
-#include "platform/assets.h"
-#include "platform/device.h"
-#include "platform/hint.h"
-#include "platform/json.h"
-#include "platform/locale.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene.h"
+#include "platform/media/asset_groups.h"
+#include "platform/media/assets.h"
+#include "platform/services/device.h"
+#include "platform/media/hint.h"
+#include "platform/core/json.h"
+#include "platform/services/locale.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli::Web {
 namespace {

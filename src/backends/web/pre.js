@@ -37,7 +37,7 @@ Module.kinnoliVoicePack = function (code) {
   return state === "ready" ? 1 : state === "failed" ? 2 : 0;
 };
 
-// The order of the languages in the game's locale table (src/platform/locale.cpp): LocaleIDKey indexes it.
+// The order of the languages in the game's locale table (src/platform/services/locale.cpp): LocaleIDKey indexes it.
 const kinnoliLocales = ["en", "id", "cmn", "es-419", "ar", "pt-br", "ru", "fr-fr", "de", "it", "ja", "tr", "hi"];
 
 // The data folder is read back from IndexedDB before main, so the preference store finds its file; the

@@ -8,9 +8,9 @@
 #include "fruitmerge/score_manager.h"
 #include "fruitmerge/sound_manager.h"
 #include "fruitmerge/ui/next_fruit.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli::UI {
 

@@ -7,8 +7,8 @@
 
 #include "fruitmerge/aids.h"
 #include "fruitmerge/event.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/tween.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::UI {
 

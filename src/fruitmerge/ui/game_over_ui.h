@@ -3,8 +3,8 @@
 #pragma once
 #include "fruitmerge/game_controller.h"
 #include "fruitmerge/ui/score_text.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/render.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::UI {
 

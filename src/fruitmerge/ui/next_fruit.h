@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fruitmerge/fruit_dropper.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/tween.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::UI {
 

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "fruitmerge/score_manager.h"
-#include "platform/format.h"
+#include "platform/core/format.h"
 
 namespace Kinnoli::UI {
 

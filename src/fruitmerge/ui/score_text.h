@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/tween.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli::UI {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/media/audio.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli::Staged {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Steps of the handlers whose pieces grow into view with a suction sound (cooking, pick-up).
 #pragma once
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Kinnoli::Staged {
 

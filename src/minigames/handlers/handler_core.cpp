@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/wait_system.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

@@ -4,8 +4,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

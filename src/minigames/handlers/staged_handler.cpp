@@ -3,11 +3,11 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/handler_core.h"
-#include "platform/animation.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/animation.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
+#include "platform/core/ui.h"
 
 namespace Kinnoli {
 

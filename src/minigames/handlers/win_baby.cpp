@@ -2,9 +2,9 @@
 #include "minigames/handlers/win_baby.h"
 
 #include "app/closing_script.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 

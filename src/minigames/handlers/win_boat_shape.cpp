@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/handlers/win_boat_shape.h"
 
-#include "platform/animation.h"
-#include "platform/tween.h"
+#include "platform/core/animation.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

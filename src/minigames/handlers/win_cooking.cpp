@@ -2,7 +2,7 @@
 #include "minigames/handlers/win_cooking.h"
 
 #include "minigames/handlers/grow_steps.h"
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "minigames/pieces/feeding_system.h"
-#include "platform/animation.h"
-#include "platform/log.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

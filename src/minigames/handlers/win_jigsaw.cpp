@@ -2,10 +2,10 @@
 #include "minigames/handlers/win_jigsaw.h"
 
 #include "minigames/pieces/jigsaw_system.h"
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
+#include "platform/core/scene.h"
 
 namespace Kinnoli {
 namespace {

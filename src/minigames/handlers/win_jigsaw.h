@@ -8,7 +8,7 @@
 #include <string>
 
 #include "minigames/handlers/handler_core.h"
-#include "platform/listeners.h"
+#include "platform/core/listeners.h"
 
 namespace Kinnoli {
 

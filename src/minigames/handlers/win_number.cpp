@@ -2,8 +2,8 @@
 #include "minigames/handlers/win_number.h"
 
 #include "minigames/pieces/number_system.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

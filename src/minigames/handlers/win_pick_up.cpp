@@ -2,9 +2,9 @@
 #include "minigames/handlers/win_pick_up.h"
 
 #include "minigames/handlers/grow_steps.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli {
 

@@ -2,9 +2,9 @@
 #include "minigames/handlers/win_toy.h"
 
 #include "app/wait_system.h"
-#include "platform/animation.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/animation.h"
+#include "platform/core/log.h"
+#include "platform/core/render.h"
 
 namespace Kinnoli {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "minigames/handlers/win_tractor.h"
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

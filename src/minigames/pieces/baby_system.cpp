@@ -3,7 +3,7 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_baby.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli {

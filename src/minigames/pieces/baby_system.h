@@ -3,7 +3,7 @@
 // is spoken and its own sound follows. A missed baby hops back to normal first, then returns.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

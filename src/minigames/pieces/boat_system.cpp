@@ -4,7 +4,7 @@
 #include "app/backsound.h"
 #include "app/wait_system.h"
 #include "minigames/handlers/win_boat.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

@@ -2,7 +2,7 @@
 // A duck-boat piece: an animal dragged onto its silhouette on the boat; splash, jump, its own sound.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -2,7 +2,7 @@
 #include "minigames/pieces/bubble_piece.h"
 
 #include "app/wait_system.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 // shows the way to the target, and the water that rises after a drop while the piece sinks.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -2,7 +2,7 @@
 // A coloured-toy piece: a toy sorted into its own place in the box of its colour.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

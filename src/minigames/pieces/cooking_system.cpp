@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "minigames/handlers/win_cooking.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/wait_system.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli::Piece {

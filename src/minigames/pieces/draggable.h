@@ -2,12 +2,12 @@
 // The shared piece model: finding a piece's parts, the pointer in world space, the shared values, and the
 // steps every draggable piece is made of. A game's piece calls these steps in its own order with its values.
 #pragma once
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/render.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/core/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/input.h"
+#include "platform/core/render.h"
+#include "platform/core/routine.h"
+#include "platform/core/tween.h"
 
 namespace Kinnoli::Piece {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

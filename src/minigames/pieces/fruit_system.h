@@ -3,7 +3,7 @@
 // basket's bubble); it flies to the hole, jumps and settles at the handler's WinOrder.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -2,7 +2,7 @@
 // A jigsaw piece: one cut of the picture, dragged with a soft lag onto its slot "s" + its own name.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 // sound, and jumps while its shadow answers.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 // It is drawn by two children: the digit "C" in front and its badge "Shape" behind.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

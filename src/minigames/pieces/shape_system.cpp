@@ -3,7 +3,7 @@
 
 #include "app/wait_system.h"
 #include "minigames/handlers/win_boat_shape.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Kinnoli {
 

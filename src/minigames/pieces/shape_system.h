@@ -3,7 +3,7 @@
 // and the animal on board answers two seconds after each fit.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 // after the release. A missed toy stays drawn on top for two seconds, through its whole return.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

@@ -3,7 +3,7 @@
 // the handler's WinOrder, so each batch lies on the one before.
 #pragma once
 #include "minigames/pieces/draggable.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Kinnoli {
 

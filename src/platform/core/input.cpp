@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/input.h"
+
+#include "platform/core/engine.h"
+
+namespace Kinnoli {
+
+bool BoxCollider::OverlapPoint(Vec2 w) const {
+  Vec3 s = transform().worldScale();
+  Vec3 c = transform().LocalToWorld({offset.x, offset.y, 0});
+  float hx = size.x * std::fabs(s.x) / 2, hy = size.y * std::fabs(s.y) / 2;
+  return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;
+}
+
+Bounds BoxCollider::bounds() const {
+  Vec3 s = transform().worldScale();
+  return {transform().LocalToWorld({offset.x, offset.y, 0}), {size.x * std::fabs(s.x), size.y * std::fabs(s.y), 0}};
+}
+
+bool Input::PointerPressed(int button) { return button == 0 && Engine::Current().mouseDown; }
+bool Input::PointerHeld(int button) { return button == 0 && Engine::Current().mouseHeld; }
+bool Input::PointerReleased(int button) { return button == 0 && Engine::Current().mouseUp; }
+Vec3 Input::pointerPosition() { return Engine::Current().mousePos; }
+int Input::fingerCount() { return Engine::Current().finger.phase == Finger::Phase::None ? 0 : 1; }
+Finger Input::GetFinger(int index) { return index == 0 ? Engine::Current().finger : Finger{}; }
+bool Input::FingerOnWidget(int id) {
+  const Finger& t = Engine::Current().finger;
+  return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
+}
+namespace {
+bool g_tapMode = false;
+}  // namespace
+void Input::SetTapMode(bool on) { g_tapMode = on; }
+bool Input::tapMode() { return g_tapMode; }
+
+bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
+
+int Screen::width() { return Engine::Current().screenWidth(); }
+int Screen::height() { return Engine::Current().screenHeight(); }
+Screen::Orientation Screen::orientation() { return static_cast<Orientation>(Engine::Current().orientation); }
+void Screen::SetOrientation(Orientation o) { Engine::Current().orientation = static_cast<int>(o); }
+
+}  // namespace Kinnoli

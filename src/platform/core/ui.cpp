@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/ui.h"
+
+#include <cmath>
+
+namespace Kinnoli {
+namespace {
+Ref<SceneObject> g_selected;
+}  // namespace
+
+SceneObject* UiSelection::selected() { return g_selected.Get(); }
+void UiSelection::Select(SceneObject* object) { g_selected = Ref<SceneObject>(object); }
+
+bool Button::clickable() const { return interactable && enabledInTree(); }
+
+bool Button::Click() {
+  if (!clickable()) return false;
+  UiSelection::Select(&owner());
+  auto listeners = onClick;  // a listener may change the list (or destroy the button)
+  for (auto& f : listeners)
+    if (f) f();
+  return true;
+}
+
+bool Button::OverlapPoint(Vec2 w) const {
+  Vec3 s = transform().worldScale();
+  Vec3 c = transform().position();
+  float hx = size.x * std::fabs(s.x) / 2, hy = size.y * std::fabs(s.y) / 2;
+  return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;
+}
+
+float GroupAlpha::Of(const SceneObject& object) {
+  float a = 1;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (auto* g = o->Get<GroupAlpha>(); g && g->enabled) a *= g->alpha;
+  return a;
+}
+
+}  // namespace Kinnoli

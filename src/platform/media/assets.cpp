@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/media/assets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/media/audio.h"
+#include "platform/core/log.h"
+
+namespace Kinnoli {
+namespace fs = std::filesystem;
+namespace {
+std::string g_root;
+}  // namespace
+
+// The build system compiles in where `cmake --install` puts the assets; a build without it still finds a
+// build tree's folder.
+#ifndef KINNOLI_CONFIGURED_ASSETS
+#define KINNOLI_CONFIGURED_ASSETS ""
+#endif
+#ifndef KINNOLI_RELATIVE_ASSETS
+#define KINNOLI_RELATIVE_ASSETS "../share/kinnoli/assets"
+#endif
+
+std::string Assets::ConfiguredRoot() { return KINNOLI_CONFIGURED_ASSETS; }
+
+Assets::Search Assets::FindRoot(const std::string& executableFolder, const std::string& configuredFolder) {
+  Search search;
+  std::error_code ec;
+  auto found = [&](const fs::path& candidate) {
+    const std::string shown = candidate.lexically_normal().string();
+    if (std::find(search.tried.begin(), search.tried.end(), shown) != search.tried.end()) return false;
+    search.tried.push_back(shown);
+    if (!fs::is_directory(candidate, ec)) return false;
+    search.root = fs::weakly_canonical(candidate, ec).string();
+    if (ec) search.root = candidate.lexically_normal().string();
+    return true;
+  };
+  if (const char* env = std::getenv("KINNOLI_ASSETS"); env && *env) {
+    if (found(env)) return search;
+    Log::Warning(std::string("KINNOLI_ASSETS is not a folder: ") + env);
+  }
+  if (!executableFolder.empty()) {
+    const fs::path dir(executableFolder);
+    if (found(dir / "assets") || found(dir / KINNOLI_RELATIVE_ASSETS)) return search;
+  }
+  if (!configuredFolder.empty()) found(configuredFolder);
+  return search;
+}
+
+const std::string& Assets::Root() { return g_root; }
+void Assets::SetRoot(std::string root) { g_root = std::move(root); }
+
+int Assets::RegisterClips(const std::string& root) {
+  std::error_code ec;
+  if (root.empty() || !fs::is_directory(root, ec)) return 0;
+  std::vector<fs::path> indexes;
+  for (const auto& entry : fs::directory_iterator(root, ec))
+    if (entry.path().extension() == ".index" && entry.is_regular_file(ec)) indexes.push_back(entry.path());
+  std::sort(indexes.begin(), indexes.end());  // a clip in two indexes: the later file wins, on every machine
+  if (indexes.empty()) {
+    Log::Warning("no clip index in " + root + "; sounds are silent");
+    return 0;
+  }
+  const std::string prefix = root.ends_with('/') ? root : root + "/";
+  int count = 0;
+  for (const fs::path& index : indexes) {
+    std::ifstream in(index, std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      const auto tab1 = line.find('\t');
+      const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+      double length = -1;
+      bool parsed = false;
+      if (tab2 != std::string::npos) {  // from_chars: the index is written with '.', whatever the locale
+        const auto [end, error] = std::from_chars(line.data() + tab1 + 1, line.data() + tab2, length);
+        parsed = error == std::errc{} && end == line.data() + tab2;
+      }
+      const std::string file = tab2 == std::string::npos ? "" : line.substr(tab2 + 1);
+      if (tab1 == 0 || !parsed || !(length >= 0) || file.empty() || file.find('\t') != std::string::npos) {
+        Log::Warning("clip index " + index.filename().string() + ":" + std::to_string(number) +
+                     " is not name<TAB>seconds<TAB>file; skipped");
+        continue;
+      }
+      AudioClips::RegisterFile(line.substr(0, tab1), static_cast<float>(length), prefix + file);
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace Kinnoli

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/services/device.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/trace.h"
+
+extern char** environ;
+
+namespace Kinnoli {
+namespace {
+int g_memoryOverride = 0;
+std::string g_dataDir;
+bool g_openUrl = false;
+App::Spawner g_spawner;
+std::optional<LocalDate> g_dateOverride;
+bool g_kiosk = false;
+bool g_kioskHeld = false;
+
+int ReadMemoryMb() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  long long kb = 0;
+  while (in >> key >> kb) {
+    if (key == "MemTotal:") return static_cast<int>(kb / 1024);
+    in.ignore(1 << 10, '\n');
+  }
+  return 4096;
+}
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// A web address we are willing to hand to the opener: http(s), something after the scheme, and no control
+// characters (a line break could end the address early in whatever the opener hands it to). Spaces and
+// shell characters are harmless: the address travels as one argument and no shell sees it.
+bool IsWebAddress(std::string_view url) {
+  size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+  if (scheme == 0 || url.size() == scheme) return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+// posix_spawnp from an argument vector (no shell), stdin from /dev/null, our other descriptors closed,
+// default signal handling and an empty signal mask. A detached thread reaps the child so it never lingers
+// as a zombie; the game does not wait for it.
+int SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return EINVAL;
+#ifdef __EMSCRIPTEN__
+  return ENOSYS;  // a browser starts no programs; the page installs its own opener (backends/web)
+#else
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+#if defined(POSIX_SPAWN_SETSID) && defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);  // GNU extension, declared with POSIX_SPAWN_SETSID
+#endif
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGCHLD);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+  flags |= POSIX_SPAWN_SETSID;  // off our terminal: a Ctrl-C in it does not reach the browser
+#endif
+  posix_spawnattr_setflags(&attr, flags);
+
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &files, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) return rc;
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread for the reaper: take back whatever has already ended; the rest is reaped at exit.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    Log::Warning("OpenURL: could not start a reaper for the page opener.");
+  }
+  return 0;
+#endif
+}
+}  // namespace
+
+int DeviceInfo::systemMemorySize() {
+  if (g_memoryOverride > 0) return g_memoryOverride;
+  static const int real = ReadMemoryMb();
+  return real;
+}
+void DeviceInfo::OverrideMemorySize(int mb) { g_memoryOverride = mb; }
+
+int App::targetFrameRate() { return Engine::Current().targetFrameRate; }
+void App::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
+void App::Quit() {
+  Engine& e = Engine::Current();
+  if (e.quitRequested) return;
+  e.quitRequested = true;
+  Trace::Quit();
+}
+bool App::quitRequested() { return Engine::Current().quitRequested; }
+void App::CloseRequested() {
+  if (g_kiosk) {
+    Log::Info("App: close request ignored (kiosk mode)");
+    return;
+  }
+  Quit();
+}
+void App::SetKioskMode(bool on) {
+  if (g_kiosk == on) return;
+  g_kiosk = on;
+  Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
+}
+bool App::kioskMode() { return g_kiosk; }
+void App::HoldKioskMode(bool held) { g_kioskHeld = held; }
+bool App::kioskModeHeld() { return g_kioskHeld; }
+
+namespace {
+bool g_screenSaver = false;
+}  // namespace
+void App::SetScreenSaverAllowed(bool on) {
+  if (g_screenSaver == on) return;
+  g_screenSaver = on;
+  Log::Info(on ? "App: the screen may sleep" : "App: the screen stays awake");
+}
+bool App::screenSaverAllowed() { return g_screenSaver; }
+const std::string& App::dataDirectory() { return g_dataDir; }
+void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
+
+bool App::OpenURL(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
+    return false;
+  }
+  Trace::Url(url);
+  if (!g_openUrl) return true;
+  const std::vector<std::string> argv = {"xdg-open", url};
+  int rc = g_spawner ? g_spawner(argv) : SpawnDetached(argv);
+  if (rc != 0) Log::Warning("OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
+  return true;
+}
+void App::SetOpenUrlEnabled(bool on) { g_openUrl = on; }
+bool App::openUrlEnabled() { return g_openUrl; }
+void App::SetUrlSpawner(Spawner spawner) { g_spawner = std::move(spawner); }
+
+LocalDate LocalDate::Now() { return g_dateOverride ? *g_dateOverride : FromInstant(std::time(nullptr)); }
+
+LocalDate LocalDate::FromInstant(std::time_t utc) {
+  std::tm local{};
+  if (!localtime_r(&utc, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void LocalDate::Override(std::optional<LocalDate> date) { g_dateOverride = date; }
+
+std::string LocalDate::Format(std::string_view pattern) const {
+  std::string out;
+  char buf[16];
+  for (size_t i = 0; i < pattern.size();) {
+    if (pattern.substr(i, 4) == "yyyy") {
+      std::snprintf(buf, sizeof buf, "%04d", year);
+      i += 4;
+    } else if (pattern.substr(i, 2) == "MM") {
+      std::snprintf(buf, sizeof buf, "%02d", month);
+      i += 2;
+    } else if (pattern.substr(i, 2) == "dd") {
+      std::snprintf(buf, sizeof buf, "%02d", day);
+      i += 2;
+    } else {
+      out += pattern[i++];
+      continue;
+    }
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace Kinnoli

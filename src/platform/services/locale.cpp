@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/services/locale.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace Kinnoli {
+namespace {
+constexpr double kDefaultInitializationSeconds = 0.1;
+
+struct SelectionListener {
+  std::function<void()> call;
+  std::weak_ptr<const bool> owner;
+  bool owned = false;
+  bool Alive() const { return !owned || !owner.expired(); }
+};
+
+int g_selected = 0;
+std::vector<SelectionListener> g_listeners;
+double g_initSeconds = kDefaultInitializationSeconds;
+std::vector<std::string> g_systemLanguages;
+
+/// The language part of a tag ("de" of "de_DE.UTF-8", "pt" of "pt-BR"), lower case.
+std::string LanguageOf(std::string_view tag) {
+  const size_t end = tag.find_first_of("-_.@");
+  std::string language(tag.substr(0, end));
+  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return language;
+}
+}  // namespace
+
+const std::vector<Locale>& Localization::AvailableLocales() {
+  static const std::vector<Locale> locales = {
+      {"en", "English"},        {"id", "Bahasa Indonesia"}, {"cmn", "中文"},       {"es-419", "Español"},
+      {"ar", "العربية", true},  {"pt-br", "Português"},     {"ru", "Русский"},     {"fr-fr", "Français"},
+      {"de", "Deutsch"},        {"it", "Italiano"},         {"ja", "日本語"},      {"tr", "Türkçe"},
+      {"hi", "हिन्दी"},
+  };
+  return locales;
+}
+
+bool Localization::InitializationDone() {
+  return !Engine::HasCurrent() || Engine::Current().time() >= g_initSeconds - 1e-9;
+}
+
+void Localization::SetInitializationSeconds(double seconds) { g_initSeconds = std::max(0.0, seconds); }
+
+int Localization::SelectedIndex() { return g_selected; }
+const Locale& Localization::Selected() { return AvailableLocales()[static_cast<size_t>(g_selected)]; }
+bool Localization::SelectedIsRightToLeft() { return Selected().rightToLeft; }
+
+void Localization::Select(int index) {
+  if (index < 0 || index >= static_cast<int>(AvailableLocales().size())) {
+    Log::Warning("Locale index out of range: " + std::to_string(index));
+    return;
+  }
+  if (index == g_selected) return;
+  g_selected = index;
+  std::erase_if(g_listeners, [](const SelectionListener& l) { return !l.Alive(); });
+  // A listener may add listeners (or select again); call the ones present now, each only while alive.
+  auto listeners = g_listeners;
+  for (auto& l : listeners)
+    if (l.Alive() && l.call) l.call();
+}
+
+void Localization::AddSelectionListener(std::function<void()> listener, LifeToken owner) {
+  SelectionListener l;
+  l.call = std::move(listener);
+  l.owned = owner != nullptr;
+  l.owner = owner;
+  g_listeners.push_back(std::move(l));
+}
+
+void Localization::SetSystemLanguages(std::vector<std::string> languages) { g_systemLanguages = std::move(languages); }
+
+int Localization::MatchLanguage(std::string_view tag) {
+  // Our codes name a voice ("cmn", "es-419"); the device may name the same language by another tag.
+  static constexpr std::pair<std::string_view, std::string_view> kOtherTags[] = {{"zh", "cmn"}, {"in", "id"}};
+  std::string language = LanguageOf(tag);
+  if (language.empty()) return -1;
+  for (const auto& [other, ours] : kOtherTags)
+    if (language == other) language = ours;
+  const auto& locales = AvailableLocales();
+  for (size_t i = 0; i < locales.size(); ++i)
+    if (LanguageOf(locales[i].code) == language) return static_cast<int>(i);
+  return -1;
+}
+
+int Localization::SystemLocaleIndex() {
+  for (const std::string& language : g_systemLanguages)
+    if (int index = MatchLanguage(language); index >= 0) return index;
+  return 0;
+}
+
+ClipRef Localization::ResolveClip(const std::string& phrase) {
+  std::string own = "voice/" + Selected().code + "/" + phrase;
+  if (AudioClips::Has(own)) return AudioClips::Get(own);
+  std::string english = "voice/en/" + phrase;
+  if (AudioClips::Has(english)) return AudioClips::Get(english);
+  Log::Warning("No voice clip for '" + phrase + "' in " + Selected().code);
+  return nullptr;
+}
+
+void Localization::Reset() {
+  g_selected = 0;
+  g_listeners.clear();
+  g_initSeconds = kDefaultInitializationSeconds;
+  g_systemLanguages.clear();
+}
+
+// ---------------------------------------------------------------- LocalizeAudioClipEvent
+
+void LocalizeAudioClipEvent::OnCreate() {
+  Localization::AddSelectionListener(
+      [this] {
+        if (!entry_.empty() && enabledInTree()) Deliver();
+      },
+      Life());
+}
+
+void LocalizeAudioClipEvent::SetEntry(const std::string& phrase) {
+  entry_ = phrase;
+  Deliver();
+}
+
+void LocalizeAudioClipEvent::AddUpdateListener(UpdateListener listener, LifeToken owner) {
+  Listener l;
+  l.call = std::move(listener);
+  l.owned = owner != nullptr;
+  l.owner = owner;
+  listeners_.push_back(std::move(l));
+}
+
+void LocalizeAudioClipEvent::Deliver() {
+  ClipRef clip = Localization::ResolveClip(entry_);
+  if (!clip) return;
+  std::erase_if(listeners_, [](const Listener& l) { return l.owned && l.owner.expired(); });
+  auto listeners = listeners_;  // a listener may add listeners
+  for (auto& l : listeners)
+    if ((!l.owned || !l.owner.expired()) && l.call) l.call(clip);
+}
+
+}  // namespace Kinnoli
