@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every word a person reads on screen, per language: the menu's panels, the grown-ups' gate and the
+// Every word a person reads on screen, per language (po/LANG.po): the menu's panels, the grown-ups' gate and the
 // parents' corner. Scenes name a field; the words follow the selected language.
 #pragma once
 #include <string>
@@ -48,11 +48,11 @@ struct UiTexts {
   const char* eraseNo;
 };
 
-/// The words for a locale code ("de"); English for a code without its own.
+/// The words for a locale code ("de"), from its catalogue; English for a code without one.
 const UiTexts& UiTextsFor(std::string_view localeCode);
 /// The words of the selected language.
 const UiTexts& SelectedUiTexts();
-/// Every locale code that has its own words.
+/// Every locale code whose catalogue was read and has its words.
 std::vector<std::string> UiTextLocales();
 
 /// Keeps `text` showing field `words` of the selected language: from its start and after every change
