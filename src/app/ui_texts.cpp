@@ -122,6 +122,7 @@ void FitText(Text& label, const std::string& words, float fontSize, float width)
     else em += 0.64f;
   }
   label.text = words;
+  label.maxWidth = width;  // the window measures the real letters and keeps them inside
   label.fontSize = em * fontSize > width && em > 0 ? width / em : fontSize;
   label.size = {std::min(width, em * fontSize), label.fontSize};
 }

@@ -69,7 +69,8 @@ class LocalizedText : public Component {
   void Apply();
 };
 
-/// Shows `words` on `label` at `fontSize`, smaller where the words would be wider than `width`.
+/// Shows `words` on `label` at `fontSize`, smaller where the words would be wider than `width` (by an
+/// estimate of the letters' widths), in a box `width` wide that the drawing keeps them in.
 void FitText(Text& label, const std::string& words, float fontSize, float width);
 
 }  // namespace Kinnoli
