@@ -255,6 +255,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     if (corner) corner->StepSecondLanguage(-1);
   });
   corner->previousArrow = AddText(MakeChild(previous, "Label"), "◀", 0.5f, kOrder + 4, kInk);
+  corner->previousArrow->maxWidth = kArrow.x;  // turned round for a language read right to left
   SceneObject& name = MakeChild(panel, "SecondLanguageName", {kNameX, kSecondY, 0});
   AddImage(name, "shape:rounded_rect", {kNameWidth + 0.3f, kArrow.y}, kOrder + 2, {0.93f, 0.95f, 1, 1});
   corner->secondLanguageName = AddLabel(name, "Label", {}, nullptr, 0.4f, kNameWidth - 0.2f);
@@ -262,6 +263,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     if (corner) corner->StepSecondLanguage(1);
   });
   corner->nextArrow = AddText(MakeChild(next, "Label"), "▶", 0.5f, kOrder + 4, kInk);
+  corner->nextArrow->maxWidth = kArrow.x;
 
   AddVolumeRows(panel, corner);
 

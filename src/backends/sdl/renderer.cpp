@@ -376,25 +376,6 @@ void SceneRenderer::Collect(SceneObject& o, const Xf& xf) {
 
 // ------------------------------------------------------------------ asking ahead
 
-namespace {
-// Labels may carry rich-text size tags ("1<size=30>ST</size>"); the label font draws one size, so the
-// tags go and their text stays.
-std::string WithoutMarkup(const std::string& text) {
-  if (text.find('<') == std::string::npos) return text;
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 6, "<size=") == 0 || text.compare(i, 7, "</size>") == 0) {
-      size_t close = text.find('>', i);
-      if (close != std::string::npos) {
-        i = close + 1;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
-}  // namespace
 
 void SceneRenderer::Prepare(Engine& engine) {
   SetView(engine);
