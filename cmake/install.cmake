@@ -57,6 +57,13 @@ install(FILES ${CMAKE_BINARY_DIR}/kinnoli.6.gz DESTINATION ${CMAKE_INSTALL_MANDI
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The system-wide settings, every line commented out: /etc for an install in /usr (where the game looks,
+# KINNOLI_SYSCONFDIR), PREFIX/etc otherwise; decided as the install runs, so --prefix ~/.local stays home.
+install(CODE "set(_etc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}\")
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_etc /etc)
+  endif()
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/assets/kinnoli.conf\" DESTINATION \"\${_etc}\")")
 
 # The metadata files must pass their validators wherever these are installed (the test set has them).
 # Deferred: testing is switched on after this file is read.

@@ -29,10 +29,8 @@ const Loaded& Load(const std::string& path) {
   auto it = g_loaded.find(path);
   if (it != g_loaded.end()) return it->second;
   Loaded& loaded = g_loaded[path];
-  if (path.empty()) {
-    Log::Warning("Translations: no asset folder, so no catalogues; every text shows in English.");
-    return loaded;
-  }
+  // No asset folder: the search for it has said so already (and --list-entries looks for none).
+  if (path.empty()) return loaded;
   std::ifstream in(path, std::ios::binary);
   std::string error = "cannot be read";
   if (in) {

@@ -35,8 +35,9 @@ class Translations {
   static std::string Folder();
 
   /// `text` in the language of `localeCode`: its translation from that language's catalogue, else `text`
-  /// itself (also for a code that is none of ours). The pointer stays valid for the run. A catalogue that cannot be read is a warning, once per
-  /// file, and its language shows the source (English) words.
+  /// itself (also for a code that is none of ours). The pointer stays valid for the run. A catalogue that
+  /// cannot be read is a warning, once per file, and its language shows the source (English) words; with
+  /// no asset folder at all (already reported by its search) every language shows them, silently.
   static const char* Get(std::string_view localeCode, const char* text);
   /// True when the catalogue of `localeCode` was read and holds a translation of `text`.
   static bool Has(std::string_view localeCode, const char* text);
