@@ -15,6 +15,7 @@
 #include "app/play_time.h"
 #include "corner_world.h"
 #include "platform/services/system_settings.h"
+#include "scenes/builders.h"
 #include "voice/second_language.h"
 
 namespace Kinnoli {
@@ -188,6 +189,17 @@ TEST_F(LockedCornerTest, ALockedSettingShowsItsLockAndItsControlsTakeNoPress) {
   EXPECT_EQ(SoundLevels::Get(SoundLevels::Group::Effects), SoundLevels::Level::Low);
   Click(w, "KioskOn");
   EXPECT_TRUE(App::kioskMode());
+}
+
+// A file that hides every game would leave a child with nothing to tap: the menu shows them all.
+TEST_F(LockedCornerTest, AMenuWithEveryGameHiddenShowsThemAll) {
+  std::string every;
+  for (const Scenes::MenuEntryLook& e : Scenes::MenuEntryLooks()) every += std::string(e.entry) + ",";
+  SystemSettings::Use(SystemSettings::Parse("lock hidden-games = " + every, "test.conf"));
+  Boot();
+  for (const Scenes::MenuEntryLook& e : Scenes::MenuEntryLooks())
+    EXPECT_NE(SceneObject::FindByName(e.entry), nullptr) << e.entry;
+  EXPECT_TRUE(w.Logged("MainMenu: every game is hidden; the menu shows them all.", "warning"));
 }
 
 // A run reads the file named by KINNOLI_SYSTEM_CONF: it says what it took, names a bad line and plays on.

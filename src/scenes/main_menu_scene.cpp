@@ -385,6 +385,11 @@ void BuildMainMenu() {
   std::vector<const MenuEntryLook*> shown;
   for (const MenuEntryLook& e : kEntries)
     if (MainMenu::IsShown(e.entry)) shown.push_back(&e);
+  // A menu with nothing to tap leaves a child stuck (the system settings could hide every game): all show.
+  if (shown.empty()) {
+    Log::Warning("MainMenu: every game is hidden; the menu shows them all.");
+    for (const MenuEntryLook& e : kEntries) shown.push_back(&e);
+  }
   int slot = 0;
   for (const MenuEntryLook* e : shown) AddEntry(menu, *e, slot++, static_cast<int>(shown.size()));
 
