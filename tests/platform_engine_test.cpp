@@ -22,16 +22,9 @@ class Probe : public Component {
   explicit Probe(std::string i = "p") : id(std::move(i)) {}
   void OnCreate() override { Note("OnCreate"); }
   void OnBegin() override { Note("OnBegin"); }
-  void OnFrame() override {
-    if (verbose) Note("OnFrame");
-  }
-  void OnLateFrame() override {
-    if (verbose) Note("OnLateFrame");
-  }
   void OnPress() override { Note("OnPress"); }
   void OnRelease() override { Note("OnRelease"); }
   void OnEnd() override { Note("OnEnd"); }
-  bool verbose = false;
 
  private:
   void Note(const char* what) {
