@@ -194,22 +194,6 @@ Picture Pictures::Label(const std::string& text, int pixelHeight, Color color) {
 
 // ---------------------------------------------------------------- fitting a label in its box
 
-std::string WithoutMarkup(const std::string& text) {
-  if (text.find('<') == std::string::npos) return text;
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 6, "<size=") == 0 || text.compare(i, 7, "</size>") == 0) {
-      size_t close = text.find('>', i);
-      if (close != std::string::npos) {
-        i = close + 1;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
-
 float Pictures::WidthPerHeight(const std::string& line, int pixelHeight) {
   const auto key = std::make_pair(line, pixelHeight);
   if (auto it = widthsPerHeight_.find(key); it != widthsPerHeight_.end()) return it->second;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/label_markup.h"
 #include "backends/sdl/text_runs.h"
 
 namespace Kinnoli::Sdl {
@@ -15,10 +16,6 @@ namespace Kinnoli::Sdl {
 struct LabelRun : TextRun {
   int face = -1;
 };
-
-/// A label's words as drawn: rich-text size tags ("1<size=30>ST</size>") go and their text stays, as the
-/// label font draws one size.
-std::string WithoutMarkup(const std::string& text);
 
 /// How a label's words are set in a box: its lines in reading order, top to bottom, each laid out on its own
 /// (an Arabic line runs from the right), and the output pixels per line they are all made at.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/context.h"
 #include "platform/core/log.h"
 #include "platform/core/utf8.h"
 #include "platform/services/locale.h"
@@ -23,8 +24,6 @@ namespace {
 #endif
 
 constexpr std::uintmax_t kLargestFile = 64 * 1024;  // a few lines; more is not a settings file
-
-SystemSettings g_current;
 
 enum class Kind { OnOff, Minutes, Level, Games, Language };
 
@@ -191,8 +190,9 @@ std::string SystemSettings::DefaultPath() {
   return std::string(KINNOLI_SYSCONFDIR) + "/kinnoli.conf";
 }
 
-const SystemSettings& SystemSettings::Current() { return g_current; }
-void SystemSettings::Use(SystemSettings settings) { g_current = std::move(settings); }
+// One per run, in its context, as the preference store is.
+const SystemSettings& SystemSettings::Current() { return RunContext::Current().Get<SystemSettings>(); }
+void SystemSettings::Use(SystemSettings settings) { RunContext::Current().Get<SystemSettings>() = std::move(settings); }
 
 const SystemSettings::Setting* SystemSettings::Find(const std::string& prefKey) const {
   auto it = settings_.find(prefKey);
