@@ -110,7 +110,8 @@ void Collect(const SceneObject& o, const std::string& path, ShownTexts& out) {
   int k = 0;
   for (const auto& c : o.components())
     if (const auto* t = dynamic_cast<const Text*>(c.get()); t && !t->text.empty())
-      out[here + "#" + std::to_string(k++)] = {t->text, t->fontSize, t->maxWidth, t->maxLines, o.transform.worldScale()};
+      out[here + "#" + std::to_string(k++)] = {t->text, t->fontSize, t->maxWidth, t->maxLines,
+                                                o.transform.worldScale()};
   std::map<std::string, int> seen;  // siblings of one name ("Label") told apart by their order
   for (const auto& child : o.children()) {
     const int n = seen[child->name]++;

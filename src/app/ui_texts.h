@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every word a person reads on screen, per language (po/LANG.po): the menu's panels, the grown-ups' gate and the
-// parents' corner. Scenes name a field; the words follow the selected language.
+// Every word a person reads on screen, per language (po/LANG.po): the menu's panels, the grown-ups' gate
+// and the parents' corner. Scenes name a field; the words follow the selected language.
 #pragma once
 #include <string>
 #include <string_view>

@@ -350,7 +350,8 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
                       {"Effects", SoundLevels::Group::Effects}};
   for (size_t g = 0; g < std::size(kVolumeLocks); ++g) {
     std::vector<std::string> tiles;
-    for (int level = 0; level < 4; ++level) tiles.push_back(std::string(kVolumeLocks[g].name) + "Volume " + std::to_string(level));
+    for (int level = 0; level < 4; ++level)
+      tiles.push_back(std::string(kVolumeLocks[g].name) + "Volume " + std::to_string(level));
     AddLock(panel, *corner, ParentsCorner::VolumeKey(kVolumeLocks[g].group),
             {kVolumeGroupX[g] + 1.5f * kVolumePitch + 0.2f, kVolumeLabelY, 0}, tiles);  // over its loudest tile
   }

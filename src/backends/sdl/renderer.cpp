@@ -210,7 +210,6 @@ void SceneRenderer::Collect(SceneObject& o, const Xf& xf, float groupAlpha) {
 
 // ------------------------------------------------------------------ asking ahead
 
-
 void SceneRenderer::Prepare(Engine& engine) {
   SetView(engine);
   for (const auto& root : engine.roots()) PrepareTree(*root, Xf{});

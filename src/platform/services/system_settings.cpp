@@ -144,7 +144,8 @@ SystemSettings SystemSettings::Parse(std::string_view text, const std::string& s
       locked = true;
       name = Trim(std::string_view(name).substr(5));
     }
-    const auto* known = std::find_if(std::begin(kNames), std::end(kNames), [&](const Name& n) { return n.name == name; });
+    const auto* known =
+        std::find_if(std::begin(kNames), std::end(kNames), [&](const Name& n) { return n.name == name; });
     if (known == std::end(kNames)) {
       skip("no setting " + Utf8::QuotedName(name) +
            " (kiosk, play-time, hidden-games, music, voices, sounds, second-language, tap-mode)");
