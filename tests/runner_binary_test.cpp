@@ -30,6 +30,8 @@
 #include "platform/core/time.h"
 #include "platform/core/ui.h"
 #include "platform/core/utf8.h"
+#include "platform/core/context.h"
+#include "platform/services/profiles.h"
 
 namespace Kinnoli::Headless {
 namespace {
@@ -280,6 +282,39 @@ TEST_F(BinaryTest, ATraceThatCannotBeWrittenFailsTheRunAndSaysWhy) {
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.txt")) << "the run itself went on and saved";
 }
 
+// --profile picks the child for one run, by name or number; the trace says who played, and the child's own
+// folder takes the run's saves. A name the folder does not have is refused before anything starts.
+TEST_F(BinaryTest, ProfileChoosesTheChildOfOneRunAndTheTraceNamesIt) {
+  {
+    RunContext context;  // the folder as the parents' corner leaves it: a second child, named
+    Profiles made(dir / "data", nullptr);
+    std::string why;
+    ASSERT_TRUE(made.Open(why)) << why;
+    ASSERT_TRUE(made.Choose(1));
+    ASSERT_EQ(made.Add(3, "Ana"), 2);
+  }
+  Outcome bad = Kinnoli("--headless --until 1 --profile Bob");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "kinnoli: --profile: no child \"Bob\" in " + (dir / "data").string() + " (children: 1 2 \"Ana\")\n");
+
+  for (const char* given : {"ana", "2"}) {
+    SCOPED_TRACE(given);
+    fs::remove(dir / "data" / "children" / "2" / "prefs.txt");
+    const fs::path trace = dir / "t.jsonl";
+    Outcome o = Kinnoli(std::string("--headless --seed 1 --until 3 --profile ") + given + " --trace " + Quote(trace));
+    ASSERT_EQ(o.status, 0) << o.err;
+    int named = 0;
+    for (const Line& l : ReadTrace(trace))
+      if (l.kind == "child") {
+        ++named;
+        EXPECT_EQ(l.Text("name"), "Ana");
+        EXPECT_EQ(l.Text("id"), "2");
+      }
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(fs::exists(dir / "data" / "children" / "2" / "prefs.txt"));
+  }
+}
+
 // Names come from a script as typed: bad bytes, control characters, any length. The trace stays strict
 // UTF-8 JSON and stderr gets no raw control bytes.
 TEST_F(BinaryTest, NamesFromAScriptReachTheTraceAsCleanText) {
@@ -430,7 +465,7 @@ TEST_F(BinaryTest, ASecondCopyOnTheSameDataFolderIsTurnedAwayAndTheFirstStopsOnS
   EXPECT_EQ(lines.back().kind, "quit");
   EXPECT_EQ(lines[lines.size() - 2].Text("text"), "stopping on SIGTERM; saving");
   std::stringstream prefs;
-  prefs << std::ifstream(data / "prefs.txt").rdbuf();
+  prefs << std::ifstream(data / "children" / "1" / "prefs.txt").rdbuf();
   EXPECT_EQ(prefs.str().rfind("kinnoli-prefs 1\n", 0), 0u) << prefs.str();
   EXPECT_NE(prefs.str().find("\tPlayTimeDay\t"), std::string::npos) << prefs.str();
   // Gone, it holds nothing: the next copy starts.

@@ -233,7 +233,7 @@ TEST_F(WindowBinaryTest, StopSignalsSaveAndQuitInEveryMode) {
     const std::string lastLine = text.substr(last == std::string::npos ? 0 : last + 1);
     EXPECT_NE(lastLine.find("\"kind\":\"quit\""), std::string::npos) << "the trace ends with the quit: " << lastLine;
     EXPECT_NE(text.find(std::string("stopping on ") + c.name + "; saving"), std::string::npos);
-    const std::string prefs = Slurp(data / "prefs.txt");
+    const std::string prefs = Slurp(data / "children" / "1" / "prefs.txt");
     EXPECT_EQ(prefs.rfind("kinnoli-prefs 1\n", 0), 0u) << prefs;
     EXPECT_NE(prefs.find("\tPlayTimeDay\t"), std::string::npos) << prefs;
   }

@@ -23,7 +23,7 @@ constexpr int kMaxSize = 16384;
 struct Given {
   bool headless = false, fullscreen = false, kiosk = false, noKiosk = false, help = false, version = false;
   bool listEntries = false, mute = false, tapMode = false;
-  std::string seed, until, dataDir, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
+  std::string seed, until, dataDir, profile, trace, script, screenshot, at, width, height, autoplayEntry, date, games,
       reportEvery;
   std::vector<std::string> dumps;
 };
@@ -56,6 +56,8 @@ class Flags {
     Value("--height", g_.height, kPlaying, "N", "window/screen height in pixels, 16..16384 (default 720)");
     Value("--data-dir", g_.dataDir, kPlaying, "DIR",
           "preferences and analytics folder (default: $XDG_DATA_HOME/kinnoli or $HOME/.local/share/kinnoli)");
+    Value("--profile", g_.profile, kPlaying, "NAME",
+          "play as this child for the run: a name from the parents' corner, or the child's number (1, 2, ...)");
     Value("--date", g_.date, kPlaying, "YYYY-MM-DD", "the device's local day for the run (default: the clock's)");
     Flag("-h,--help", g_.help, kPlaying, "print this help and exit");
     Flag("--version", g_.version, kPlaying, "print the version and exit");
@@ -280,6 +282,7 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
   o.mute = g.mute;
   o.tapMode = g.tapMode;
   o.dataDir = g.dataDir;
+  o.profile = g.profile;
   o.tracePath = g.trace;
   o.scriptPath = g.script;
   o.screenshotPath = g.screenshot;

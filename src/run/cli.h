@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::uint64_t> seed;    ///< fixes every random draw; unset: the caller seeds from the clock
   std::optional<double> until;          ///< stop at this game time, seconds (>= 0)
   std::string dataDir;                  ///< preference store + analytics folder; "" means DefaultDataDir()
+  std::string profile;                  ///< the child to play as, by name or number; "" = the last chosen
   std::string tracePath;                ///< JSON-lines trace output
   std::string scriptPath;               ///< timed input script
   std::vector<double> dumpTimes;        ///< game seconds at which to print the scene tree, in the order given

@@ -33,6 +33,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
+#include "platform/services/profiles.h"
 #include "platform/services/system_settings.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -219,7 +220,7 @@ struct Session::State {
   DataFolderLock lock;
   std::unique_ptr<DiskWriter> writer;
   Options options;
-  std::unique_ptr<PreferenceStore> store;
+  std::unique_ptr<Profiles> profiles;  // the shared store and the chosen child's
   std::unique_ptr<AnalyticsService> service;
   std::unique_ptr<Engine> engine;
   std::optional<ScriptPlayer> player;
@@ -299,6 +300,26 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     return nullptr;
   }
 
+  // Saves and appends leave the frame: the window never waits on the disk.
+  s->writer = std::make_unique<DiskWriter>();
+  s->profiles = std::make_unique<Profiles>(dataDir, s->writer.get());
+  std::string profilesWhy;
+  const bool layout = s->profiles->Open(profilesWhy);
+  int child = s->profiles->last();
+  if (!options.profile.empty()) {
+    const std::optional<int> named = s->profiles->Match(options.profile);
+    if (!named) {
+      std::cerr << "kinnoli: --profile: no child " << Utf8::QuotedName(options.profile) << " in "
+                << Utf8::OneLine(dataDir) << " (children:";
+      int n = 0;
+      for (const ChildProfile& c : s->profiles->children())
+        std::cerr << " " << ++n << (c.name.empty() ? "" : " " + Utf8::QuotedName(c.name));
+      std::cerr << ")\n";
+      return nullptr;
+    }
+    child = *named;
+  }
+
   std::string traceWhy;
   if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath, &traceWhy)) {
     std::cerr << "kinnoli: cannot write trace " << Utf8::OneLine(options.tracePath) << ": " << traceWhy << "\n";
@@ -308,6 +329,7 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   if (locked == DataFolderLock::Result::NotPossible)
     Log::Warning("cannot lock the data folder " + dataDir + " (" + lockWhy +
                  "); a second copy of the game on it would not be noticed");
+  if (!layout) Log::Warning("Profiles: " + profilesWhy + "; this run keeps one store for everything");
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed
@@ -316,10 +338,6 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 
   s->options = options;
   App::SetDataDirectory(dataDir);
-  // Saves and appends leave the frame: the window never waits on the disk.
-  s->writer = std::make_unique<DiskWriter>();
-  s->store = std::make_unique<PreferenceStore>(fs::path(dataDir) / "prefs.txt");
-  s->store->UseWriter(s->writer.get());
   AnalyticsOptions analyticsOptions;
   analyticsOptions.eventFile = fs::path(dataDir) / "analytics.jsonl";
   analyticsOptions.writer = s->writer.get();
@@ -327,8 +345,9 @@ std::unique_ptr<Session> Session::Start(const Options& options,
 
   // Made after the store and the service and torn down before them: its teardown may still reach them.
   s->engine = std::make_unique<Engine>();
-  s->store->Load();
-  Prefs::Use(s->store.get());
+  s->profiles->Choose(child);
+  Prefs::UseShared(layout ? &s->profiles->sharedStore() : nullptr);
+  Profiles::Use(s->profiles.get());
   // The computer's own settings lie under this user's (defaults and locks): read once, before any is asked.
   SystemSettings::Use(SystemSettings::Read(SystemSettings::DefaultPath()));
   if (const SystemSettings& system = SystemSettings::Current(); !system.empty())
@@ -342,6 +361,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   if (options.tapMode) Input::SetTapMode(true);
   if (options.date) LocalDate::Override(*options.date);
   registerScenes(*s->engine);
+  // A run as a named child says so; a run with one child and no --profile traces as it always has.
+  if (!options.profile.empty()) s->profiles->TraceChosen();
 
   State* st = s.get();
   if (!script.empty()) st->player.emplace(*st->engine, std::move(script));
@@ -372,8 +393,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   st->engine->AddFrameEndHook([st, saveEveryFrame] {
     Engine& e = *st->engine;
     if (saveEveryFrame) {
-      st->store->MarkDirty();
-      st->store->Save();
+      Prefs::Store().MarkDirty();
+      Prefs::Save();
     }
     // Headless runs wait for this frame's writes, so what they report lands on the same frame every
     // run; the window goes on and hears of them a frame or so later.
@@ -417,6 +438,8 @@ int Session::Close() {
   SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
+  Prefs::UseShared(nullptr);
+  Profiles::Use(nullptr);
   SystemSettings::Use({});
   Analytics::Use(nullptr);
   s.service.reset();  // hands its last lines to the writer

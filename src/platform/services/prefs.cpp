@@ -315,6 +315,9 @@ std::string WriteAtomically(const fs::path& file, const std::string& bytes) {
 
 }  // namespace
 
+std::string WriteFileAtomically(const fs::path& file, const std::string& bytes) { return WriteAtomically(file, bytes); }
+int SyncFolderOf(const fs::path& dir) { return SyncFolder(dir); }
+
 // --- PreferenceStore -------------------------------------------------------------------------------
 
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {}
@@ -414,12 +417,14 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 void PreferenceStore::Put(const std::string& key, Value value) {
   try {
-    if (const std::string* text = std::get_if<std::string>(&value))
-      Trace::Pref(key, Json::Quote(*text));
-    else if (const int* i = std::get_if<int>(&value))
-      Trace::Pref(key, Json::Number(*i));
-    else
-      Trace::Pref(key, Json::Number(std::get<float>(value)));
+    if (traced_) {
+      if (const std::string* text = std::get_if<std::string>(&value))
+        Trace::Pref(key, Json::Quote(*text));
+      else if (const int* i = std::get_if<int>(&value))
+        Trace::Pref(key, Json::Number(*i));
+      else
+        Trace::Pref(key, Json::Number(std::get<float>(value)));
+    }
 
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, value)) return;
@@ -432,6 +437,13 @@ void PreferenceStore::Put(const std::string& key, Value value) {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) != 0) dirty_ = true;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -504,11 +516,21 @@ namespace {
 // The store this run uses: the session's, or one in memory.
 struct StoreInUse {
   PreferenceStore* used = nullptr;
+  PreferenceStore* shared = nullptr;
   PreferenceStore builtIn;
 };
+
+/// The store that holds `key`: the shared one for the settings of everyone, else the child's.
+PreferenceStore& StoreFor(const std::string& key) {
+  StoreInUse& slot = RunContext::Current().Get<StoreInUse>();
+  if (slot.shared && Prefs::SharedKey(key)) return *slot.shared;
+  return slot.used ? *slot.used : slot.builtIn;
+}
 }  // namespace
 
 void Prefs::Use(PreferenceStore* store) { RunContext::Current().Get<StoreInUse>().used = store; }
+void Prefs::UseShared(PreferenceStore* store) { RunContext::Current().Get<StoreInUse>().shared = store; }
+bool Prefs::SharedKey(const std::string& key) { return key == "KioskMode" || key == "AspectRatio"; }
 PreferenceStore& Prefs::Store() {
   StoreInUse& slot = RunContext::Current().Get<StoreInUse>();
   return slot.used ? *slot.used : slot.builtIn;
@@ -524,38 +546,41 @@ bool RefusedAsLocked(const std::string& key) {
 }
 }  // namespace
 
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key) || SystemSetting(key); }
+bool Prefs::HasKey(const std::string& key) { return StoreFor(key).HasKey(key) || SystemSetting(key); }
 int Prefs::GetInt(const std::string& key, int defaultValue) {
   const SystemSettings::Setting* system = SystemSetting(key);
   const int* value = system ? std::get_if<int>(&system->value) : nullptr;
-  if (value && (system->locked || !Store().HasKey(key))) return *value;
-  return Store().GetInt(key, defaultValue);
+  if (value && (system->locked || !StoreFor(key).HasKey(key))) return *value;
+  return StoreFor(key).GetInt(key, defaultValue);
 }
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-  return Store().GetFloat(key, defaultValue);
+  return StoreFor(key).GetFloat(key, defaultValue);
 }
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
   const SystemSettings::Setting* system = SystemSetting(key);
   const std::string* value = system ? std::get_if<std::string>(&system->value) : nullptr;
-  if (value && (system->locked || !Store().HasKey(key))) return *value;
-  return Store().GetString(key, defaultValue);
+  if (value && (system->locked || !StoreFor(key).HasKey(key))) return *value;
+  return StoreFor(key).GetString(key, defaultValue);
 }
 void Prefs::SetInt(const std::string& key, int value) {
-  if (!RefusedAsLocked(key)) Store().SetInt(key, value);
+  if (!RefusedAsLocked(key)) StoreFor(key).SetInt(key, value);
 }
 void Prefs::SetFloat(const std::string& key, float value) {
-  if (!RefusedAsLocked(key)) Store().SetFloat(key, value);
+  if (!RefusedAsLocked(key)) StoreFor(key).SetFloat(key, value);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
-  if (!RefusedAsLocked(key)) Store().SetString(key, value);
+  if (!RefusedAsLocked(key)) StoreFor(key).SetString(key, value);
 }
 void Prefs::DeleteKey(const std::string& key) {
   if (RefusedAsLocked(key)) return;
   // Under a system default a user's "nothing" (no hidden games) is a choice of its own, kept as empty text.
   const SystemSettings::Setting* system = SystemSetting(key);
-  if (system && std::holds_alternative<std::string>(system->value)) Store().SetString(key, "");
-  else Store().DeleteKey(key);
+  if (system && std::holds_alternative<std::string>(system->value)) StoreFor(key).SetString(key, "");
+  else StoreFor(key).DeleteKey(key);
 }
-void Prefs::Save() { Store().Save(); }
+void Prefs::Save() {
+  Store().Save();
+  if (PreferenceStore* shared = RunContext::Current().Get<StoreInUse>().shared) shared->Save();
+}
 
 }  // namespace Kinnoli

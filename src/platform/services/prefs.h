@@ -8,10 +8,17 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Kinnoli {
 
 class DiskWriter;
+
+/// The store's atomic replace, for other small files kept with the same care: temp file in the same
+/// folder, write + fsync, rename, fsync the folder. Returns "" or the message naming the failed step.
+std::string WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes);
+/// Makes a rename in `dir` durable; filesystems that cannot sync folders count as done. 0 or the errno.
+int SyncFolderOf(const std::filesystem::path& dir);
 
 /// One preference file. Values live in memory; Save() writes them atomically when something changed.
 class PreferenceStore {
@@ -36,6 +43,10 @@ class PreferenceStore {
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  /// Every key, sorted.
+  std::vector<std::string> Keys() const;
+  /// Whether Set* calls write a trace line (the default); bookkeeping files of the game itself turn it off.
+  void SetTraced(bool traced) { traced_ = traced; }
 
   /// Writes only when something changed since the last load/save. Atomic: temp file in the same folder,
   /// flush + fsync, rename over the old file, fsync the folder. Creates the folder if needed.
@@ -76,6 +87,7 @@ class PreferenceStore {
   std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
   std::string lastError_;  // the failure last reported by a save, so a repeat is not logged again
   DiskState disk_ = DiskState::Unread;
+  bool traced_ = true;
 };
 
 /// Static access to the store the running app uses (game code calls these, as "Prefs.GetInt"). The system's
@@ -84,8 +96,13 @@ class PreferenceStore {
 class Prefs {
  public:
   /// Routes the calls below to `store` (not owned; must outlive its use). nullptr = a built-in in-memory store.
+  /// With children's profiles this is the chosen child's store.
   static void Use(PreferenceStore* store);
   static PreferenceStore& Store();
+  /// The store of the settings that apply to every child (SharedKey); nullptr = they live in Store() too.
+  static void UseShared(PreferenceStore* store);
+  /// Keys kept for everyone on the computer rather than per child: kiosk mode, the screen's shape.
+  static bool SharedKey(const std::string& key);
   static bool HasKey(const std::string& key);
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -94,7 +111,7 @@ class Prefs {
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
   static void DeleteKey(const std::string& key);
-  /// Saves the current store; failures are logged by the store.
+  /// Saves the current store (and the shared one); failures are logged by the store.
   static void Save();
 };
 
