@@ -51,7 +51,15 @@ Module.preRun.push(function () {
     if (err) console.warn("kinnoli: stored data not read (" + err + "); starting afresh");
     let code = "en";
     try {
-      const m = /^i\tLocaleIDKey\t(\d+)$/m.exec(FS.readFile("/data/prefs.txt", { encoding: "utf8" }));
+      // The last chosen child's language (children/N/prefs.txt); a folder from before profiles has one store.
+      let prefs = "/data/prefs.txt";
+      try {
+        const last = /^i\tLast\t(\d+)$/m.exec(FS.readFile("/data/children/list.txt", { encoding: "utf8" }));
+        if (last) prefs = "/data/children/" + last[1] + "/prefs.txt";
+      } catch (e) {
+        // not moved yet: the game moves it at its start
+      }
+      const m = /^i\tLocaleIDKey\t(\d+)$/m.exec(FS.readFile(prefs, { encoding: "utf8" }));
       if (m && kinnoliLocales[Number(m[1])]) code = kinnoliLocales[Number(m[1])];
     } catch (e) {
       // a first visit: no preferences yet

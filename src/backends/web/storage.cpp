@@ -35,11 +35,12 @@ std::string Storage::Signature() const {
   std::string out;
   std::error_code ec;
   if (folder_.empty()) return out;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+  // The children's folders too: each child's preferences and records live one or two levels down.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     const auto size = entry.file_size(ec);
     const auto time = entry.last_write_time(ec).time_since_epoch().count();
-    out += entry.path().filename().string() + ":" + std::to_string(static_cast<unsigned long long>(size)) + ":" +
+    out += entry.path().lexically_relative(folder_).string() + ":" + std::to_string(static_cast<unsigned long long>(size)) + ":" +
            std::to_string(static_cast<long long>(time)) + ";";
   }
   return out;

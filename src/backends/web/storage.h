@@ -8,7 +8,7 @@ namespace Kinnoli::Web {
 
 class Storage {
  public:
-  /// Follows the files directly in `folder` (preferences, analytics).
+  /// Follows the files in `folder` and below (shared preferences, analytics, each child's folder).
   void Watch(std::string folder);
   /// Once a frame: a few times a second, looks for changed files and starts a copy to IndexedDB when one
   /// changed. A copy still running is not doubled; the change is copied once it ends.
