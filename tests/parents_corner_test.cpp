@@ -10,6 +10,7 @@
 
 #include "app/game_end.h"
 #include "app/parents_corner.h"
+#include "app/play_record.h"
 #include "app/play_time.h"
 #include "run/cli.h"
 #include "backends/headless/runner.h"
@@ -310,6 +311,21 @@ TEST_F(PlayTimeTest, MidnightDuringPlayStartsTheNewDaysCount) {
   run.w.Run(30);
   EXPECT_EQ(SceneName(), "MainMenu") << "yesterday's minutes ended today's play";
   EXPECT_NEAR(PlayTime::Find()->usedSeconds(), 30, 1);
+}
+
+// The week page's records follow the local day: a game across midnight counts on both days.
+TEST_F(PlayTimeTest, AGameAcrossMidnightIsRecordedOnBothDays) {
+  FileRun run(file());
+  run.Boot();
+  Click(run.w, "PlayDuckBoat");
+  run.w.Run(90);
+  LocalDate::Override(kNextDay);
+  run.w.Run(60);
+  PlayTime::Find()->OnEnd();
+  const PreferenceStore& records = PlayRecord::Store();
+  EXPECT_NEAR(PlayRecord::Seconds(records, kDay, "PlayDuckBoat"), 90, 2);
+  EXPECT_NEAR(PlayRecord::Seconds(records, kNextDay, "PlayDuckBoat"), 60, 2);
+  EXPECT_LE(PlayRecord::Seconds(records, kDay, PlayRecord::kMenu), 2) << "the game's time went to the menu";
 }
 
 std::vector<BoatSystem*> OpenPieces() {

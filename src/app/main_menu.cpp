@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/closing_script.h"
+#include "app/play_record.h"
 #include "app/parental_gate.h"
 #include "platform/services/analytics.h"
 #include "platform/media/audio.h"
@@ -86,6 +87,7 @@ void MainMenu::SetShown(const std::string& entry, bool shown) {
 }
 
 void MainMenu::LogPlayEvent(const std::string& eventName) {
+  PlayRecord::SetGame(eventName);
   try {
     Analytics::Service().LogEvent(eventName);
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include "app/closing_script.h"
 #include "app/game_end.h"
+#include "app/play_record.h"
 #include "app/wait_system.h"
 #include "platform/services/device.h"
 #include "platform/core/log.h"
@@ -70,7 +71,16 @@ bool PlayTime::RollDay() {
   return true;
 }
 
+void PlayTime::FlushRecord() {
+  const int whole = static_cast<int>(recordPending_);
+  if (whole <= 0) return;
+  PlayRecord::AddSeconds(recordDay_, recordGame_, whole);
+  recordPending_ -= whole;
+  PlayRecord::Save(recordDay_);
+}
+
 void PlayTime::StoreUsed() {
+  FlushRecord();
   if (usedSeconds() == storedUsed_) return;
   storedUsed_ = usedSeconds();
   Prefs::SetInt(PlayTimeUsedKey, storedUsed_);
@@ -86,6 +96,16 @@ void PlayTime::OnFrame() {
     return;
   }
   used_ += Clock::frameDelta();
+  // The week page's records: whole seconds per game, on the local day they were played.
+  const LocalDate today = LocalDate::Now();
+  const std::string game = scene.buildIndex == kMenuScene ? PlayRecord::kMenu : PlayRecord::Game();
+  if (!(today == recordDay_) || game != recordGame_) {
+    FlushRecord();
+    if (!(today == recordDay_)) recordPending_ = 0;
+    recordDay_ = today;
+    recordGame_ = game;
+  }
+  recordPending_ += Clock::frameDelta();
   if (used_ - storedUsed_ >= storeEverySeconds) StoreUsed();
   if (!timeUp()) {
     upSince_ = -1;

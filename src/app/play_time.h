@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/services/device.h"
 
 namespace Kinnoli {
 
@@ -54,6 +55,8 @@ class PlayTime : public Component {
   /// Starts the counts afresh when the local day is not the one they are for; true when a day ended.
   bool RollDay();
   void StoreUsed();
+  /// Hands the whole seconds counted since the last time to the child's daily records.
+  void FlushRecord();
   static std::string Today();
 
   std::string day_;
@@ -62,6 +65,9 @@ class PlayTime : public Component {
   int storedUsed_ = -1;
   double upSince_ = -1;  // game time the limit was reached, -1 while it is not
   bool bedtimeAsked_ = false;
+  LocalDate recordDay_;
+  std::string recordGame_;
+  double recordPending_ = 0;
 };
 
 }  // namespace Kinnoli

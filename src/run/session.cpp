@@ -423,6 +423,7 @@ int Session::Close() {
   if (s.closed) return s.closeStatus;
   s.closed = true;
   Prefs::Save();
+  s.profiles->Save();
   s.TellTraceFailure();
   // Closed while the engine still stamps lines with its clock; its teardown writes nothing more.
   if (!Trace::CloseFile()) s.TellTraceFailure();

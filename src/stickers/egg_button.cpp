@@ -7,6 +7,7 @@
 
 #include "app/closing_script.h"
 #include "app/game_end.h"
+#include "app/play_record.h"
 #include "app/wait_system.h"
 #include "platform/core/context.h"
 #include "platform/services/analytics.h"
@@ -93,6 +94,10 @@ void EggButton::StoreSticker(int n) {
   if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
   Prefs::SetString(UnlockedStickersKey, Join(list));
   Prefs::Save();
+  // The week page counts every sticker earned, a repeat of a full album too.
+  const LocalDate today = LocalDate::Now();
+  PlayRecord::AddSticker(today);
+  PlayRecord::Save(today);
 }
 
 int EggButton::ChooseSticker() {

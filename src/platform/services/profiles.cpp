@@ -215,6 +215,11 @@ bool Profiles::Choose(int id) {
   }
   if (child_ && chosen_ == id) return true;
   if (child_) child_->Save();
+  if (records_) records_->Save();
+  auto records = QuietStore(ChildFolder(id) / "records.txt");
+  records->UseWriter(writer_);
+  records->Load();
+  records_ = std::move(records);
   auto store = std::make_unique<PreferenceStore>(ChildFolder(id) / "prefs.txt");
   store->UseWriter(writer_);
   store->Load();
@@ -270,6 +275,7 @@ bool Profiles::Remove(int id) {
 
 void Profiles::Save() {
   if (child_) child_->Save();
+  if (records_) records_->Save();
   if (shared_) shared_->Save();
 }
 

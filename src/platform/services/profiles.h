@@ -55,6 +55,8 @@ class Profiles {
   void TraceChosen() const;
   int chosen() const { return chosen_; }
   PreferenceStore& childStore() { return *child_; }
+  /// The chosen child's daily records (records.txt beside its preferences), kept with the same care.
+  PreferenceStore& recordStore() { return *records_; }
   PreferenceStore& sharedStore() { return *shared_; }
   /// The chosen child's folder (the data folder itself in SingleStore()).
   std::filesystem::path ChildFolder() const;
@@ -85,7 +87,7 @@ class Profiles {
 
   std::filesystem::path data_;
   DiskWriter* writer_ = nullptr;
-  std::unique_ptr<PreferenceStore> shared_, list_, child_;
+  std::unique_ptr<PreferenceStore> shared_, list_, child_, records_;
   std::vector<ChildProfile> children_;
   int nextId_ = 2, last_ = 1, chosen_ = 0;
   bool single_ = false;
