@@ -119,11 +119,15 @@ TEST(UiTextsTest, EveryLanguageHasItsOwnWordsForEveryText) {
                    &UiTexts::grownUpsGate, &UiTexts::adsGate, &UiTexts::askGrownUp, &UiTexts::pressAgain,
                    &UiTexts::music, &UiTexts::voices, &UiTexts::effects, &UiTexts::low, &UiTexts::medium,
                    &UiTexts::high, &UiTexts::tapMode, &UiTexts::games, &UiTexts::gamesTitle,
-                   &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes, &UiTexts::eraseNo};
+                   &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes, &UiTexts::eraseNo,
+                   &UiTexts::children, &UiTexts::addChild, &UiTexts::removeChild, &UiTexts::removeQuestion,
+                   &UiTexts::week, &UiTexts::weekTitle, &UiTexts::sevenDays, &UiTexts::fourWeeks,
+                   &UiTexts::mostPlayed, &UiTexts::stickersEarned, &UiTexts::dailyLimit};
   static_assert(sizeof(all) / sizeof(W) == sizeof(UiTexts) / sizeof(const char*), "a text left out of this test");
   // Whole sentences say something different in every language; short words ("No", "min") may agree.
   const W sentences[] = {&UiTexts::title, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::grownUpsGate,
-                         &UiTexts::askGrownUp, &UiTexts::pressAgain, &UiTexts::eraseQuestion};
+                         &UiTexts::askGrownUp, &UiTexts::pressAgain, &UiTexts::eraseQuestion,
+                         &UiTexts::removeQuestion, &UiTexts::weekTitle};
   const UiTexts& english = UiTextsFor("en");
   for (const Locale& locale : Localization::AvailableLocales()) {
     SCOPED_TRACE(locale.code);

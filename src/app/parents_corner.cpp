@@ -68,6 +68,8 @@ void ParentsCorner::Open() {
   Mirror();
   if (gamesPage) gamesPage->SetActive(false);
   if (eraseQuestion) eraseQuestion->SetActive(false);
+  for (const Ref<SceneObject>& page : morePages)
+    if (page) page->SetActive(false);
   owner().SetActive(true);
   Refresh();
 }

@@ -73,6 +73,7 @@ class ParentsCorner : public Component {
   Ref<SceneObject> gamesPage;  ///< the menu's switches, over the panel
   std::vector<EntrySwitch> entrySwitches;
   Ref<SceneObject> eraseQuestion;  ///< "erase every sticker?", over the panel
+  std::vector<Ref<SceneObject>> morePages;  ///< the children's and the week's pages: closed at every Open
   std::vector<MirroredPlace> mirrored;
   Ref<Text> previousArrow, nextArrow;  ///< they swap for right-to-left reading, pointing outwards
   std::vector<LockableSetting> lockable;

@@ -36,12 +36,19 @@ PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
 
 std::string PlayTime::Today() { return LocalDate::Now().Format("yyyy-MM-dd"); }
 
-void PlayTime::OnCreate() {
+void PlayTime::ReadStored() {
   day_ = Prefs::GetString(PlayTimeDayKey, "");
   used_ = std::max(0, Prefs::GetInt(PlayTimeUsedKey, 0));
   granted_ = std::max(0, Prefs::GetInt(PlayTimeGrantedKey, 0));
   storedUsed_ = usedSeconds();
+  upSince_ = -1;
+  bedtimeAsked_ = false;
+  recordPending_ = 0;
   RollDay();
+}
+
+void PlayTime::OnCreate() {
+  ReadStored();
   Ref<PlayTime> self = this;
   GameEnd::SetListener([self](float after) { return self && self->OnGameEnd(after); });
 }

@@ -41,6 +41,8 @@ class PlayTime : public Component {
   void OnFrame() override;
   /// Stores the count.
   void OnEnd() override;
+  /// Reads the counts of the chosen child again (after a switch of child).
+  void ReadStored();
 
   /// Whole seconds played today.
   int usedSeconds() const { return static_cast<int>(used_); }

@@ -68,6 +68,23 @@ constexpr UiTexts kEnglish = {
     // TRANSLATORS: the two answers to the question above.
     N_("Erase"),
     N_("Keep"),
+    // TRANSLATORS: the button to the page of the children who play, one picture each.
+    N_("Children"),
+    N_("Add a child"),
+    // TRANSLATORS: takes a child away from the list; also the yes to the question below.
+    N_("Remove"),
+    N_("Remove this child with their album and play records?"),
+    // TRANSLATORS: the button to the page that shows how much the child played this week.
+    N_("Week"),
+    N_("The week at a glance"),
+    // TRANSLATORS: the two views of the week page.
+    N_("7 days"),
+    N_("4 weeks"),
+    // TRANSLATORS: the games the child played the most minutes.
+    N_("Most played"),
+    N_("Stickers earned"),
+    // TRANSLATORS: beside the line that marks the play-time limit per day on the chart.
+    N_("Daily limit"),
 };
 
 using Field = const char* UiTexts::*;
@@ -78,7 +95,9 @@ constexpr Field kFields[] = {
     &UiTexts::adsGate, &UiTexts::askGrownUp, &UiTexts::pressAgain, &UiTexts::music,      &UiTexts::voices,
     &UiTexts::effects, &UiTexts::low,        &UiTexts::medium,     &UiTexts::high,       &UiTexts::tapMode,
     &UiTexts::games,   &UiTexts::gamesTitle, &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes,
-    &UiTexts::eraseNo};
+    &UiTexts::eraseNo, &UiTexts::children, &UiTexts::addChild, &UiTexts::removeChild, &UiTexts::removeQuestion,
+    &UiTexts::week, &UiTexts::weekTitle, &UiTexts::sevenDays, &UiTexts::fourWeeks, &UiTexts::mostPlayed,
+    &UiTexts::stickersEarned, &UiTexts::dailyLimit};
 static_assert(sizeof(kFields) / sizeof(Field) == sizeof(UiTexts) / sizeof(const char*), "a text without its field");
 
 }  // namespace

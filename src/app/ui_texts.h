@@ -46,6 +46,18 @@ struct UiTexts {
   const char* eraseQuestion;   ///< the confirmation's question
   const char* eraseYes;
   const char* eraseNo;
+  // Children's profiles and the week at a glance, in the corner.
+  const char* children;        ///< the button to the children's page, and its title
+  const char* addChild;
+  const char* removeChild;     ///< under a child's picture, and the yes to the question
+  const char* removeQuestion;  ///< the confirmation's question
+  const char* week;            ///< the button to the week page
+  const char* weekTitle;
+  const char* sevenDays;       ///< the view of the last seven days
+  const char* fourWeeks;       ///< the view of the last four weeks
+  const char* mostPlayed;
+  const char* stickersEarned;
+  const char* dailyLimit;      ///< beside the limit's line on the chart
 };
 
 /// The words for a locale code ("de"), from its catalogue; English for a code without one.

@@ -348,6 +348,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   s->profiles->Choose(child);
   Prefs::UseShared(layout ? &s->profiles->sharedStore() : nullptr);
   Profiles::Use(s->profiles.get());
+  s->profiles->picked = !options.profile.empty();
+  s->profiles->holdTapMode = options.tapMode;
   // The computer's own settings lie under this user's (defaults and locks): read once, before any is asked.
   SystemSettings::Use(SystemSettings::Read(SystemSettings::DefaultPath()));
   if (const SystemSettings& system = SystemSettings::Current(); !system.empty())

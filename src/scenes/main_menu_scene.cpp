@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/children.h"
 #include "app/backsound.h"
 #include "app/language_panel.h"
 #include "app/main_menu.h"
 #include "app/parental_gate.h"
 #include "app/review.h"
 #include "app/ui_texts.h"
+#include "platform/services/profiles.h"
 #include "platform/media/audio.h"
 #include "platform/media/hint.h"
 #include "platform/services/locale.h"
@@ -367,6 +369,35 @@ Backsound* MusicObject() {
 
 }  // namespace
 
+/// With two or more children and none chosen for the run, the menu opens under their pictures: large,
+/// nothing to read, a tap chooses.
+void AddChildChooser() {
+  const Profiles* profiles = Profiles::Current();
+  if (!profiles || profiles->picked || profiles->children().size() < 2) return;
+  constexpr int kOrder = Layer::Panel + 60;  // over the menu and its panels
+  SceneObject& chooser = MakeRoot("ChildChooser");
+  chooser.Add<Button>()->size = {40, 20};  // nothing under it takes a tap
+  AddImage(chooser, "shape:panel", {40, 20}, kOrder, {0.85f, 0.95f, 1, 1});
+  Ref<ChildChooser> choose = chooser.Add<ChildChooser>();
+  const auto& children = profiles->children();
+  const int count = static_cast<int>(children.size());
+  const float size = count <= 3 ? 3.6f : 2.5f, pitch = count <= 3 ? 4.4f : 2.9f;
+  for (int i = 0; i < count; ++i) {
+    const ChildProfile& c = children[static_cast<size_t>(i)];
+    SceneObject& tile = MakeChild(chooser, "Child " + std::to_string(i + 1),
+                                  {(static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * pitch, 0, 0});
+    auto* button = tile.Add<Button>();
+    button->size = {size, size};
+    button->AddListener([choose, slot = static_cast<size_t>(i)] {
+      if (choose) choose->Choose(slot);
+    });
+    AddImage(tile, "shape:button", {size, size}, kOrder + 1);
+    AddImage(MakeChild(tile, "Picture"), Profiles::PictureEmoji(c.picture), {size * 0.75f, size * 0.75f}, kOrder + 2);
+    choose->tiles.push_back(&tile);
+    choose->ids.push_back(c.id);
+  }
+}
+
 void BuildMainMenu() {
   AddMainCamera({0.85f, 0.95f, 1, 1});
   AddBackdrop("Background", "shape:sky", {0.8f, 0.93f, 1, 1});
@@ -434,6 +465,7 @@ void BuildMainMenu() {
     if (menu) menu->ShowPrivacyPanel();
   });
   AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
+  AddChildChooser();
 }
 
 std::span<const MenuEntryLook> MenuEntryLooks() { return kEntries; }

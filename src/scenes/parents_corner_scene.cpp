@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/children.h"
 #include "app/main_menu.h"
 #include "app/parents_corner.h"
 #include "app/play_time.h"
@@ -12,6 +13,7 @@
 #include "platform/media/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/profiles.h"
 #include "scenes/builders.h"
 #include "voice/second_language.h"
 
@@ -236,6 +238,184 @@ void AddEraseQuestion(SceneObject& panel, const Ref<ParentsCorner>& corner) {
       AddLabel(erase, "Label", {}, &UiTexts::eraseYes, 0.45f, kAnswer.x - 0.3f, kInk, kPageOrder + 4));
 }
 
+/// A close button at the page's corner, mirrored for right to left.
+void AddPageClose(SceneObject& page, const Ref<ParentsCorner>& corner, const std::string& name,
+                  std::function<void()> close, int order) {
+  SceneObject& o = MakeChild(page, name, kCloseAt);
+  corner->mirrored.push_back({&o, kCloseAt.x});
+  auto* button = o.Add<Button>();
+  button->size = {1.0f, 1.0f};
+  button->AddListener(std::move(close));
+  AddImage(o, "shape:close", {1.0f, 1.0f}, order);
+}
+
+// The children's page: a tile per child, a remove button under each but the one playing, the pictures
+// of a new child, and the question before a removal.
+constexpr Vec2 kChildTile{2.1f, 2.1f};
+constexpr float kChildPitch = 2.5f, kChildY = 1.7f, kAddLabelY = -0.85f, kAddY = -2.3f;
+constexpr Vec2 kPictureTile{1.6f, 1.6f};
+constexpr float kPicturePitch = 2.0f;
+constexpr Vec2 kRemoveButton{2.0f, 0.6f};
+
+void AddChildrenPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
+  SceneObject& page = AddPage(panel, "ChildrenPage", kCard);
+  corner->morePages.push_back(&page);
+  Ref<ChildrenPage> children = page.Add<ChildrenPage>();
+  corner->labels.push_back(
+      AddLabel(page, "Title", {0, kTitleY, 0}, &UiTexts::children, 0.55f, 12, kInk, kPageOrder + 4));
+  for (int i = 0; i < Profiles::kMaxChildren; ++i) {
+    const float x = (static_cast<float>(i) - (Profiles::kMaxChildren - 1) / 2.0f) * kChildPitch;
+    const auto slot = static_cast<size_t>(i);
+    Image* back = nullptr;
+    SceneObject& tile = AddControl(
+        page, "Child " + std::to_string(i + 1), {x, kChildY, 0}, kChildTile, &back,
+        [children, slot] {
+          if (children) children->Play(slot);
+        },
+        Color::White(), kPageOrder + 3);
+    Image* picture = AddImage(MakeChild(tile, "Picture"), Profiles::PictureEmoji(0), {1.6f, 1.6f}, kPageOrder + 4);
+    SceneObject& remove = AddControl(
+        tile, "Remove", {0, -kChildTile.y / 2 - 0.55f, 0}, kRemoveButton, nullptr,
+        [children, slot] {
+          if (children) children->AskToRemove(slot);
+        },
+        kEraseTint, kPageOrder + 3);
+    corner->labels.push_back(
+        AddLabel(remove, "Label", {}, &UiTexts::removeChild, 0.3f, kRemoveButton.x - 0.2f, kInk, kPageOrder + 4));
+    children->slots.push_back({&tile, back, picture, &remove});
+  }
+  SceneObject& addRow = MakeChild(page, "AddChild");
+  children->addRow = &addRow;
+  corner->labels.push_back(
+      AddLabel(addRow, "Label", {0, kAddLabelY, 0}, &UiTexts::addChild, 0.45f, 10, kInk, kPageOrder + 4));
+  for (int p = 0; p < Profiles::kPictures; ++p) {
+    const float x = (static_cast<float>(p) - (Profiles::kPictures - 1) / 2.0f) * kPicturePitch;
+    SceneObject& o = AddControl(
+        addRow, "New " + std::to_string(p + 1), {x, kAddY, 0}, kPictureTile, nullptr,
+        [children, p] {
+          if (children) children->Add(p);
+        },
+        {0.93f, 0.95f, 1, 1}, kPageOrder + 3);
+    AddImage(MakeChild(o, "Picture"), Profiles::PictureEmoji(p), {1.2f, 1.2f}, kPageOrder + 4);
+    AddImage(MakeChild(o, "Plus", {0.55f, 0.55f, 0}), "➕", {0.45f, 0.45f}, kPageOrder + 5);
+  }
+  AddPageClose(page, corner, "ChildrenClose", [children] {
+    if (children) children->Close();
+  }, kPageOrder + 3);
+
+  // Asked once more before a child's album and records go.
+  constexpr int kAsk = kPageOrder + 10;
+  SceneObject& question = MakeChild(page, "RemoveQuestion");
+  question.Add<Button>()->size = {20, 10};
+  AddImage(question, "shape:panel", {20, 10}, kAsk, {0, 0, 0, 0.3f});
+  AddImage(MakeChild(question, "Card"), "shape:card", kQuestionCard, kAsk + 1);
+  children->questionPicture = AddImage(MakeChild(question, "Picture", {0, 1.25f, 0}), Profiles::PictureEmoji(0),
+                                       {1.2f, 1.2f}, kAsk + 2);
+  corner->labels.push_back(AddLabel(question, "Text", {0, 0.2f, 0}, &UiTexts::removeQuestion, 0.42f,
+                                    kQuestionCard.x - 0.8f, kInk, kAsk + 2));
+  SceneObject& keep = AddControl(
+      question, "RemoveNo", {-2.0f, -1.3f, 0}, kAnswer, nullptr,
+      [children] {
+        if (children) children->KeepChild();
+      },
+      {0.75f, 0.92f, 0.78f, 1}, kAsk + 2);
+  corner->labels.push_back(AddLabel(keep, "Label", {}, &UiTexts::eraseNo, 0.45f, kAnswer.x - 0.3f, kInk, kAsk + 3));
+  SceneObject& yes = AddControl(
+      question, "RemoveYes", {2.0f, -1.3f, 0}, kAnswer, nullptr,
+      [children] {
+        if (children) children->Remove();
+      },
+      kEraseTint, kAsk + 2);
+  corner->labels.push_back(AddLabel(yes, "Label", {}, &UiTexts::removeChild, 0.45f, kAnswer.x - 0.3f, kInk, kAsk + 3));
+  question.SetActive(false);
+  children->removeQuestion = &question;
+}
+
+// The week page: the chart on the reading side's start, the games and stickers beside it.
+constexpr float kChartBaseY = -2.2f, kChartHeight = 4.6f, kChartX = -3.0f;
+constexpr Color kBarColor{0.45f, 0.7f, 0.95f, 1};
+constexpr Color kLimitColor{0.9f, 0.35f, 0.3f, 1};
+constexpr float kSideX = 5.0f;
+
+void AddWeekPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
+  SceneObject& page = AddPage(panel, "WeekPage", kCard);
+  corner->morePages.push_back(&page);
+  Ref<WeekPage> week = page.Add<WeekPage>();
+  week->chartHeight = kChartHeight;
+  week->chartX = kChartX;
+  week->pictureOf = [](const std::string& entry) {
+    for (const MenuEntryLook& e : MenuEntryLooks())
+      if (entry == e.entry) return std::string(e.emoji);
+    return std::string("🎲");
+  };
+  auto words = [&](SceneObject& parent, const std::string& name, Vec3 at, const char* UiTexts::*field, float size,
+                   float width) {
+    CornerLabel l = AddLabel(parent, name, at, field, size, width, kInk, kPageOrder + 4);
+    week->wordLabels.push_back(l.text);
+    week->wordFields.push_back(field);
+    if (at.x != 0 && l.text) corner->mirrored.push_back({&l.text->owner(), at.x});
+    return l;
+  };
+  words(page, "Title", {0, kTitleY, 0}, &UiTexts::weekTitle, 0.55f, 12);
+
+  SceneObject& chart = MakeChild(page, "Chart", {0, kChartBaseY, 0});
+  AddImage(MakeChild(chart, "Ground", {kChartX, -0.02f, 0}), "shape:rounded_rect", {7 * week->barPitch + 0.4f, 0.06f},
+           kPageOrder + 3, kInk);
+  corner->mirrored.push_back({chart.children().back().get(), kChartX});
+  for (int i = 0; i < 7; ++i) {
+    SceneObject& column = MakeChild(chart, "Day " + std::to_string(i + 1));
+    Image* bar = AddImage(MakeChild(column, "Bar"), "shape:rounded_rect", {week->barWidth, 0.1f}, kPageOrder + 3, kBarColor);
+    Text* minutes = AddText(MakeChild(column, "Minutes"), "0", 0.36f, kPageOrder + 4, kInk);
+    Text* day = AddText(MakeChild(column, "Date", {0, -0.35f, 0}), "", 0.3f, kPageOrder + 4, kInk);
+    week->bars.push_back({&column, bar, minutes, day});
+  }
+  SceneObject& line = MakeChild(chart, "Limit", {kChartX, 0, 0});
+  AddImage(line, "shape:rounded_rect", {7 * week->barPitch + 0.3f, 0.07f}, kPageOrder + 5, kLimitColor);
+  week->limitLabel = AddText(MakeChild(line, "Label", {0, 0.24f, 0}), "", 0.28f, kPageOrder + 5, kLimitColor);
+  week->limitLabel->maxWidth = 7 * week->barPitch;
+  week->limitLine = &line;
+
+  words(page, "MostPlayed", {kSideX, 2.75f, 0}, &UiTexts::mostPlayed, 0.4f, 5);
+  for (int i = 0; i < WeekSummary::kTopGames; ++i) {
+    const Vec3 at{kSideX + (i % 2 == 0 ? -1.1f : 1.1f), 1.6f - static_cast<float>(i / 2) * 1.9f, 0};
+    SceneObject& tile = MakeChild(page, "Game " + std::to_string(i + 1), at);
+    corner->mirrored.push_back({&tile, at.x});
+    AddImage(tile, "shape:button", {1.9f, 1.7f}, kPageOrder + 3);
+    Image* picture = AddImage(MakeChild(tile, "Picture", {0, 0.2f, 0}), "🎲", {1.0f, 1.0f}, kPageOrder + 4);
+    Text* minutes = AddText(MakeChild(tile, "Minutes", {0, -0.55f, 0}), "", 0.32f, kPageOrder + 4, kInk);
+    week->games.push_back({&tile, picture, minutes});
+  }
+  words(page, "StickersLabel", {kSideX, -1.95f, 0}, &UiTexts::stickersEarned, 0.4f, 5);
+  SceneObject& stickers = MakeChild(page, "Stickers", {kSideX, -2.85f, 0});
+  corner->mirrored.push_back({&stickers, kSideX});
+  AddImage(MakeChild(stickers, "Star", {-0.5f, 0, 0}), "⭐", {0.8f, 0.8f}, kPageOrder + 4);
+  week->stickers = AddText(MakeChild(stickers, "Count", {0.4f, 0, 0}), "0", 0.6f, kPageOrder + 4, kInk);
+
+  struct View {
+    const char* name;
+    const char* UiTexts::*field;
+    bool four;
+    float x;
+  };
+  for (const View& v : {View{"SevenDays", &UiTexts::sevenDays, false, -5.0f}, View{"FourWeeks", &UiTexts::fourWeeks, true, -2.0f}}) {
+    Image* tile = nullptr;
+    SceneObject& o = AddControl(
+        page, v.name, {v.x, -3.95f, 0}, {2.6f, 0.8f}, &tile,
+        [week, four = v.four] {
+          if (week) week->Show(four);
+        },
+        Color::White(), kPageOrder + 3);
+    corner->mirrored.push_back({&o, v.x});
+    (v.four ? week->fourTile : week->sevenTile) = tile;
+    CornerLabel l = AddLabel(o, "Label", {}, v.field, 0.36f, 2.3f, kInk, kPageOrder + 4);
+    week->wordLabels.push_back(l.text);
+    week->wordFields.push_back(v.field);
+  }
+  AddPageClose(page, corner, "WeekClose", [week] {
+    if (week) week->Close();
+  }, kPageOrder + 3);
+}
+
 SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   SceneObject& panel = MakeRoot(kPanelName);
   panel.Add<Button>()->size = {20, 10};  // a blocker: nothing under the panel takes a tap
@@ -247,7 +427,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   auto& labels = corner->labels;
 
   SceneObject& title = MakeChild(panel, "Title", {0, kTitleY, 0});
-  labels.push_back(AddLabel(title, "Text", {}, &UiTexts::title, 0.55f, 12));
+  labels.push_back(AddLabel(title, "Text", {}, &UiTexts::title, 0.55f, 7.4f));
   SceneObject& gear = MakeChild(title, "Gear", {-7.2f, 0, 0});
   AddImage(gear, kGearIcon, {0.7f, 0.7f}, kOrder + 4);
   corner->mirrored.push_back({&gear, gear.transform.localPosition.x});
@@ -355,12 +535,31 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     AddLock(panel, *corner, ParentsCorner::VolumeKey(kVolumeLocks[g].group),
             {kVolumeGroupX[g] + 1.5f * kVolumePitch + 0.2f, kVolumeLabelY, 0}, tiles);  // over its loudest tile
   }
+  // The children's page and the week page, from the title row.
+  struct TitleLink {
+    const char* name;
+    const char* UiTexts::*words;
+    float x;
+    const char* page;
+  };
+  for (const TitleLink& l : {TitleLink{"CornerChildren", &UiTexts::children, -5.2f, "ChildrenPage"},
+                             TitleLink{"CornerWeek", &UiTexts::week, 5.2f, "WeekPage"}}) {
+    SceneObject& o = AddControl(panel, l.name, {l.x, kTitleY, 0}, {2.6f, 0.8f}, nullptr, [self = Ref<SceneObject>(&panel), page = std::string(l.page)] {
+      SceneObject* p = self ? self->FindChild(page) : nullptr;
+      if (!p) return;
+      if (auto* children = p->Get<ChildrenPage>()) children->Open();
+      if (auto* week = p->Get<WeekPage>()) week->Open();
+    });
+    labels.push_back(AddLabel(o, "Label", {}, l.words, 0.36f, 2.3f));
+  }
   // Read right to left, the rows turn round: labels on the right, controls to their left.
   for (const auto& child : panel.children())
     if (child->transform.localPosition.x != 0) corner->mirrored.push_back({child.get(), child->transform.localPosition.x});
 
   AddGamesPage(panel, corner);
   AddEraseQuestion(panel, corner);
+  AddChildrenPage(panel, corner);
+  AddWeekPage(panel, corner);
 
   panel.SetActive(false);
   return panel;

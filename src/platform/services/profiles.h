@@ -71,6 +71,11 @@ class Profiles {
   /// Saves the child's, the shared and the list's stores.
   void Save();
 
+  /// A child was chosen for this run (--profile, or the chooser): the start shows no chooser again.
+  bool picked = false;
+  /// The run plays by tapping whatever a child's switch says (--tap-mode).
+  bool holdTapMode = false;
+
   /// The run's profiles (through the run context), or nullptr when the run has none (tests, tools).
   static Profiles* Current();
   static void Use(Profiles* profiles);
