@@ -42,3 +42,21 @@ for shot in "${shots[@]}"; do
   echo "screenshots: $out/$file ($(du -k "$out/$file" | cut -f1) KiB)"
 done
 rm -f "$data.log"
+
+# The parents' corner's week page, from a made-up week of one child's records (a day without play, a
+# daily limit of 30 minutes), opened by a grown-up's birth year.
+rm -rf "${data:?}"/*
+"$bin" --headless --data-dir "$data" --seed 1 --until 5 --date 2027-01-05 >/dev/null 2>&1
+{
+  echo 'kinnoli-prefs 1'
+  printf 'i\t%s\t%s\n' 2026-12-30/PlayDuckBoat 1080 2026-12-30/PlayPuzzle 600 2026-12-31/PlayDuckBoat 1500 \
+    2026-12-31/*stickers 1 2027-01-01/PlayCardMatchAnimal 900 2027-01-03/PlayDuckBoat 1200 \
+    2027-01-03/PlayWatermelon 1500 2027-01-04/PlayPuzzle 1200 2027-01-05/PlayDuckBoat 600 \
+    2027-01-05/PlayCardMatchAnimal 720 2027-01-05/*stickers 2
+} >"$data/children/1/records.txt"
+printf 'i\tPlayTimeLimit\t30\n' >>"$data/children/1/prefs.txt"
+printf 'at %s click %s\n' 6 ParentsCornerButton 6.5 1 6.6 9 6.7 8 6.8 5 7 Confirm 7.5 CornerWeek >"$data.script"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --data-dir "$data" --seed 1 --date 2027-01-05 --width 640 \
+  --height 360 --script "$data.script" --screenshot "$out/week.png" --at 8.5 --until 9 >/dev/null 2>&1
+rm -f "$data.script"
+echo "screenshots: $out/week.png ($(du -k "$out/week.png" | cut -f1) KiB)"

@@ -169,6 +169,7 @@ void WeekPage::Show(bool fourWeeks) {
     at.x = rtl ? -chartX : chartX;
     limitLine->transform.localPosition = at;
   }
+  if (limitLabel) limitLabel->owner().SetActive(s.limitMinutes > 0);
   if (limitLabel && s.limitMinutes > 0) {
     FitText(*limitLabel, std::string(SelectedUiTexts().dailyLimit) + ": " + std::to_string(s.limitMinutes) + " " +
                              SelectedUiTexts().minutes,

@@ -343,6 +343,7 @@ void AddWeekPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
   Ref<WeekPage> week = page.Add<WeekPage>();
   week->chartHeight = kChartHeight;
   week->chartX = kChartX;
+  week->barPitch = 1.3f;
   week->pictureOf = [](const std::string& entry) {
     for (const MenuEntryLook& e : MenuEntryLooks())
       if (entry == e.entry) return std::string(e.emoji);
@@ -359,7 +360,7 @@ void AddWeekPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
   words(page, "Title", {0, kTitleY, 0}, &UiTexts::weekTitle, 0.55f, 12);
 
   SceneObject& chart = MakeChild(page, "Chart", {0, kChartBaseY, 0});
-  AddImage(MakeChild(chart, "Ground", {kChartX, -0.02f, 0}), "shape:rounded_rect", {7 * week->barPitch + 0.4f, 0.06f},
+  AddImage(MakeChild(chart, "Ground", {kChartX, -0.02f, 0}), "shape:rounded_rect", {7 * week->barPitch + 0.2f, 0.06f},
            kPageOrder + 3, kInk);
   corner->mirrored.push_back({chart.children().back().get(), kChartX});
   for (int i = 0; i < 7; ++i) {
@@ -370,8 +371,14 @@ void AddWeekPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
     week->bars.push_back({&column, bar, minutes, day});
   }
   SceneObject& line = MakeChild(chart, "Limit", {kChartX, 0, 0});
-  AddImage(line, "shape:rounded_rect", {7 * week->barPitch + 0.3f, 0.07f}, kPageOrder + 5, kLimitColor);
-  week->limitLabel = AddText(MakeChild(line, "Label", {0, 0.24f, 0}), "", 0.28f, kPageOrder + 5, kLimitColor);
+  AddImage(line, "shape:rounded_rect", {7 * week->barPitch + 0.2f, 0.07f}, kPageOrder + 5, kLimitColor);
+  // Named above the chart, in the line's colour, where no bar's number runs into it.
+  SceneObject& legend = MakeChild(page, "LimitLegend", {kChartX, 3.15f, 0});
+  corner->mirrored.push_back({&legend, kChartX});
+  SceneObject& sample = MakeChild(legend, "Line", {-3.3f, 0, 0});
+  AddImage(sample, "shape:rounded_rect", {0.8f, 0.07f}, kPageOrder + 5, kLimitColor);
+  corner->mirrored.push_back({&sample, -3.3f});
+  week->limitLabel = AddText(legend, "", 0.32f, kPageOrder + 5, kLimitColor);
   week->limitLabel->maxWidth = 7 * week->barPitch;
   week->limitLine = &line;
 
