@@ -19,7 +19,10 @@ EM_JS(int, StartSync, (), {
   FS.syncfs(false, function(err) {
     Module.kinnoliSyncing = false;
     if (err) console.warn("kinnoli: storage not saved: " + err);
-    else console.log("kinnoli: storage synced");
+    else {
+      console.log("kinnoli: storage synced");
+      if (Module.kinnoliStored) Module.kinnoliStored();
+    }
   });
   return 1;
 });
