@@ -13,6 +13,7 @@
 // - a host without cross-origin isolation shows its message.
 // Any console warning or error, from the game or the browser, fails it.
 // Usage: node tests/web/play.mjs [BUILD_DIR]   (default build-web; serves BUILD_DIR/site; shots in BUILD_DIR/shots)
+//   KINNOLI_WEB_MEASURE_ONLY=1 stops after the first visit and the warm reload (for measuring a build).
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { createServer as createHttpServer } from "node:http";
@@ -42,7 +43,9 @@ function check(ok, what) {
 }
 
 // --- the server, and a proxy in front of it that counts what goes to the browser ----------------------
-const server = spawn(process.execPath, [join(root, "scripts/web-serve.mjs"), site, String(port + 1)], {
+// KINNOLI_WEB_SERVER names another server script, to measure another build the same way.
+const serverScript = process.env.KINNOLI_WEB_SERVER || join(root, "scripts/web-serve.mjs");
+const server = spawn(process.execPath, [serverScript, site, String(port + 1)], {
   stdio: ["ignore", "pipe", "inherit"],
 });
 process.on("exit", () => server.kill());
@@ -392,6 +395,8 @@ try {
     `the first visit moves ${(firstVisit / atFirstFrame).toFixed(3)} times what the first frame needs (goal ${GOALS.visitOverFirstFrame})`);
   check(kept >= 7, `the service worker kept the page's ${kept} files`);
   check(warm < GOALS.warmReloadBytes, `a reload with the cache warm sends ${warm} bytes (goal under ${GOALS.warmReloadBytes})`);
+
+  if (process.env.KINNOLI_WEB_MEASURE_ONLY) throw new Error("measured only (KINNOLI_WEB_MEASURE_ONLY)");
 
   // --- the language, the duck boat to its egg, the album kept for good -------------------------------
   await browser.target().createCDPSession().then((s) =>
