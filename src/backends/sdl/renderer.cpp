@@ -245,7 +245,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
         const float h = Pixels(text.fontSize * std::fabs(xf.scale.y));
         Color ink = text.color;
         if (ink.a <= 0) ink.a = 1;
-        if (!text.text.empty() && h >= 1) pictures_.PrepareLabel(text.text, OutputPixels(h), ink);
+        if (!text.text.empty() && h >= 1) pictures_.PrepareLabel(WithoutMarkup(text.text), OutputPixels(h), ink);
         continue;
       }
       case DrawKind::Trail:
