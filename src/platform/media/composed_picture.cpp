@@ -6,14 +6,18 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 namespace {
 
 // Each composition is kept whole and never changed once registered: a drawing in progress keeps the one
 // it started from while the game registers another under the name.
+struct Compositions {
+  std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>> byName;
+};
 std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>>& Registry() {
-  static std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>> registry;
-  return registry;
+  return RunContext::Current().Get<Compositions>().byName;
 }
 
 constexpr std::string_view kPrefix = "composed:";
@@ -25,15 +29,6 @@ float Box(Vec2 p, Vec2 c, Vec2 half) {
   Vec2 q{std::fabs(p.x - c.x) - half.x, std::fabs(p.y - c.y) - half.y};
   Vec2 out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
   return Length(out) + std::min(std::max(q.x, q.y), 0.0f);
-}
-
-std::uint32_t Mix(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -115,7 +110,7 @@ Vec2 ComposedPictures::PieceSize(const ComposedPicture& p) {
 }
 
 bool ComposedPictures::TabOut(const ComposedPicture& p, int column, int row, bool vertical) {
-  std::uint32_t h = Mix(p.cut.seed * 0x9E3779B1u ^ Mix(static_cast<std::uint32_t>(column) * 73856093u ^
+  std::uint32_t h = Mix32(p.cut.seed * 0x9E3779B1u ^ Mix32(static_cast<std::uint32_t>(column) * 73856093u ^
                                                        static_cast<std::uint32_t>(row) * 19349663u ^
                                                        (vertical ? 0x5bd1e995u : 0u)));
   return (h & 1u) != 0;
