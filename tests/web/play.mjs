@@ -436,6 +436,18 @@ try {
   await startAt(again, `${base}?trace&seed=5`);
   const afterRestart = await albumHas(again, sticker, "album-1180x820.png");
   check(afterRestart.found, `after the browser is started again sticker ${sticker} is in the album (${afterRestart.seen.join(", ")})`);
+  // The manifest's icons: PNGs at 192 and 512 px and a maskable one, each drawn at its size.
+  const icons = await again.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      const img = new Image();
+      img.src = new URL(icon.src, document.baseURI).href;
+      await img.decode().catch(() => {});
+      return `${icon.type} ${icon.sizes} ${icon.purpose}: ${img.naturalWidth}x${img.naturalHeight}`;
+    }));
+  });
+  check(["image/png 192x192 any: 192x192", "image/png 512x512 any: 512x512", "image/png 512x512 maskable: 512x512"]
+    .every((want) => icons.includes(want)), `the manifest's icons: ${icons.join("; ")}`);
   await again.close();
 
   // --- a phone: upright it asks to be turned, turned it plays; a tablet upright letterboxes -----------
