@@ -32,12 +32,14 @@ set(CPACK_COMPONENTS_ALL program data)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME kinnoli)
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME kinnoli-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+# Each package's description opens with its own synopsis (cmake/cpack-project.cmake).
 set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_COMPONENT_DATA_DESCRIPTION "mini-games for toddlers: voices, music and icons
+set(CPACK_COMPONENT_DATA_DESCRIPTION "mini-games for toddlers (voices, music and icons)
 ${CPACK_PACKAGE_DESCRIPTION}
 
-This package holds what is the same on every architecture: the spoken names and praise in
-thirteen languages, the sound effects and music, the icons and the privacy page.")
+This package holds what is the same on every architecture: the names and
+praise spoken in thirteen languages, the sound effects and music, the icons
+and the privacy page.")
 # Educational play for toddlers; the binary stays in bin/ like every other install of it (Debian keeps
 # /usr/games for the games section).
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -2,6 +2,7 @@
 # Run by the `uninstall` target: `cmake -DKINNOLI_MANIFEST=FILE -P cmake/uninstall.cmake`. Removes every file
 # an install listed in its manifest, then each folder this leaves empty, up to (not including) the
 # folder that holds everything the install put in place: its prefix.
+cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${KINNOLI_MANIFEST}")
   message(FATAL_ERROR "uninstall: no ${KINNOLI_MANIFEST}; nothing was installed from this build folder")
 endif()
