@@ -33,7 +33,7 @@ Template HandlerTemplate() {
 
 // A scene like the built ones: the boat group with silhouettes and pieces, the shared sound objects.
 void BuildBoatScene(int pieces, bool withMusicObject, bool musicOn) {
-  auto& e = Engine::Current();
+  auto& e = RunContext::Current().RunningEngine();
   auto& cam = e.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.Add<Camera>();

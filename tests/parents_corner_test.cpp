@@ -474,7 +474,7 @@ class VoiceWorld : public ::testing::Test {
                              "voice/en/number_3", "voice/de/number_3"})
       AudioClips::Register(clip, 1.0f);
     w.AddScene(0, "Voices", [this] {
-      SceneObject& o = Engine::Current().CreateObject("AnimalName(Clone)");
+      SceneObject& o = RunContext::Current().RunningEngine().CreateObject("AnimalName(Clone)");
       o.Add<AudioSource>();
       voice = o.Add<LocalizedAudioChanger>();
       voice->clips = {"animal_duck", "praise_0", "number_3"};

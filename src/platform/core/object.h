@@ -74,6 +74,8 @@ class Component {
 
   /// Starts a timed routine owned by this component's object; it ends with the object (destroy or deactivate).
   void StartRoutine(Routine routine);
+  /// The engine of this component's object: its clock, input, scenes and the run's context.
+  Engine& engine() const;
 
   LifeToken Life() const { return life_; }
   bool created() const { return created_; }
@@ -176,6 +178,8 @@ class SceneObject {
   SceneObject& CreateChild(std::string childName);
 
   LifeToken Life() const { return life_; }
+  /// The engine that made this object (and drives its scene).
+  Engine& engine() const { return *engine_; }
   bool destroyPending() const { return destroyPending_; }
   int scene() const { return scene_; }
   bool persistent() const { return scene_ == kPersistentScene; }
@@ -207,6 +211,7 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
   SceneObject* parent_ = nullptr;
+  Engine* engine_ = nullptr;
   LifeToken life_ = std::make_shared<const bool>(true);
   bool active_ = true;
   bool destroyPending_ = false;

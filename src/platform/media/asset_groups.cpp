@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/context.h"
 #include "platform/media/asset_groups.h"
 
 #include <algorithm>
@@ -190,16 +191,16 @@ std::shared_ptr<Pump> PumpOf(Engine& engine) {
 AssetHandle Start(std::shared_ptr<AssetLoadState> s) {
   g_started.push_back(s->key);
   s->forceFailure = g_failing.count(s->key) > 0;
-  if (!Engine::HasCurrent()) {
+  Engine* engine = RunContext::Current().engine();
+  if (!engine) {
     s->status = AsyncStatus::Failed;
     s->error = "no main loop is running";
     Log::Warning("Asset load '" + s->key + "' failed: " + s->error);
     return AssetHandle(s);
   }
-  Engine& engine = Engine::Current();
-  s->due = engine.time() + g_loadSeconds;
+  s->due = engine->time() + g_loadSeconds;
   Fetched(*s);  // a fetcher starts the download now
-  PumpOf(engine)->pending.push_back(s);
+  PumpOf(*engine)->pending.push_back(s);
   return AssetHandle(s);
 }
 

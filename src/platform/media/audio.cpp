@@ -97,7 +97,7 @@ void SoundLevels::Reset() {
 
 void AudioSource::Play() {
   if (!clip || !enabledInTree()) return;
-  Engine& e = Engine::Current();
+  Engine& e = engine();
   playingUntil_ = loop ? 1e300 : e.time() + clip->length;
   if (mute) return;
   if (Heard(*clip)) Trace::Sound(owner().name, clip->name);
@@ -106,16 +106,16 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
   if (!c || !enabledInTree() || mute) return;
-  Engine& e = Engine::Current();
+  Engine& e = engine();
   if (Heard(*c)) Trace::Sound(owner().name, c->name);
   if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);
 }
 
 void AudioSource::Stop() {
   playingUntil_ = -1;
-  if (Engine::Current().audio()) Engine::Current().audio()->Stop(*this);
+  if (AudioBackend* backend = engine().audio()) backend->Stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return Engine::Current().time() < playingUntil_; }
+bool AudioSource::isPlaying() const { return engine().time() < playingUntil_; }
 
 }  // namespace Kinnoli

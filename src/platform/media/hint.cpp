@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/context.h"
 #include "platform/media/hint.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::vector<PlayHint*> PlayHint::Active() {
   };
   static std::vector<Placed> placed;  // kept between calls: asked several times a frame
   placed.clear();
-  const auto& roots = Engine::Current().roots();
+  const auto& roots = RunContext::Current().RunningEngine().roots();
   std::array<std::uint32_t, 64> up{};  // the indices from the hint up to its root
   for (PlayHint* h : Registry()) {
     const SceneObject* o = &h->owner();

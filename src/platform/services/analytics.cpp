@@ -109,7 +109,7 @@ std::string_view ToString(DependencyStatus status) {
 struct AnalyticsService::Impl {
   struct Check {
     double due = 0;
-    bool released = false;  // the worker may finish (always true on the real clock)
+    bool released = false;  // the worker may finish: its time has come (or the service is going)
     bool done = false;      // the continuation has returned (or was dropped)
     std::function<void(DependencyStatus)> continuation;
     std::thread thread;
@@ -341,7 +341,6 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     }
     Impl::Check& check = checks.emplace_back();
     check.due = impl_->now + impl_->options.checkSeconds;
-    check.released = !impl_->options.simulatedClock;
     check.continuation = std::move(continuation);
     try {
       check.thread = std::thread([impl = impl_.get(), &check] { impl->RunCheck(check); });
@@ -366,11 +365,6 @@ void AnalyticsService::AdvanceTo(double seconds) {
   }
   if (!released) return;
   impl_->checkChanged.notify_all();
-  impl_->checkChanged.wait(lock, [&] { return !impl_->BusyLocked(); });
-}
-
-void AnalyticsService::WaitIdle() {
-  std::unique_lock lock(impl_->checkMutex);
   impl_->checkChanged.wait(lock, [&] { return !impl_->BusyLocked(); });
 }
 

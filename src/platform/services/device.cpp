@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/context.h"
 #include "platform/services/device.h"
 
 #include <fcntl.h>
@@ -156,15 +157,15 @@ int DeviceInfo::systemMemorySize() {
 }
 void DeviceInfo::OverrideMemorySize(int mb) { g_memoryOverride = mb; }
 
-int App::targetFrameRate() { return Engine::Current().targetFrameRate; }
-void App::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
+int App::targetFrameRate() { return RunContext::Current().RunningEngine().targetFrameRate; }
+void App::SetTargetFrameRate(int fps) { RunContext::Current().RunningEngine().targetFrameRate = fps; }
 void App::Quit() {
-  Engine& e = Engine::Current();
+  Engine& e = RunContext::Current().RunningEngine();
   if (e.quitRequested) return;
   e.quitRequested = true;
   Trace::Quit();
 }
-bool App::quitRequested() { return Engine::Current().quitRequested; }
+bool App::quitRequested() { return RunContext::Current().RunningEngine().quitRequested; }
 void App::CloseRequested() {
   if (g_kiosk) {
     Log::Info("App: close request ignored (kiosk mode)");

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/context.h"
 #include "platform/services/locale.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ const std::vector<Locale>& Localization::AvailableLocales() {
 }
 
 bool Localization::InitializationDone() {
-  return !Engine::HasCurrent() || Engine::Current().time() >= g_initSeconds - 1e-9;
+  const Engine* engine = RunContext::Current().engine();
+  return !engine || engine->time() >= g_initSeconds - 1e-9;
 }
 
 void Localization::SetInitializationSeconds(double seconds) { g_initSeconds = std::max(0.0, seconds); }

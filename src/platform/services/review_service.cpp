@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/context.h"
 #include "platform/services/review_service.h"
 
 #include "platform/core/engine.h"
@@ -9,14 +10,17 @@ namespace Kinnoli {
 namespace {
 bool g_ticketsForTests = false;
 
-long long CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().frame() : -1; }
+long long CurrentFrame() {
+  const Engine* engine = RunContext::Current().engine();
+  return engine ? engine->frame() : -1;
+}
 }  // namespace
 
 ReviewOperation::ReviewOperation(ReviewErrorCode error, std::optional<ReviewTicket> result)
     : madeInFrame_(CurrentFrame()), error_(error), result_(std::move(result)) {}
 
 // Without an engine there are no frames to wait for, so the answer is there at once.
-bool ReviewOperation::isDone() const { return !Engine::HasCurrent() || CurrentFrame() > madeInFrame_; }
+bool ReviewOperation::isDone() const { return !RunContext::Current().engine() || CurrentFrame() > madeInFrame_; }
 
 std::shared_ptr<ReviewOperation> ReviewService::RequestReviewFlow() {
   if (g_ticketsForTests) return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, ReviewTicket{"test"});
