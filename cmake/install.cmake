@@ -54,9 +54,16 @@ foreach(_size IN LISTS KINNOLI_ICON_SIZES)
 endforeach()
 add_custom_target(kinnoli_icons ALL DEPENDS ${_kinnoli_pngs})
 
-# The metainfo carries the version given to project(); man pages and the changelog are shipped compressed.
-set(KINNOLI_METAINFO ${CMAKE_BINARY_DIR}/${KINNOLI_APP_ID}.metainfo.xml)
-configure_file(${PROJECT_SOURCE_DIR}/assets/kinnoli.metainfo.xml.in ${KINNOLI_METAINFO} @ONLY)
+# The desktop entry and the metainfo, with every language's texts where a translation step made them
+# (KINNOLI_DESKTOP, KINNOLI_METAINFO), else from their sources; the metainfo carries the version given to
+# project(). Man pages and the changelog are shipped compressed.
+if(NOT KINNOLI_DESKTOP)
+  set(KINNOLI_DESKTOP ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop)
+endif()
+if(NOT KINNOLI_METAINFO)
+  set(KINNOLI_METAINFO ${CMAKE_BINARY_DIR}/${KINNOLI_APP_ID}.metainfo.xml)
+  configure_file(${PROJECT_SOURCE_DIR}/assets/kinnoli.metainfo.xml.in ${KINNOLI_METAINFO} @ONLY)
+endif()
 find_program(GZIP gzip REQUIRED)
 set(_kinnoli_compressed)
 foreach(_pair "docs/kinnoli.6|kinnoli.6.gz" "CHANGELOG|changelog.gz")
@@ -78,7 +85,7 @@ target_link_options(kinnoli PRIVATE LINKER:-z,relro,-z,now)
 # The symbols stay: stripping is the packager's choice (`cmake --install --strip`, scripts/package.sh).
 install(TARGETS kinnoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 # Menu files go where desktops look for them, under DATAROOTDIR, even when DATADIR is share/games.
-install(FILES ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
+install(FILES ${KINNOLI_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
         RENAME ${KINNOLI_APP_ID}.desktop COMPONENT program)
 install(FILES ${KINNOLI_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT program)
 install(FILES ${CMAKE_BINARY_DIR}/kinnoli.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT program)
@@ -117,7 +124,7 @@ function(_kinnoli_metadata_tests)
   find_program(APPSTREAMCLI appstreamcli)
   if(DESKTOP_FILE_VALIDATE)
     add_test(NAME DesktopEntryIsValid
-             COMMAND ${DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop)
+             COMMAND ${DESKTOP_FILE_VALIDATE} ${KINNOLI_DESKTOP})
   endif()
   if(APPSTREAMCLI)
     add_test(NAME MetainfoIsValid COMMAND ${APPSTREAMCLI} validate --no-net --explain ${KINNOLI_METAINFO})
