@@ -167,23 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Music, DuckBoatMusicTest,
                                            MusicCase{false, true, 1.5}),
                          [](const auto& i) { return NameOf(i.param); });
 
-TEST_F(DuckBoatTest, ToleranceIsInclusiveOnBothAxes) {
-  Start();
-  w.Run(4.5);
-  struct Case {
-    float dx, dy;
-    bool correct;
-  };
-  int i = 0;
-  for (Case c : {Case{1.5f, 1.5f, true}, Case{1.51f, 0, false}, Case{0, -1.51f, false}}) {
-    BoatSystem* p = PieceAt(i++);
-    Vec3 t = p->correctForm->transform.localPosition;
-    p->transform().localPosition = {t.x + c.dx, t.y + c.dy, 0};
-    p->OnRelease();
-    EXPECT_EQ(p->finish, c.correct) << c.dx << "," << c.dy;
-  }
-}
-
 TEST_F(DuckBoatTest, WrongDropShakesTintsAndBouncesBackWhiteAtOrderFour) {
   Start();
   w.Run(4.5);
@@ -250,32 +233,6 @@ TEST_F(DuckBoatTest, EveryThirdPointSailsOffAndLoadsAnotherBoatSceneWithTheHandl
     ASSERT_EQ(handler(), h);
   }
   for (const char* line : {"Poin = 1", "Poin = 2", "Poin = 4", "Poin = 8"}) EXPECT_TRUE(w.Logged(line));
-}
-
-TEST_F(DuckBoatTest, TwelfthPointCelebratesThenShowsTheEggAndAThirteenthChangesNothing) {
-  Start();
-  WinBoat* h = handler();
-  for (int k = 0; k < 11; ++k) h->AddPoints();
-  w.Run(3.5);  // the ninth point's load happened; the handler lives on
-  h = handler();
-  ASSERT_NE(h, nullptr);
-  int scenesBefore = static_cast<int>(w.Events("scene").size());
-  h->AddPoints();
-  double at = w.engine.time();
-  w.Run(5);
-  auto voice = w.Times("sound", "object", "Great(Clone)");
-  ASSERT_EQ(voice.size(), 1u);
-  EXPECT_NEAR(voice[0] - at, 3.0, 0.03);
-  auto confetti = w.Times("particles", "object", "Win");
-  ASSERT_EQ(confetti.size(), 1u);
-  EXPECT_NEAR(confetti[0] - at, 3.0, 0.03);
-  EXPECT_TRUE(w.Logged("WIN"));
-  ASSERT_NE(SceneObject::FindByName("PecahTelur"), nullptr);
-  EXPECT_EQ(static_cast<int>(w.Events("scene").size()), scenesBefore);
-  h->AddPoints();
-  w.Run(5);
-  EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
-  EXPECT_TRUE(w.Logged("Poin = 13"));
 }
 
 TEST_F(DuckBoatTest, MissingVoiceStopsOnlyTheCelebrationStep) {

@@ -24,6 +24,11 @@ AnimationController* AnimatorOf(SceneObject& piece);
 BoxCollider* ColliderOf(SceneObject& piece);
 Trail* TrailOf(SceneObject& piece);  ///< on the piece object itself only
 
+/// The active object named `name` ("Pop", "Oo", "Stars", "Great(Clone)": the objects a game's pieces
+/// share), looked up once per scene: later calls in the same scene take the one found while it is alive,
+/// active and so named, and look again only when it is not.
+SceneObject* InScene(const char* name);
+
 /// Plays the one-shot source of the object named `name` ("Pop", "Oo"), if it exists.
 void PlayNamedSound(const char* name);
 
@@ -61,7 +66,7 @@ namespace Kinnoli {
 
 /// A piece the child presses, drags and lets go: the fields every game's piece has and its common steps.
 ///
-/// The play path is here, in OnPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
+/// The play path is here, in OnPointerPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
 /// over to the game's OnLifted (its orders); every frame it follows the finger (Follow, or the game's own
 /// trailing); a release ends the move and hands over to the game's OnDropped, which tests OnTarget and
 /// runs the correct drop (LandStart, the game's count, LandFinish, or its own steps) or the wrong drop
@@ -86,8 +91,8 @@ class DraggablePiece : public Component {
   /// The trail drawn behind: its sorting order 0 (a game with another order overrides it).
   virtual void HideTrailRenderer();
 
-  /// Press: the lift, then OnLifted; nothing unless the primary button went down this frame.
-  void OnPress() final;
+  /// Press: the lift from where the press went down, then OnLifted.
+  void OnPointerPress(const PointerPress& press) final;
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }
   /// Release: the move ends (`moving` false), then OnDropped.
@@ -103,9 +108,8 @@ class DraggablePiece : public Component {
   /// The game's part of a release: its drop test, then its correct or wrong drop.
   virtual void OnDropped() = 0;
 
-  /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
-  /// done) unless the primary button went down this frame.
-  bool Lift(float scale);
+  /// Press at `world`: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s.
+  void Lift(float scale, Vec3 world);
   /// Drag, direct follow: the piece keeps its offset to the pointer, z kept. Nothing once placed.
   void Follow();
   /// Release test against `correctForm` (false without one).
@@ -129,15 +133,19 @@ class DraggablePiece : public Component {
     else
       Piece::ReportUncounted(words.piece, words.handler, words.what);
   }
-  /// Correct drop: a point to the `Win` on `handler` (reported as in Count without one).
+  /// Correct drop: a point to the piece's handler `win`, a typed weak handle resolved at the first counted
+  /// drop as the `Win` on `root` (the handler's root the piece found when it began), and again only once
+  /// the one held is gone (a destroyed handler counts as none). Reported as in Count without one.
   template <class Win>
-  static void CountOn(const Ref<SceneObject>& handler, const CountWords& words) {
-    Count(handler ? handler->Get<Win>() : nullptr, words);
+  static void CountOn(Ref<Win>& win, const Ref<SceneObject>& root, const CountWords& words) {
+    if (!win && root) win = root->Get<Win>();
+    Count(win.Get(), words);
   }
-  /// Correct drop: a point to the `Win` on the object named `words.handler`.
+  /// The same for a handler found by its name, `words.handler`.
   template <class Win>
-  static void CountAt(const CountWords& words) {
-    Count(Piece::HandlerNamed<Win>(words.handler), words);
+  static void CountAt(Ref<Win>& win, const CountWords& words) {
+    if (!win) win = Piece::HandlerNamed<Win>(words.handler);
+    Count(win.Get(), words);
   }
   /// Correct drop, first half: glide onto the target in 1 s, smooth (placed), "Pop", and the burst
   /// PoofExplosionStars on the target. The game counts its point next.

@@ -54,8 +54,8 @@ class RunContext {
   };
   template <class T>
   struct Slot : SlotBase {
-    explicit Slot(const void* k) : SlotBase(k) {}
-    T value{};
+    explicit Slot(const void* k) : SlotBase(k), value() {}
+    T value;
   };
 
   std::mutex mutex_;

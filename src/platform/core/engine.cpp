@@ -542,7 +542,8 @@ void Engine::InputPhase() {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();
     mousePos = {e.screen.x, e.screen.y, 0};
-    Vec2 world = Camera::ScreenToWorld({e.screen.x, e.screen.y, 0}).xy();
+    const Vec3 worldPoint = Camera::ScreenToWorld(mousePos);
+    const Vec2 world = worldPoint.xy();
     switch (e.phase) {
       case PointerEvent::Phase::Press: {
         mouseDown = true;
@@ -569,11 +570,13 @@ void Engine::InputPhase() {
         if (hit && covered(*hit)) hit = nullptr;
         pressed_ = Ref<SceneObject>(hit);
         carry_.pressedAt = e.screen;
-        if (hit)
+        if (hit) {
+          const PointerPress press{e.screen, worldPoint};
           for (size_t i = 0; i < hit->components_.size(); ++i) {
             Component* c = hit->components_[i].get();
-            if (!c->destroyed_ && c->enabledInTree()) c->OnPress();
+            if (!c->destroyed_ && c->enabledInTree()) c->OnPointerPress(press);
           }
+        }
         break;
       }
       case PointerEvent::Phase::Move:

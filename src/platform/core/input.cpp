@@ -29,10 +29,14 @@ bool Input::FingerOnWidget(int id) {
   return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
 }
 namespace {
-bool g_tapMode = false;
+// Whether this run plays by tapping.
+struct TapMode {
+  bool tapMode = false;
+};
+TapMode& Taps() { return RunContext::Current().Get<TapMode>(); }
 }  // namespace
-void Input::SetTapMode(bool on) { g_tapMode = on; }
-bool Input::tapMode() { return g_tapMode; }
+void Input::SetTapMode(bool on) { Taps().tapMode = on; }
+bool Input::tapMode() { return Taps().tapMode; }
 
 bool Input::KeyPressed(Key key) { return key == Key::Back && RunContext::Current().RunningEngine().backDown; }
 

@@ -19,6 +19,12 @@ class Routine;
 class Collider;
 struct Contact;
 
+/// A pointer press as the input phase found it.
+struct PointerPress {
+  Vec2 screen;  ///< pixels, origin bottom-left
+  Vec3 world;   ///< the same point in the world, through the main camera (the default view without one)
+};
+
 /// Base of every behaviour. Callbacks run on the main loop in the order written down in engine.h.
 class Component {
  public:
@@ -37,6 +43,9 @@ class Component {
   virtual void OnPhysicsStep() {}
   /// The primary pointer went down on this object's box collider.
   virtual void OnPress() {}
+  /// The same press with where it went down, for what needs the point (a dragged piece's grip); by
+  /// default OnPress.
+  virtual void OnPointerPress(const PointerPress& /*press*/) { OnPress(); }
   /// The pointer that went down on this object was released, wherever it is now.
   virtual void OnRelease() {}
   /// True for what a child would drag (the games' pieces). In tap mode (Input::tapMode) a tap on such an

@@ -33,10 +33,7 @@ struct LayerTable {
     }
   }
 };
-LayerTable& Layers() {
-  static LayerTable t;
-  return t;
-}
+LayerTable& Layers() { return RunContext::Current().Get<LayerTable>(); }
 bool ValidLayer(int l) { return l >= 0 && l < PhysicsLayers::kMaxLayers; }
 }  // namespace
 

@@ -82,10 +82,7 @@ struct ResourceState {
   std::map<std::string, SpriteRef> sprites;
   int unloads = 0;
 };
-ResourceState& Res() {
-  static ResourceState s;
-  return s;
-}
+ResourceState& Res() { return RunContext::Current().Get<ResourceState>(); }
 }  // namespace
 
 void SpriteResources::RegisterSprite(const std::string& path, SpriteImage sprite) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/core/context.h"
 #include "platform/services/disk_writer.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -414,25 +415,22 @@ std::vector<std::string> AnalyticsService::SentEvents() const {
   return {impl_->sent.begin(), impl_->sent.end()};
 }
 
-PlatformStatistics& EnginePlatformStatistics() {
-  static PlatformStatistics statistics;
-  return statistics;
-}
+PlatformStatistics& EnginePlatformStatistics() { return RunContext::Current().Get<PlatformStatistics>(); }
 
 namespace {
-std::atomic<AnalyticsService*> g_service{nullptr};
-
-AnalyticsService& BuiltInService() {
-  static AnalyticsService service;
-  return service;
-}
+// The service this run uses: the session's, or one in memory.
+struct AnalyticsInUse {
+  std::atomic<AnalyticsService*> used{nullptr};
+  AnalyticsService builtIn;
+};
 }  // namespace
 
-void Analytics::Use(AnalyticsService* service) { g_service = service; }
+void Analytics::Use(AnalyticsService* service) { RunContext::Current().Get<AnalyticsInUse>().used = service; }
 
 AnalyticsService& Analytics::Service() {
-  AnalyticsService* service = g_service;
-  return service ? *service : BuiltInService();
+  AnalyticsInUse& slot = RunContext::Current().Get<AnalyticsInUse>();
+  AnalyticsService* service = slot.used;
+  return service ? *service : slot.builtIn;
 }
 
 }  // namespace Kinnoli
