@@ -54,16 +54,8 @@ foreach(_size IN LISTS KINNOLI_ICON_SIZES)
 endforeach()
 add_custom_target(kinnoli_icons ALL DEPENDS ${_kinnoli_pngs})
 
-# The desktop entry and the metainfo, with every language's texts where a translation step made them
-# (KINNOLI_DESKTOP, KINNOLI_METAINFO), else from their sources; the metainfo carries the version given to
-# project(). Man pages and the changelog are shipped compressed.
-if(NOT KINNOLI_DESKTOP)
-  set(KINNOLI_DESKTOP ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop)
-endif()
-if(NOT KINNOLI_METAINFO)
-  set(KINNOLI_METAINFO ${CMAKE_BINARY_DIR}/${KINNOLI_APP_ID}.metainfo.xml)
-  configure_file(${PROJECT_SOURCE_DIR}/assets/kinnoli.metainfo.xml.in ${KINNOLI_METAINFO} @ONLY)
-endif()
+# The desktop entry and the metainfo (KINNOLI_DESKTOP, KINNOLI_METAINFO) are made with their translations
+# by translations.cmake; man pages and the changelog are shipped compressed.
 find_program(GZIP gzip REQUIRED)
 set(_kinnoli_compressed)
 foreach(_pair "docs/kinnoli.6|kinnoli.6.gz" "CHANGELOG|changelog.gz")
@@ -93,6 +85,13 @@ install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md D
         COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
         COMPONENT program)
+# The system-wide settings, every line commented out: /etc for an install in /usr (where the game looks,
+# KINNOLI_SYSCONFDIR), PREFIX/etc otherwise; decided as the install runs, so --prefix ~/.local stays home.
+install(CODE "set(_etc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}\")
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_etc /etc)
+  endif()
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/assets/kinnoli.conf\" DESTINATION \"\${_etc}\")" COMPONENT program)
 
 install(DIRECTORY ${KINNOLI_ASSET_DIR}/ DESTINATION ${KINNOLI_INSTALL_ASSETS} COMPONENT data)
 set(_kinnoli_icon_root ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)

@@ -56,6 +56,10 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PROGRAM_DEBUGINFO_PACKAGE ${KINNOLI_DEB_DEBUGINFO})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_THREADS 0)  # xz on every core
+# /etc/kinnoli.conf (install.cmake, in the program's package) is the administrator's to edit: a conffile,
+# kept through upgrades.
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/kinnoli.conf\n")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake)
 include(CPack)

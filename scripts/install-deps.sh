@@ -30,6 +30,7 @@ PLAY_PACKAGES=(
   fonts-lohit-deva
   espeak-ng
   librsvg2-bin  # rsvg-convert draws the menu icons from the SVG
+  gettext  # msgfmt compiles the translations (po/) at build time
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
 PACKAGE_PACKAGES=(
