@@ -8,8 +8,8 @@
 #     uninstall target leaves only the player's data folder, and no empty folder.
 #  2. A games layout (bin in games/, data in share/games/) still puts the menu files under share/ and the
 #     game still finds its data.
-#  3. scripts/package.sh makes kinnoli and kinnoli-data (Architecture: all, the same version) and the
-#     -dbgsym package; lintian --pedantic finds no error, no warning and no hardening tag in either .deb.
+#  3. scripts/package.sh makes kinnoli (with /etc/kinnoli.conf as a conffile) and kinnoli-data
+#     (Architecture: all, the same version) and the -dbgsym package; lintian --pedantic finds no error, no warning and no hardening tag in either .deb.
 # Usage: scripts/install-check.sh [BUILD_DIR]   (default build; it is left configured for /usr)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -116,6 +116,8 @@ for needed in "kinnoli-data (= $version)" fonts-noto-color-emoji fonts-dejavu-co
 done
 [[ "$(dpkg-deb --field "$data" Architecture)" == all && "$(dpkg-deb --field "$data" Version)" == "$version" ]] ||
   fail "$data is not Architecture: all of version $version"
+[[ "$(dpkg-deb -I "$program" conffiles 2>/dev/null)" == /etc/kinnoli.conf ]] ||
+  fail "$program does not keep /etc/kinnoli.conf as a conffile"
 dpkg-deb --fsys-tarfile "$program" | tar -xO ./usr/bin/kinnoli >"$tmp/packaged"
 file -b "$tmp/packaged" | grep -q ', stripped' || fail "the packaged binary is not stripped"
 build_id="$(dpkg-deb --field "$dbgsym" Build-Ids)"
