@@ -65,9 +65,11 @@ target_link_options(kinnoli PRIVATE
   # The mixer's device is opened through sound_out.cpp, which plays it through an audio worklet.
   -Wl,--wrap=SDL_OpenAudioDevice -Wl,--wrap=SDL_PauseAudioDevice -Wl,--wrap=SDL_CloseAudioDevice)
 
-# Beside the page: manifest, icon and the sound worklet; scripts/web-publish.py names them by their
-# content, draws the PNG icons and writes the service worker.
+# Beside the page: manifest, icon, the sound worklet and the privacy page; scripts/web-publish.py names
+# them by their content (the privacy page keeps its name: the game opens it by name), draws the PNG icons
+# and writes the service worker.
 foreach(file manifest.webmanifest sound-worklet.js)
   configure_file(${_web_dir}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/assets/icons/kinnoli.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/privacy.html ${CMAKE_BINARY_DIR}/privacy.html COPYONLY)

@@ -131,9 +131,17 @@ def main(argv):
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
 
+    # Pages the game opens by name (the privacy page) keep it, and are asked about every time.
+    plain = []
+    for name in ("privacy.html",):
+        if os.path.isfile(os.path.join(build, name)):
+            shutil.copyfile(os.path.join(build, name), os.path.join(site, name))
+            plain.append(name)
+
     # The service worker: this build's files, and a version that changes with any of them.
-    listed = sorted(s.names.values())
-    version = digest("\n".join(listed + [digest(page.encode("utf-8"))]).encode("utf-8"))
+    listed = sorted(s.names.values()) + plain
+    version = digest("\n".join(listed + [digest(page.encode("utf-8"))] +
+                               [digest(s.read(n)) for n in plain]).encode("utf-8"))
     with open(sw_template, encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("@KINNOLI_VERSION@", version).replace(

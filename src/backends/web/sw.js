@@ -2,7 +2,8 @@
 // Keeps this build's own files for offline play, each fetched once: the page tells which files it has
 // already fetched and they are copied from the browser's cache (their names carry their content's hash,
 // so the copy is never stale); a file fetched later, such as another language's voices, is kept as it
-// passes. The page itself is asked of the network first and kept for when there is none. Only
+// passes. The page itself and the privacy page are asked of the network first and kept for when there
+// is none. Only
 // same-origin GET requests for the files listed below are touched; scripts/web-publish.py fills in the
 // list and the version.
 const VERSION = "@KINNOLI_VERSION@";
@@ -11,6 +12,8 @@ const CACHE = "kinnoli-" + VERSION;
 const scope = new URL(self.registration.scope);
 const page = new URL("./", scope).href;
 const listed = new Set(FILES.map((f) => new URL(f, scope).href));
+// A name with its content's hash never changes what it holds; the others (the privacy page) may.
+const hashed = (url) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(new URL(url).pathname);
 
 self.addEventListener("install", () => self.skipWaiting());
 
@@ -22,7 +25,7 @@ self.addEventListener("activate", (event) => {
       if (!key.startsWith("kinnoli-") || key === CACHE) continue;
       const old = await caches.open(key);
       for (const request of await old.keys()) {
-        if (!listed.has(request.url) || (await cache.match(request.url))) continue;
+        if (!listed.has(request.url) || !hashed(request.url) || (await cache.match(request.url))) continue;
         const hit = await old.match(request);
         if (hit) await cache.put(request.url, hit);
       }
@@ -63,15 +66,17 @@ self.addEventListener("fetch", (event) => {
   if (url.origin !== scope.origin) return;
   url.search = "";  // ?seed= and ?trace change the run, not the file
   url.hash = "";
-  if (request.mode === "navigate" && (url.href === page || url.href === page + "index.html")) {
+  const isPage = url.href === page || url.href === page + "index.html";
+  if ((isPage && request.mode === "navigate") || (listed.has(url.href) && !hashed(url.href))) {
+    const key = isPage ? page : url.href;
     event.respondWith((async () => {
       const cache = await caches.open(CACHE);
       try {
         const response = await fetch(request);
-        if (keepable(response)) await cache.put(page, response.clone());
+        if (keepable(response)) await cache.put(key, response.clone());
         return response;
       } catch (e) {
-        const hit = await cache.match(page);
+        const hit = await cache.match(key);
         if (hit) return hit;
         throw e;
       }
