@@ -29,6 +29,7 @@
 #include "platform/media/audio.h"
 #include "platform/services/device.h"
 #include "platform/services/disk_writer.h"
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -243,6 +244,8 @@ struct Session::State {
 };
 
 std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Engine&)>& registerScenes) {
+  // A context of its own: the look leaves nothing behind in the run's.
+  RunContext look;
   Engine engine;
   registerScenes(engine);
   if (!engine.SceneExists("MainMenu")) return std::nullopt;
