@@ -314,6 +314,18 @@ TEST_F(BinaryTest, ProfileChoosesTheChildOfOneRunAndTheTraceNamesIt) {
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(fs::exists(dir / "data" / "children" / "2" / "prefs.txt"));
   }
+
+  // Without --profile two children start at the chooser; autoplay taps a picture and plays on.
+  const fs::path trace = dir / "auto.jsonl";
+  Outcome o = Kinnoli("--headless --seed 1 --until 12 --autoplay PlayDuckBoat --trace " + Quote(trace));
+  ASSERT_EQ(o.status, 0) << o.err;
+  bool chose = false, played = false;
+  for (const Line& l : ReadTrace(trace)) {
+    chose = chose || l.kind == "child";
+    played = played || (chose && l.Text("text").starts_with("autoplay: menu PlayDuckBoat"));
+  }
+  EXPECT_TRUE(chose);
+  EXPECT_TRUE(played);
 }
 
 // Names come from a script as typed: bad bytes, control characters, any length. The trace stays strict

@@ -397,6 +397,7 @@ void AddChildChooser() {
     });
     AddImage(tile, "shape:button", {size, size}, kOrder + 1);
     AddImage(MakeChild(tile, "Picture"), Profiles::PictureEmoji(c.picture), {size * 0.75f, size * 0.75f}, kOrder + 2);
+    HintUntilClosed(tile, &chooser);  // autoplay picks a child too
     choose->tiles.push_back(&tile);
     choose->ids.push_back(c.id);
   }
