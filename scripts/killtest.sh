@@ -41,7 +41,7 @@ for ((i = 1; i <= runs; i++)); do
   sleep "$(printf '0.%03d' $((5 + RANDOM % 396)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [[ -e "$data/prefs.txt.tmp" ]] && midsave=$((midsave + 1))
+  [[ -e "$data/prefs.txt.tmp" || -e "$data/children/1/prefs.txt.tmp" ]] && midsave=$((midsave + 1))
 
   # The next start reads the files: it must not set anything aside.
   check=$work/check.jsonl

@@ -55,16 +55,24 @@ def fail(why):
     sys.exit(1)
 
 
+def child_prefs(data):
+    """The first child's preferences: children/1/ once the folder has its children, else the old file."""
+    moved = os.path.join(data, "children", "1", "prefs.txt")
+    return moved if os.path.isdir(os.path.join(data, "children")) else os.path.join(data, "prefs.txt")
+
+
 def main(argv):
     if argv[1:2] == ["--album-full"]:
         try:
-            values = read_prefs(os.path.join(argv[2], "prefs.txt"))
+            values = read_prefs(child_prefs(argv[2]))
         except (OSError, ValueError):
             return 1
         return 0 if len(stickers(values.get("UnlockedStickers", ""))) >= STICKERS else 1
 
     data, run_trace, check_trace = argv[1:4]
-    aside = [n for n in os.listdir(data) if ".corrupt-" in n]
+    folders = [data] + [os.path.join(data, "children", n) for n in
+                        (os.listdir(os.path.join(data, "children")) if os.path.isdir(os.path.join(data, "children")) else [])]
+    aside = [n for d in folders if os.path.isdir(d) for n in os.listdir(d) if ".corrupt-" in n]
     if aside:
         fail(f"a preference file was set aside: {aside}")
     with open(check_trace, encoding="utf-8") as f:
@@ -73,7 +81,7 @@ def main(argv):
             if rec.get("kind") == "log" and rec.get("level") in ("warning", "error") and "pref" in rec.get("text", "").lower():
                 fail(f"the next start complained: {rec['text']}")
 
-    prefs = os.path.join(data, "prefs.txt")
+    prefs = child_prefs(data)
     have = set()
     if os.path.exists(prefs):
         try:
