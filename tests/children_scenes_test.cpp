@@ -126,6 +126,30 @@ TEST_F(ChildrenTest, TheCornerAddsSwitchesAndRemovesAfterAskingOnceMore) {
   EXPECT_FALSE(fs::exists(dir_ / "children" / "1"));
 }
 
+// The optional name is typed on a keyboard: erases work on whole letters, control characters are left
+// out, and it goes with the picture tapped next.
+TEST_F(ChildrenTest, ANameTypedOnTheChildrensPageGoesWithTheNextPicture) {
+  Family(1);
+  Boot();
+  OpenCorner();
+  Click(w, "CornerChildren");
+  w.engine.QueueText("Ana\bn\x01\xc3\xa9");  // "Ana", erase, "n", a control character, "é"
+  w.Frames(1);
+  w.engine.QueueText("\b\bna");
+  w.Frames(1);
+  auto* field = SceneObject::FindByName("NameBox")->FindChild("Name")->Get<InputField>();
+  EXPECT_EQ(field->text, "Anna");
+  Click(w, "New 2");
+  ASSERT_EQ(profiles_->children().size(), 2u);
+  EXPECT_EQ(profiles_->children()[1].name, "Anna");
+  EXPECT_EQ(field->text, "") << "the next child starts without a name";
+  EXPECT_EQ(SceneObject::FindByName("Child 2")->FindChild("Name")->Get<Text>()->text, "Anna");
+  EXPECT_EQ(profiles_->Match("anna"), profiles_->children()[1].id);
+  w.engine.QueueText(std::string(30, 'x'));
+  w.Frames(1);
+  EXPECT_EQ(field->text.size(), ChildrenPage::kNameLetters);
+}
+
 TEST_F(ChildrenTest, TheWeekPageShowsTheChosenChildsRecords) {
   Family(2);
   profiles_->picked = true;  // chosen for the run: no chooser over the menu

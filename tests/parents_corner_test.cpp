@@ -139,7 +139,7 @@ TEST(UiTextsTest, EveryLanguageHasItsOwnWordsForEveryText) {
                    &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes, &UiTexts::eraseNo,
                    &UiTexts::children, &UiTexts::addChild, &UiTexts::removeChild, &UiTexts::removeQuestion,
                    &UiTexts::week, &UiTexts::weekTitle, &UiTexts::sevenDays, &UiTexts::fourWeeks,
-                   &UiTexts::mostPlayed, &UiTexts::stickersEarned, &UiTexts::dailyLimit};
+                   &UiTexts::mostPlayed, &UiTexts::stickersEarned, &UiTexts::dailyLimit, &UiTexts::nameHint};
   static_assert(sizeof(all) / sizeof(W) == sizeof(UiTexts) / sizeof(const char*), "a text left out of this test");
   // Whole sentences say something different in every language; short words ("No", "min") may agree.
   const W sentences[] = {&UiTexts::title, &UiTexts::quit, &UiTexts::gateTitle, &UiTexts::grownUpsGate,

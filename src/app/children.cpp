@@ -73,6 +73,7 @@ void ChildrenPage::Refresh() {
     if (s.picture) s.picture->SetSprite(MakeSprite(Profiles::PictureEmoji(c.picture), s.picture->size));
     if (s.back) s.back->color = playing ? chosenColor : Color::White();
     if (s.remove) s.remove->SetActive(!playing);
+    if (s.name) s.name->text = c.name;
   }
   if (addRow)
     addRow->SetActive(profiles && !profiles->SingleStore() &&
@@ -113,9 +114,36 @@ void ChildrenPage::KeepChild() {
 void ChildrenPage::Add(int picture) {
   Profiles* profiles = Profiles::Current();
   if (!profiles) return;
-  if (const int id = profiles->Add(picture, ""); id != 0) Log::Info("Children: child " + std::to_string(id) + " added");
-  else Log::Warning("Children: no child added");
+  const std::string name = nameField ? nameField->text : std::string();
+  if (const int id = profiles->Add(picture, name); id != 0) {
+    Log::Info("Children: child " + std::to_string(id) + " added");
+    if (nameField) nameField->text.clear();
+  } else {
+    Log::Warning("Children: no child added");
+  }
   Refresh();
+}
+
+void ChildrenPage::OnFrame() {
+  if (!nameField || (removeQuestion && removeQuestion->activeInTree())) return;
+  const std::string typed = Input::TypedText();
+  std::string& name = nameField->text;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const auto c = static_cast<unsigned char>(typed[i]);
+    if (c == '\b') {
+      while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+      if (!name.empty()) name.pop_back();
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) continue;  // no control characters in a name
+    // Whole letters only, and no more than kNameLetters of them.
+    size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (i + len > typed.size()) break;
+    size_t letters = 0;
+    for (unsigned char b : name) letters += (b & 0xC0) != 0x80;
+    if (letters < kNameLetters) name += typed.substr(i, len);
+    i += len - 1;
+  }
 }
 
 // --- the week page ------------------------------------------------------------------------------------

@@ -36,11 +36,14 @@ class ChildrenPage : public Component {
     Ref<SceneObject> tile;
     Ref<Image> back, picture;
     Ref<SceneObject> remove;
+    Ref<Text> name;  ///< under the picture, for the grown-ups
   };
   std::vector<Slot> slots;                 ///< Profiles::kMaxChildren of them
   Ref<SceneObject> addRow;                 ///< the pictures of a new child; hidden when the list is full
   Ref<SceneObject> removeQuestion;
   Ref<Image> questionPicture;
+  Ref<InputField> nameField;  ///< the new child's name, typed on a keyboard while the page is open
+  static constexpr size_t kNameLetters = 20;
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   float pitch = 2.5f;  ///< between the children's tiles, which stand centred in a row
 
@@ -51,7 +54,10 @@ class ChildrenPage : public Component {
   void AskToRemove(size_t slot);
   void Remove();
   void KeepChild();
+  /// Adds a child with `picture` and the typed name (which then empties).
   void Add(int picture);
+  /// Takes this frame's typing into the name field.
+  void OnFrame() override;
 
  private:
   int asked_ = 0;

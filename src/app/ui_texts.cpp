@@ -85,6 +85,8 @@ constexpr UiTexts kEnglish = {
     N_("Stickers earned"),
     // TRANSLATORS: beside the line that marks the play-time limit per day on the chart.
     N_("Daily limit"),
+    // TRANSLATORS: over a box where a grown-up may type a new child's name before tapping a picture.
+    N_("Name (optional): type it, then tap a picture"),
 };
 
 using Field = const char* UiTexts::*;
@@ -97,7 +99,7 @@ constexpr Field kFields[] = {
     &UiTexts::games,   &UiTexts::gamesTitle, &UiTexts::eraseAlbum, &UiTexts::eraseQuestion, &UiTexts::eraseYes,
     &UiTexts::eraseNo, &UiTexts::children, &UiTexts::addChild, &UiTexts::removeChild, &UiTexts::removeQuestion,
     &UiTexts::week, &UiTexts::weekTitle, &UiTexts::sevenDays, &UiTexts::fourWeeks, &UiTexts::mostPlayed,
-    &UiTexts::stickersEarned, &UiTexts::dailyLimit};
+    &UiTexts::stickersEarned, &UiTexts::dailyLimit, &UiTexts::nameHint};
 static_assert(sizeof(kFields) / sizeof(Field) == sizeof(UiTexts) / sizeof(const char*), "a text without its field");
 
 }  // namespace

@@ -58,6 +58,7 @@ struct UiTexts {
   const char* mostPlayed;
   const char* stickersEarned;
   const char* dailyLimit;      ///< beside the limit's line on the chart
+  const char* nameHint;        ///< over the box where a new child's name is typed
 };
 
 /// The words for a locale code ("de"), from its catalogue; English for a code without one.

@@ -254,7 +254,7 @@ void AddPageClose(SceneObject& page, const Ref<ParentsCorner>& corner, const std
 // The children's page: a tile per child, a remove button under each but the one playing, the pictures
 // of a new child, and the question before a removal.
 constexpr Vec2 kChildTile{2.1f, 2.1f};
-constexpr float kChildPitch = 2.5f, kChildY = 1.7f, kAddLabelY = -0.85f, kAddY = -2.3f;
+constexpr float kChildPitch = 2.5f, kChildY = 1.7f, kAddLabelY = -0.85f, kAddY = -2.75f;
 constexpr Vec2 kPictureTile{1.6f, 1.6f};
 constexpr float kPicturePitch = 2.0f;
 constexpr Vec2 kRemoveButton{2.0f, 0.6f};
@@ -284,12 +284,26 @@ void AddChildrenPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
         kEraseTint, kPageOrder + 3);
     corner->labels.push_back(
         AddLabel(remove, "Label", {}, &UiTexts::removeChild, 0.3f, kRemoveButton.x - 0.2f, kInk, kPageOrder + 4));
-    children->slots.push_back({&tile, back, picture, &remove});
+    Text* name = AddText(MakeChild(tile, "Name", {0, kChildTile.y / 2 + 0.3f, 0}), "", 0.32f, kPageOrder + 4, kInk);
+    name->maxWidth = kChildTile.x + 0.2f;
+    children->slots.push_back({&tile, back, picture, &remove, name});
   }
   SceneObject& addRow = MakeChild(page, "AddChild");
   children->addRow = &addRow;
   corner->labels.push_back(
-      AddLabel(addRow, "Label", {0, kAddLabelY, 0}, &UiTexts::addChild, 0.45f, 10, kInk, kPageOrder + 4));
+      AddLabel(addRow, "Label", {-3.2f, kAddLabelY, 0}, &UiTexts::addChild, 0.45f, 5, kInk, kPageOrder + 4));
+  corner->mirrored.push_back({&corner->labels.back().text->owner(), -3.2f});
+  // The name is optional: typed on a keyboard while the page is open, it goes with the next picture tapped.
+  SceneObject& nameBox = MakeChild(addRow, "NameBox", {2.6f, kAddLabelY, 0});
+  corner->mirrored.push_back({&nameBox, 2.6f});
+  AddImage(nameBox, "shape:rounded_rect", {6.0f, 0.75f}, kPageOrder + 3, {0.93f, 0.95f, 1, 1});
+  corner->labels.push_back(AddLabel(nameBox, "Hint", {0, -0.6f, 0}, &UiTexts::nameHint, 0.26f, 6, kInk, kPageOrder + 4));
+  auto* field = MakeChild(nameBox, "Name").Add<InputField>();
+  field->fontSize = 0.4f;
+  field->maxWidth = 5.6f;
+  field->sortingOrder = kPageOrder + 4;
+  field->color = kInk;
+  children->nameField = field;
   for (int p = 0; p < Profiles::kPictures; ++p) {
     const float x = (static_cast<float>(p) - (Profiles::kPictures - 1) / 2.0f) * kPicturePitch;
     SceneObject& o = AddControl(

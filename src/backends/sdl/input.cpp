@@ -80,6 +80,10 @@ bool InputMapper::Handle(const SDL_Event& event, Engine& engine) {
       if (event.key.repeat == 0 &&
           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
         engine.QueueKey(Key::Back);
+      if (event.key.keysym.sym == SDLK_BACKSPACE) engine.QueueText("\b");
+      return true;
+    case SDL_TEXTINPUT:
+      engine.QueueText(event.text.text);
       return true;
     default:
       return false;

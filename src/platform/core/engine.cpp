@@ -377,6 +377,7 @@ void Engine::StartPending() {
 
 void Engine::QueuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
 void Engine::QueueKey(Key key) { keyQueue_.push_back(key); }
+void Engine::QueueText(const std::string& typed) { textQueue_ += typed; }
 void Engine::AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
 void Engine::AddFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 void Engine::AddPhysicsStepHook(std::function<void(float)> hook) { physicsHooks_.push_back(std::move(hook)); }
@@ -535,6 +536,8 @@ void Engine::InputPhase() {
   for (Key k : keyQueue_)
     if (k == Key::Back) backDown = true;
   keyQueue_.clear();
+  typedText = std::move(textQueue_);
+  textQueue_.clear();
   // The finger of the last frame: lifted ones are gone, held ones stand still unless an event says otherwise.
   if (finger.phase == Finger::Phase::Up || finger.phase == Finger::Phase::Lost) finger = {};
   else if (finger.phase != Finger::Phase::None) finger.phase = Finger::Phase::Holding;

@@ -71,6 +71,8 @@ class Engine {
   void RunUntil(double seconds, double dt = 1.0 / 60.0);
   void QueuePointer(PointerEvent e);
   void QueueKey(Key key);
+  /// Letters typed on a keyboard (UTF-8), "\b" for each erase; delivered at the next frame's input step.
+  void QueueText(const std::string& typed);
   /// Hooks run at fixed points of each frame (the headless runner's script, the analytics pump).
   void AddFrameStartHook(std::function<void()> hook);
   void AddFrameEndHook(std::function<void()> hook);
@@ -132,6 +134,7 @@ class Engine {
 
   // input state of the frame
   bool mouseDown = false, mouseHeld = false, mouseUp = false, backDown = false;
+  std::string typedText;  ///< this frame's typing (Input::TypedText)
   Vec3 mousePos{};
   Finger finger;  ///< the finger of this frame (Input::GetFinger)
   int targetFrameRate = 60;
@@ -194,6 +197,7 @@ class Engine {
   std::vector<std::function<void(float)>> physicsHooks_;
   std::deque<PointerEvent> pointerQueue_;
   std::vector<Key> keyQueue_;
+  std::string textQueue_;
   Ref<SceneObject> pressed_;
   Ref<Component> pressedButton_;
   // Tap mode: the object a tap picked up, where that tap went down, its glow, and the put-down tap.

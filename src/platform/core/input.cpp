@@ -38,6 +38,7 @@ TapMode& Taps() { return RunContext::Current().Get<TapMode>(); }
 void Input::SetTapMode(bool on) { Taps().tapMode = on; }
 bool Input::tapMode() { return Taps().tapMode; }
 
+std::string Input::TypedText() { return RunContext::Current().RunningEngine().typedText; }
 bool Input::KeyPressed(Key key) { return key == Key::Back && RunContext::Current().RunningEngine().backDown; }
 
 int Screen::width() { return RunContext::Current().RunningEngine().screenWidth(); }

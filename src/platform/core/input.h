@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer and key input: one pointer path for mouse, touch and scripted input, plus box colliders.
 #pragma once
+#include <string>
+
 #include "platform/core/collider.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -39,6 +41,8 @@ class Input {
   static bool PointerReleased(int button);
   static Vec3 pointerPosition();  ///< screen pixels, origin bottom-left
   static bool KeyPressed(Key key);
+  /// What was typed on a keyboard this frame (UTF-8 letters; "\b" for each erase); empty without one.
+  static std::string TypedText();
   /// Fingers on the screen this frame: 0 or 1 (one pointer path).
   static int fingerCount();
   static Finger GetFinger(int index);
