@@ -7,7 +7,7 @@
 #   (none)     all of it and what testing, fuzzing and benchmarking add (test.sh, CI, the other scripts)
 set -euo pipefail
 
-# What building and playing needs: the tool chain, the libraries, the fonts the game draws with and the voice.
+# What building and playing needs: the tool chain, the libraries, the fonts the game draws with and the voices.
 PLAY_PACKAGES=(
   cmake
   ninja-build
@@ -28,6 +28,8 @@ PLAY_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  python3-venv   # Piper's voices run in a virtual environment made at build time (tools/voice)
+  rubberband-cli # the Piper voice's animal calls are pitch-shifted
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
 PACKAGE_PACKAGES=(
