@@ -56,6 +56,9 @@ endif()
 
 add_executable(kinnoli_voice_gen tools/voice/generate_voice.cpp)
 target_link_libraries(kinnoli_voice_gen PRIVATE Threads::Threads kinnoli_clips kinnoli_warnings)
+# The voice check's measurements (tools/voice/voice_check.py).
+add_executable(kinnoli_clip_levels tools/voice/clip_levels.cpp)
+target_link_libraries(kinnoli_clip_levels PRIVATE kinnoli_clips kinnoli_warnings)
 
 set(KINNOLI_VOICE_TABLE_DIR ${PROJECT_SOURCE_DIR}/assets/voice)
 file(GLOB _kinnoli_voice_tables CONFIGURE_DEPENDS ${KINNOLI_VOICE_TABLE_DIR}/*.tsv)

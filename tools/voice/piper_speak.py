@@ -61,6 +61,15 @@ def sha256(path, block=1 << 20):
     return h.hexdigest()
 
 
+def default_cache():
+    """The voice cache folder when the build names none: as CMake's KINNOLI_VOICE_CACHE default."""
+    if os.environ.get("KINNOLI_VOICE_CACHE"):
+        return os.environ["KINNOLI_VOICE_CACHE"]
+    if os.geteuid() == 0:
+        return "/var/cache/kinnoli-voice"
+    return os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "kinnoli-voice")
+
+
 def venv_dir(cache):
     with open(REQUIREMENTS, "rb") as f:
         pins = hashlib.sha256(f.read()).hexdigest()[:12]
