@@ -162,7 +162,8 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
     Start(source, clip, chunk, oneShot, volume);
     return;
   }
-  const double now = Engine::Current().realtime();
+  engine_ = &source.engine();
+  const double now = engine_->realtime();
   // A source that speaks again restarts at once, as any Play does.
   if (!oneShot && speakingSource_ == &source && voices_.Speaking(now)) voices_.EndSpeaking(now);
   const long long id = ++nextVoice_;
@@ -237,7 +238,7 @@ void MixerAudio::FreeMusic() {
 
 void MixerAudio::Stop(AudioSource& source) {
   if (!open_) return;
-  if (speakingSource_ == &source) voices_.EndSpeaking(Engine::Current().realtime());
+  if (speakingSource_ == &source) voices_.EndSpeaking(source.engine().realtime());
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (it->source.Get() == &source) {
       voices_.Drop(it->id);
@@ -274,7 +275,8 @@ void MixerAudio::SetVolume(AudioSource& source, float volume) {
 }
 
 void MixerAudio::PollVoices() {
-  const double now = Engine::Current().realtime();
+  if (!engine_) return;  // no voice has played yet
+  const double now = engine_->realtime();
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (!it->source) {  // went away while waiting
       voices_.Drop(it->id);
@@ -313,7 +315,7 @@ void MixerAudio::Poll() {
     if (!c.raw) continue;
     AudioSource* source = c.source.Get();
     if (!source) {  // destroyed: its sounds end with it
-      if (ch == speakingChannel_ && c.raw == speakingSource_) voices_.EndSpeaking(Engine::Current().realtime());
+      if (ch == speakingChannel_ && c.raw == speakingSource_ && engine_) voices_.EndSpeaking(engine_->realtime());
       Mix_HaltChannel(ch);
       c = Channel{};
       continue;

@@ -20,6 +20,10 @@
 struct Mix_Chunk;
 struct _Mix_Music;
 
+namespace Kinnoli {
+class Engine;
+}
+
 namespace Kinnoli::Sdl {
 
 class MixerAudio : public AudioBackend {
@@ -135,6 +139,7 @@ class MixerAudio : public AudioBackend {
   long long nextVoice_ = 0;
   int speakingChannel_ = -1;                // the channel of the voice line speaking, -1: none
   const AudioSource* speakingSource_ = nullptr;
+  const Engine* engine_ = nullptr;          // the clock of the voices: the engine of the last voice line
   float duck_ = 1;
   double lastPoll_ = -1;
   Limiter limiter_;
