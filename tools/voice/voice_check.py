@@ -32,6 +32,7 @@ import piper_speak  # noqa: E402  (its environment and cache)
 
 TARGET_LUFS, LUFS_TOLERANCE, PEAK_CEILING, MAX_SILENCE = -18.0, 1.0, -1.0, 0.2
 LISTED_CER = 0.5
+PAD_SECONDS = 0.3
 # Our locale folders and the recogniser's language codes.
 LANGUAGES = {"en": "en", "id": "id", "cmn": "zh", "es-419": "es", "ar": "ar", "pt-br": "pt", "ru": "ru",
              "fr-fr": "fr", "de": "de", "it": "it", "ja": "ja", "tr": "tr", "hi": "hi"}
@@ -98,7 +99,10 @@ def hear(job):
     import whisper_numpy
 
     name, raw, rate, language = job
-    samples = np.fromfile(raw, dtype=np.float32)
+    # The recogniser mishears a word that starts at its very first sample: it hears it with a little
+    # silence around it, as it was trained.
+    pad = np.zeros(int(PAD_SECONDS * rate), dtype=np.float32)
+    samples = np.concatenate([pad, np.fromfile(raw, dtype=np.float32), pad])
     return name, _model["m"].transcribe(whisper_numpy.resample(samples, rate), language)
 
 
