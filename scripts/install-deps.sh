@@ -30,6 +30,7 @@ PLAY_PACKAGES=(
   espeak-ng
   python3-venv   # Piper's voices run in a virtual environment made at build time (tools/voice)
   rubberband-cli # the Piper voice's animal calls are pitch-shifted
+  gettext  # msgfmt compiles the translations (po/) at build time
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
 PACKAGE_PACKAGES=(
