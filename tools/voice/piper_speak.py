@@ -3,6 +3,8 @@
 """Speaks phrases with Piper's neural voices for the voice generator (kinnoli_voice_gen runs this).
 
 Usage: piper_speak.py --jobs FILE --results FILE --cache DIR [--models DIR]
+       piper_speak.py --prepare [--cache DIR]   (the environment and piper_voices.tsv's voices, fetched
+                                                 now, so that a later build needs no network)
   FILE (jobs)     locale<TAB>voice<TAB>length scale<TAB>text<TAB>WAV to write, one clip a line
   FILE (results)  written: locale<TAB>ok|none<TAB>voice<TAB>model sha256<TAB>tool version<TAB>why not
   DIR (cache)     the virtual environment (pinned by requirements.txt beside this file), the models fetched
@@ -237,23 +239,43 @@ def inside(args, jobs):
     return 0
 
 
+def prepare(args):
+    """Fetches every voice piper_voices.tsv names into the cache; one line each."""
+    ok = True
+    with open(os.path.join(HERE, "piper_voices.tsv"), encoding="utf-8") as f:
+        voices = [line.split("\t")[1] for line in f if line.strip() and not line.startswith("#")]
+    for voice in voices:
+        model, why = find_model(voice, args.models, args.cache)
+        print("voice: " + (voice + " at hand in " + args.cache if model else voice + " not at hand: " + why))
+        ok = ok and bool(model)
+    return 0 if ok else 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--jobs", required=True)
-    parser.add_argument("--results", required=True)
-    parser.add_argument("--cache", required=True)
+    parser.add_argument("--prepare", action="store_true")
+    parser.add_argument("--jobs", default="")
+    parser.add_argument("--results", default="")
+    parser.add_argument("--cache", default=default_cache())
     parser.add_argument("--models", default="")
     parser.add_argument("--workers", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
-    jobs = read_jobs(args.jobs)
+    if not args.prepare and not (args.jobs and args.results):
+        parser.error("--jobs and --results are needed (or --prepare)")
+    jobs = [] if args.prepare else read_jobs(args.jobs)
     if args.inside:
         os.environ.setdefault("HF_HUB_DISABLE_PROGRESS_BARS", "1")
-        return inside(args, jobs)
+        return prepare(args) if args.prepare else inside(args, jobs)
     python, why = ensure_venv(args.cache)
     if not python:
+        if args.prepare:
+            print("voice: " + why, file=sys.stderr)
+            return 1
         return give_up(args, jobs, why)
     run = subprocess.run([python, os.path.abspath(__file__), "--inside"] + sys.argv[1:])
+    if args.prepare:
+        return run.returncode
     if run.returncode != 0 and not os.path.exists(args.results):
         return give_up(args, jobs, "Piper's environment failed (exit %d)" % run.returncode)
     return 0
