@@ -8,7 +8,7 @@
 #   (none)     all of it and what testing, fuzzing and benchmarking add (test.sh, CI, the other scripts)
 set -euo pipefail
 
-# What building and playing needs: the tool chain, the libraries, the fonts the game draws with, the voice and
+# What building and playing needs: the tool chain, the libraries, the fonts the game draws with, the voices and
 # the icon drawer.
 PLAY_PACKAGES=(
   cmake
@@ -30,6 +30,8 @@ PLAY_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  python3-venv   # Piper's voices run in a virtual environment made at build time (tools/voice)
+  rubberband-cli # the Piper voice's animal calls are pitch-shifted
   librsvg2-bin  # rsvg-convert draws the menu icons from the SVG
   gettext  # msgfmt compiles the translations (po/) at build time
 )
