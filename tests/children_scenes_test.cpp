@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
+#include <tuple>
+
 #include "app/children.h"
 #include "corner_world.h"
 #include "platform/core/input.h"
@@ -172,6 +176,82 @@ TEST_F(ChildrenTest, TheWeekPageShowsTheChosenChildsRecords) {
   EXPECT_FALSE(IsActive("Day 5"));
   EXPECT_EQ(minutesOn("Day 4"), "14");
 }
+
+// The week chart for a made-up week, left to right and right to left: no bar's number is crossed by the
+// daily limit's line, none runs into the limit's legend above the chart, and none sinks below the ground.
+struct ChartCase {
+  const char* name;
+  int limit;                  ///< minutes a day, 0 none
+  std::array<int, 7> minutes;  ///< the last 7 days, today last
+  bool fourWeeks;
+};
+void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
+
+class WeekChartTest : public ChildrenTest, public ::testing::WithParamInterface<std::tuple<ChartCase, const char*>> {};
+
+TEST_P(WeekChartTest, NoNumberIsCrossedByTheLimitLineOrTheLegend) {
+  const auto& [c, language] = GetParam();
+  const int before = Localization::SelectedIndex();
+  const auto& locales = Localization::AvailableLocales();
+  for (size_t i = 0; i < locales.size(); ++i)
+    if (locales[i].code == std::string(language)) Localization::Select(static_cast<int>(i));
+  ASSERT_EQ(Localization::Selected().code, language);
+  Family(1);
+  profiles_->picked = true;
+  for (int i = 0; i < 7; ++i)
+    if (c.minutes[i] > 0) PlayRecord::AddSeconds({kDay.year, kDay.month, kDay.day - 6 + i}, "PlayDuckBoat", c.minutes[i] * 60);
+  Prefs::SetInt(PlayTime::PlayTimeLimitKey, c.limit);
+  Boot();
+  OpenCorner();
+  Click(w, "CornerWeek");
+  if (c.fourWeeks) Click(w, "FourWeeks");
+  ASSERT_TRUE(IsActive("WeekPage"));
+
+  auto overlap = [](const Bounds& a, const Bounds& b) {
+    return std::fabs(a.center.x - b.center.x) * 2 < a.size.x + b.size.x &&
+           std::fabs(a.center.y - b.center.y) * 2 < a.size.y + b.size.y;
+  };
+  const bool withLine = c.limit > 0 && !c.fourWeeks;
+  const WeekPage& page = *SceneObject::FindByName("WeekPage")->Get<WeekPage>();
+  ASSERT_TRUE(page.limitLine && page.limitLabel);
+  EXPECT_EQ(page.limitLine->activeInTree(), withLine);
+  EXPECT_EQ(page.limitLabel->owner().activeInTree(), withLine);
+  const Bounds line = page.limitLine->Get<Image>()->bounds();
+  const Bounds legend = page.limitLabel->bounds();
+  const float ground = SceneObject::FindByName("Chart")->transform.position().y;
+  int shown = 0;
+  for (const WeekPage::Bar& bar : page.bars) {
+    if (!bar.column->activeInTree()) continue;
+    ++shown;
+    const Bounds box = bar.minutes->bounds();
+    SCOPED_TRACE(bar.column->name + ", " + bar.minutes->text + " min");
+    ASSERT_GT(box.size.x, 0);
+    ASSERT_GT(box.size.y, 0);
+    if (withLine) {
+      EXPECT_FALSE(overlap(box, line)) << "the limit line crosses the number at y " << box.center.y << ", the line at "
+                                       << line.center.y;
+      EXPECT_FALSE(overlap(box, legend)) << "the number runs into the legend";
+    }
+    EXPECT_GE(box.center.y - box.size.y / 2, ground) << "below the ground";
+  }
+  EXPECT_EQ(shown, c.fourWeeks ? 4 : 7);
+  Localization::Select(before);
+}
+
+constexpr ChartCase kChartCases[] = {
+    {"JustUnder", 30, {28, 27, 29, 26, 24, 45, 22}, false},
+    {"Equal", 30, {30, 30, 15, 30, 0, 30, 29}, false},
+    {"JustOver", 30, {31, 32, 29, 33, 30, 28, 31}, false},
+    {"FarOver", 30, {120, 29, 28, 5, 0, 31, 90}, false},
+    {"NothingPlayed", 10, {0, 0, 0, 0, 0, 0, 0}, false},
+    {"ShortBarsUnderASmallLimit", 10, {9, 8, 11, 60, 0, 10, 7}, false},
+    {"FourWeeks", 30, {28, 27, 29, 26, 24, 45, 22}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charts, WeekChartTest, ::testing::Combine(::testing::ValuesIn(kChartCases), ::testing::Values("en", "ar")),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param);
+                         });
 
 }  // namespace
 }  // namespace Kinnoli::Testing::Corner

@@ -158,12 +158,27 @@ void WeekPage::Open() {
 
 void WeekPage::Close() { owner().SetActive(false); }
 
+float WeekPage::NumberY(float height, float line) const {
+  constexpr float kGap = 0.12f;  // between a bar's top and its number's box
+  const float half = numberSize / 2;
+  const float above = height + kGap + half;
+  if (line < 0) return above;
+  const float clear = lineThickness / 2 + kLineClearance;
+  auto crossed = [&](float y) { return y - half < line + clear && y + half > line - clear; };
+  if (!crossed(above)) return above;
+  // A bar just under the limit: the number inside its top still reads as the bar's, and under the line.
+  const float inside = height - kGap - half;
+  if (inside - half >= kGap / 2 && !crossed(inside)) return inside;
+  return line + clear + half;
+}
+
 void WeekPage::Show(bool fourWeeks) {
   fourWeeks_ = fourWeeks;
   const WeekSummary s = Summarize(PlayRecord::Store(), LocalDate::Now(), fourWeeks, PlayTime::LimitMinutes());
   const bool rtl = Localization::SelectedIsRightToLeft();
   const float top = static_cast<float>(std::max(s.mostMinutes, 10));  // a quiet week still has a scale
   const size_t count = s.minutes.size();
+  const float line = s.limitMinutes > 0 ? chartHeight * static_cast<float>(s.limitMinutes) / top : -1;
   // Read right to left, the chart sits on the other side and its days run from the right.
   auto placeX = [&](size_t i) {
     const float x = chartX + (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * barPitch *
@@ -185,15 +200,15 @@ void WeekPage::Show(bool fourWeeks) {
       b.bar->owner().transform.localPosition = {0, h / 2, 0};
     }
     if (b.minutes) {
-      b.minutes->text = std::to_string(s.minutes[i]);
-      b.minutes->owner().transform.localPosition = {0, h + 0.3f, 0};
+      FitText(*b.minutes, std::to_string(s.minutes[i]), numberSize, barPitch);
+      b.minutes->owner().transform.localPosition = {0, NumberY(h, line), 0};
     }
     if (b.day) b.day->text = fourWeeks ? s.starts[i].Format("dd.MM") : s.starts[i].Format("dd");
   }
   if (limitLine) {
     limitLine->SetActive(s.limitMinutes > 0);
     Vec3 at = limitLine->transform.localPosition;
-    at.y = chartHeight * static_cast<float>(s.limitMinutes) / top;
+    at.y = std::max(0.0f, line);
     at.x = rtl ? -chartX : chartX;
     limitLine->transform.localPosition = at;
   }

@@ -91,6 +91,8 @@ class WeekPage : public Component {
   float barWidth = 1.0f;
   float barPitch = 1.35f;
   float chartX = -3.2f;           ///< the chart's centre, left-to-right reading
+  float numberSize = 0.36f;       ///< line height of a bar's number
+  float lineThickness = 0.07f;    ///< of the limit's line
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
 
   void Open();
@@ -98,6 +100,12 @@ class WeekPage : public Component {
   /// Shows the last 7 days, or with `fourWeeks` the last 4 weeks, from the chosen child's records.
   void Show(bool fourWeeks);
   bool fourWeeks() const { return fourWeeks_; }
+  /// Where a bar `height` high has its number (its centre, above the bar's foot) with the limit's line at
+  /// `line` (below 0: none): over the bar, or where the line would cross it, inside the bar's top, or
+  /// above the line when the bar is too short to hold it.
+  float NumberY(float height, float line) const;
+  /// Clear space kept between the limit's line and any number.
+  static constexpr float kLineClearance = 0.06f;
 
  private:
   bool fourWeeks_ = false;

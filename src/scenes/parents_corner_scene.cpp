@@ -382,12 +382,12 @@ void AddWeekPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
   for (int i = 0; i < 7; ++i) {
     SceneObject& column = MakeChild(chart, "Day " + std::to_string(i + 1));
     Image* bar = AddImage(MakeChild(column, "Bar"), "shape:rounded_rect", {week->barWidth, 0.1f}, kPageOrder + 3, kBarColor);
-    Text* minutes = AddText(MakeChild(column, "Minutes"), "0", 0.36f, kPageOrder + 4, kInk);
+    Text* minutes = AddText(MakeChild(column, "Minutes"), "0", week->numberSize, kPageOrder + 4, kInk);
     Text* day = AddText(MakeChild(column, "Date", {0, -0.35f, 0}), "", 0.3f, kPageOrder + 4, kInk);
     week->bars.push_back({&column, bar, minutes, day});
   }
   SceneObject& line = MakeChild(chart, "Limit", {kChartX, 0, 0});
-  AddImage(line, "shape:rounded_rect", {7 * week->barPitch + 0.2f, 0.07f}, kPageOrder + 5, kLimitColor);
+  AddImage(line, "shape:rounded_rect", {7 * week->barPitch + 0.2f, week->lineThickness}, kPageOrder + 5, kLimitColor);
   // Named above the chart, in the line's colour, where no bar's number runs into it.
   SceneObject& legend = MakeChild(page, "LimitLegend", {kChartX, 3.15f, 0});
   corner->mirrored.push_back({&legend, kChartX});
