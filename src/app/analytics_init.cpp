@@ -13,6 +13,7 @@ std::atomic<bool> g_ready{false};
 // Guards the queue and the ready transition together, so no event can slip past a flush out of order.
 std::mutex g_mutex;
 std::deque<std::string> g_pending;
+bool g_overflowTold = false;
 
 void Send(const std::string& name) { Analytics::Service().LogEvent(name); }
 }  // namespace
@@ -28,6 +29,7 @@ void AnalyticsInit::ResetClassState() {
   std::lock_guard lock(g_mutex);
   g_ready = false;
   g_pending.clear();
+  g_overflowTold = false;
 }
 
 void AnalyticsInit::LogEvent(const std::string& eventName) {
@@ -42,6 +44,13 @@ void AnalyticsInit::LogEvent(const std::string& eventName) {
     return;
   }
   Log::Warning("[Tallyo] Tallyo belum siap, antrikan event: " + eventName);
+  if (g_pending.size() >= kMaxPending) {
+    if (!g_overflowTold)
+      Log::Warning("Analytics: " + std::to_string(kMaxPending) +
+                   " events are waiting for the service; the oldest is dropped for each new one");
+    g_overflowTold = true;
+    g_pending.pop_front();
+  }
   g_pending.push_back(eventName);
 }
 

@@ -174,17 +174,22 @@ class DataFolderLock {
   Result Take(const fs::path& dir, std::string& why) {
     const fs::path file = dir / "kinnoli.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int err = errno;
     // A read-only folder can still be locked through a lock file that is already there.
-    if (fd_ < 0 && (errno == EROFS || errno == EACCES)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 && (err == EROFS || err == EACCES)) {
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      // No lock file there: the reason is still that the folder takes no new file.
+      if (fd_ < 0 && errno != ENOENT) err = errno;
+    }
     if (fd_ < 0) {
-      why = std::strerror(errno);
+      why = std::strerror(err);
       return Result::NotPossible;
     }
     int rc = 0;
     do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     if (rc == 0) return Result::Taken;
-    const int err = errno;
+    err = errno;
     ::close(fd_);
     fd_ = -1;
     if (err == EWOULDBLOCK) return Result::HeldElsewhere;
@@ -307,6 +312,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   if (locked == DataFolderLock::Result::NotPossible)
     Log::Warning("cannot lock the data folder " + dataDir + " (" + lockWhy +
                  "); a second copy of the game on it would not be noticed");
+  // The lines above and the services' own name their parts; this one tells a parent what it means.
+  if (::access(dataDir.c_str(), W_OK | X_OK) != 0)
+    Log::Warning("Progress cannot be saved in " + dataDir + " (" + std::strerror(errno) +
+                 "): the games play on, but new stickers and changed settings are lost when the game "
+                 "closes. Pass --data-dir with a folder the game may write to.");
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed
