@@ -467,6 +467,16 @@ TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroye
   w.Frames(1);
   Localization::Select(kHindi);
   EXPECT_EQ(delivered, (std::vector<std::string>{"voice/en/praise_2", "voice/id/praise_2"}));
+
+  // A long run in one language: every scene's speakers come and go, and their listeners with them.
+  const size_t before = Localization::SelectionListenerCount();
+  for (int scene = 0; scene < 500; ++scene) {
+    SceneObject& speaker = w.engine.CreateObject("Speaker");
+    speaker.Add<LocalizeAudioClipEvent>()->SetEntry("praise_1");
+    Destroy(&speaker);
+    w.Frames(1);
+  }
+  EXPECT_LE(Localization::SelectionListenerCount(), before + 1);
 }
 
 }  // namespace

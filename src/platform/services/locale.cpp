@@ -67,12 +67,17 @@ void Localization::Select(int index) {
 }
 
 void Localization::AddSelectionListener(std::function<void()> listener, LifeToken owner) {
+  // Every scene's voice objects add one, and a run may play all afternoon in one language: those of
+  // objects that are gone go here too, not only when the language changes.
+  std::erase_if(g_listeners, [](const SelectionListener& l) { return !l.Alive(); });
   SelectionListener l;
   l.call = std::move(listener);
   l.owned = owner != nullptr;
   l.owner = owner;
   g_listeners.push_back(std::move(l));
 }
+
+size_t Localization::SelectionListenerCount() { return g_listeners.size(); }
 
 void Localization::SetSystemLanguages(std::vector<std::string> languages) { g_systemLanguages = std::move(languages); }
 
