@@ -40,8 +40,8 @@ declare -A seen=()
 
 # A build with UBSan must also check floats converted to ints they do not fit (GCC's "undefined" leaves
 # that out; CMakeLists.txt names it): a storm without it would pass over such a fault.
-if nm -D --undefined-only "$bin" 2>/dev/null | grep -q '__ubsan_handle_' &&
-  ! nm -D --undefined-only "$bin" | grep -q '__ubsan_handle_float_cast_overflow'; then
+undefined="$(nm -D --undefined-only "$bin" 2>/dev/null || true)"
+if [[ "$undefined" == *__ubsan_handle_* && "$undefined" != *__ubsan_handle_float_cast_overflow* ]]; then
   echo "storm: $bin checks undefined behaviour but not float-to-int overflow (-fsanitize=float-cast-overflow)" >&2
   exit 2
 fi
