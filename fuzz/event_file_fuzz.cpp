@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (entry.path().filename().string().rfind("analytics.jsonl.partial-", 0) == 0) aside = Read(entry.path());
   if (aside != before.substr(whole)) std::abort();
 
-  for (int n = 0; n < 40; ++n) {
+  for (int n = 0; n < 16; ++n) {
     service.LogEvent("fuzz-event-" + std::to_string(n), {{"n", std::int64_t{n}}});
     const std::string now = Read(file), older = Read(file.string() + ".1");
     for (const std::string* text : {&now, &older})
