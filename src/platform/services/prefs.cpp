@@ -24,6 +24,7 @@
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/services/trace.h"
+#include "platform/core/utf8.h"
 
 namespace Kinnoli {
 namespace fs = std::filesystem;
@@ -209,10 +210,9 @@ struct Parsed {
   int droppedOrChanged = 0;
 };
 
-/// One line into `out`. Returns "" when the line was taken as written, else what was wrong with it;
-/// `kept` says whether a (brought back into range) value was still taken.
-std::string ParseLine(std::string_view line, Values& out, bool& kept) {
-  kept = false;
+/// One line into `out`. Returns "" when the line was taken as written, else what was wrong with it
+/// (a number brought back into its range is taken, and noted all the same).
+std::string ParseLine(std::string_view line, Values& out) {
   size_t tab1 = line.find('\t');
   size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
   if (tab2 == std::string_view::npos) return "missing fields";
@@ -221,21 +221,19 @@ std::string ParseLine(std::string_view line, Values& out, bool& kept) {
   std::string_view field = line.substr(tab2 + 1);
   std::string key, why;
   if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key, why)) return why;
-  if (out.count(key)) return "a second " + Json::Quote(key) + "; the first one is kept";  // we never write one
+  if (out.count(key)) return "a second " + Utf8::QuotedName(key) + "; the first one is kept";  // we never write one
   const NumberRange* range = RangeOf(key);
   // A number outside its key's range: held at the nearest end or dropped, as the key asks.
   auto checked = [&](double value, auto store) -> std::string {
     if (range && !(value >= range->min && value <= range->max)) {
-      std::string note = Json::Quote(key) + " " + std::string(field) + " is outside " + NumberText(range->min) +
+      std::string note = Utf8::QuotedName(key) + " " + std::string(field) + " is outside " + NumberText(range->min) +
                          ".." + NumberText(range->max);
       if (range->outside == Outside::Drop) return note;
       const double nearest = value < range->min ? range->min : range->max;  // NaN counts as too big
       store(nearest);
-      kept = true;
       return note + ", kept as " + NumberText(nearest);
     }
     store(value);
-    kept = true;
     return "";
   };
   if (type == "i") {
@@ -255,7 +253,6 @@ std::string ParseLine(std::string_view line, Values& out, bool& kept) {
     std::string value;
     if (!Unescape(field, value, why)) return why;
     out.emplace(std::move(key), std::move(value));
-    kept = true;
     return "";
   }
   return "unknown type";
@@ -288,8 +285,7 @@ Parsed Parse(std::string_view bytes) {
       if (line != kHeader) note(lineNo, "bad header");
       continue;
     }
-    bool kept = false;
-    if (std::string why = ParseLine(line, parsed.values, kept); !why.empty()) note(lineNo, why);
+    if (std::string why = ParseLine(line, parsed.values); !why.empty()) note(lineNo, why);
   }
   return parsed;
 }
