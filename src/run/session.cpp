@@ -33,6 +33,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
+#include "platform/services/system_settings.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/services/trace.h"
@@ -338,6 +339,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   s->engine = std::make_unique<Engine>();
   s->store->Load();
   Prefs::Use(s->store.get());
+  // The computer's own settings lie under this user's (defaults and locks): read once, before any is asked.
+  SystemSettings::Use(SystemSettings::Read(SystemSettings::DefaultPath()));
+  if (const SystemSettings& system = SystemSettings::Current(); !system.empty())
+    Log::Info("System settings: " + std::to_string(system.size()) + " from " + system.source() + ", " +
+              std::to_string(system.lockedCount()) + " of them locked.");
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
@@ -421,6 +427,7 @@ int Session::Close() {
   SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
+  SystemSettings::Use({});
   Analytics::Use(nullptr);
   s.service.reset();  // hands its last lines to the writer
   s.writer->Wait();

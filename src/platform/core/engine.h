@@ -90,6 +90,8 @@ class Engine {
   void Visit(const std::function<void(SceneObject&)>& visit, bool includeInactive) const;
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   ActiveScene activeScene() const { return active_; }
+  /// Counts scene loads: a new number for every load, the same scene loaded again included.
+  int sceneSerial() const { return currentSceneId_; }
   void DumpTree(std::ostream& out) const;
   /// Pointer press at a world point, as the input step would deliver it (the object that would get it).
   SceneObject* HitTest(Vec2 world) const;
