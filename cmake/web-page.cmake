@@ -57,8 +57,10 @@ target_link_options(kinnoli PRIVATE
   # SDL's audio calls these JS helpers; named from a file, as a '$' would not survive the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library-funcs.json)
 
-# Beside the page: manifest, icon and service worker (its file list is written by scripts/web.sh).
+# Beside the page: manifest, icon, the privacy page and service worker (its file list is written by
+# scripts/web.sh).
 foreach(file manifest.webmanifest)
   configure_file(${_web_dir}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/assets/icons/kinnoli.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/privacy.html ${CMAKE_BINARY_DIR}/privacy.html COPYONLY)

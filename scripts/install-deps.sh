@@ -7,7 +7,8 @@
 #   (none)     all of it and what testing, fuzzing and benchmarking add (test.sh, CI, the other scripts)
 set -euo pipefail
 
-# What building and playing needs: the tool chain, the libraries, the fonts the game draws with and the voice.
+# What building and playing needs: the tool chain, the libraries, the fonts the game draws with, the voice and
+# the icon drawer.
 PLAY_PACKAGES=(
   cmake
   ninja-build
@@ -28,6 +29,7 @@ PLAY_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  librsvg2-bin  # rsvg-convert draws the menu icons from the SVG
   gettext  # msgfmt compiles the translations (po/) at build time
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.

@@ -241,7 +241,7 @@ PY
 # The service worker's list: every file the page loads, and a version that changes with any of them.
 write_service_worker() {
   local files=(index.html index.js index.wasm index.data index.worker.js manifest.webmanifest icon.svg
-    voice-packs.json)
+    privacy.html voice-packs.json)
   local pack
   for pack in "$out"/voice-*.pack; do [[ -f "$pack" ]] && files+=("$(basename "$pack")"); done
   local f list="\"./\"" version

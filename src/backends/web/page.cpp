@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "platform/media/asset_groups.h"
 #include "platform/media/assets.h"
 #include "platform/services/device.h"
+#include "platform/services/settings.h"
 #include "platform/media/hint.h"
 #include "platform/core/json.h"
 #include "platform/services/locale.h"
@@ -48,6 +50,11 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 });
 
 EM_JS(double, PageAgeMs, (), { return performance.now(); });
+
+// The privacy page beside the game's own page, which the service worker keeps for offline visits.
+EM_JS(char*, PrivacyPageAddress, (), {
+  return stringToNewUTF8(new URL("privacy.html", location.href).href);
+});
 
 // 0 while the language's voice pack is on its way, 1 once it is unpacked, 2 when it could not be had.
 EM_JS(int, VoicePackState, (const char* code), {
@@ -192,6 +199,10 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
   Engine& engine = page->session->engine();
   if (page->audio->isOpen()) engine.SetAudioBackend(page->audio.get());
   App::SetOpenUrlEnabled(true);
+  if (char* privacy = PrivacyPageAddress()) {
+    AppSettings::Current().privacyPolicyUrl = privacy;
+    free(privacy);
+  }
   // The parental gate's page opener: argv is {opener, url}.
   App::SetUrlSpawner([](const std::vector<std::string>& argv) {
     if (argv.size() < 2) return EINVAL;
