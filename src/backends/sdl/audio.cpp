@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "platform/core/engine.h"
@@ -138,8 +140,14 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
     Mix_HaltMusic();
     FreeMusic();
     music_.path = clip.path;
-    music_.stream = Mix_LoadMUS(clip.path.c_str());
+    // Read whole here: the mixer's thread decodes from memory and never waits on a file (in the browser
+    // a file read off the main thread waits for the main thread, which may be waiting for the mixer).
+    if (std::ifstream in{clip.path, std::ios::binary})
+      music_.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    SDL_RWops* rw = music_.bytes.empty() ? nullptr : SDL_RWFromConstMem(music_.bytes.data(), static_cast<int>(music_.bytes.size()));
+    music_.stream = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_.stream) {
+      if (!rw) SDL_SetError("cannot read the file");
       Log::Warning("cannot load music " + clip.path + " (" + Mix_GetError() + "); it stays silent");
       return;
     }

@@ -62,6 +62,7 @@ class MixerAudio : public AudioBackend {
     Ref<AudioSource> source;
     const AudioSource* raw = nullptr;
     std::string path;
+    std::string bytes;  // the whole track, which the stream decodes from (freed after it)
     _Mix_Music* stream = nullptr;
     float scale = 1;
     int applied = -1;

@@ -18,6 +18,7 @@
 #include "backends/sdl/audio.h"
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
+#include "backends/web/sound_out.h"
 #include "backends/web/storage.h"
 #include "platform/media/asset_groups.h"
 #include "platform/media/assets.h"
@@ -59,6 +60,11 @@ EM_JS(char*, PrivacyPageAddress, (), {
 // 0 while the language's voice pack is on its way, 1 once it is unpacked, 2 when it could not be had.
 EM_JS(int, VoicePackState, (const char* code), {
   return Module.kinnoliVoicePack ? Module.kinnoliVoicePack(UTF8ToString(code)) : 1;
+});
+
+// The page's loading picture stays until the game has drawn its first frame.
+EM_JS(void, ShowFirstFrame, (), {
+  if (typeof Module.kinnoliFirstFrame === "function") Module.kinnoliFirstFrame();
 });
 
 EM_JS(void, ShowEnded, (), {
@@ -136,6 +142,7 @@ void Frame(void* arg) {
   page.last = now;
   engine.Step(dt);
   page.audio->Poll();
+  PumpSound();
   if (page.sceneLoaded) {
     page.sceneLoaded = false;
     page.scene->PrepareNewScene(engine);
@@ -151,6 +158,7 @@ void Frame(void* arg) {
   if (page.firstFrame) {
     page.firstFrame = false;
     emscripten_log(EM_LOG_CONSOLE, "kinnoli: first frame after %d ms", static_cast<int>(PageAgeMs()));
+    ShowFirstFrame();
   }
   page.storage.Follow();
   // Not every language's voices are loaded as a group: the chosen one's pack is fetched whatever asked.
@@ -188,6 +196,7 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
     return 1;
   }
   page->audio = std::make_unique<Sdl::MixerAudio>();
+  PrepareSoundOut();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
   else
