@@ -133,6 +133,12 @@ TEST(AnalyticsInitTest, FailedCheckKeepsQueuingAndSurvivesSceneLoads) {
   AnalyticsInit::LogEvent("b");
   EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: b"), 1);
   EXPECT_EQ(AnalyticsInit::PendingCount(), 2u);
+  // The check never comes back: an afternoon's events must not pile up in memory.
+  for (size_t i = 0; i < 3 * AnalyticsInit::kMaxPending; ++i) AnalyticsInit::LogEvent("e" + std::to_string(i));
+  EXPECT_EQ(AnalyticsInit::PendingCount(), AnalyticsInit::kMaxPending);
+  int told = 0;
+  for (auto& e : w.Events("log")) told += e.Text("text").find("events are waiting for the service") != std::string::npos;
+  EXPECT_EQ(told, 1);
 }
 
 TEST(AnalyticsInitTest, FailedSendsAreLoggedAndDropped) {

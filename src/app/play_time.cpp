@@ -2,6 +2,7 @@
 #include "app/play_time.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/closing_script.h"
 #include "app/game_end.h"
@@ -30,6 +31,11 @@ void PlayTime::SetLimitMinutes(int minutes) {
   }
   Prefs::SetInt(PlayTimeLimitKey, minutes);
   Prefs::Save();
+}
+
+int PlayTime::usedSeconds() const {
+  constexpr double kMost = std::numeric_limits<int>::max();
+  return used_ < kMost ? static_cast<int>(used_) : std::numeric_limits<int>::max();
 }
 
 PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
