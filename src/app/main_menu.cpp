@@ -85,6 +85,24 @@ void MainMenu::SetShown(const std::string& entry, bool shown) {
   Prefs::Save();
 }
 
+void MenuGrid::Arrange() {
+  std::vector<SceneObject*> shown;
+  for (const Tile& t : tiles) {
+    if (!t.object) continue;
+    const bool show = MainMenu::IsShown(t.entry);
+    if (t.object->active() != show) t.object->SetActive(show);
+    if (show) shown.push_back(t.object.Get());
+  }
+  const int count = static_cast<int>(shown.size());
+  for (int slot = 0; slot < count; ++slot) {
+    const int row = slot / columns;
+    const int inRow = std::min(columns, count - row * columns);
+    const float x = (static_cast<float>(slot % columns) - static_cast<float>(inRow - 1) / 2.0f) * columnPitch;
+    const float y = topRowY - static_cast<float>(row) * rowPitch;
+    shown[static_cast<size_t>(slot)]->transform.localPosition = {x, y, 0};
+  }
+}
+
 void MainMenu::LogPlayEvent(const std::string& eventName) {
   try {
     Analytics::Service().LogEvent(eventName);

@@ -69,4 +69,22 @@ class MainMenu : public Component {
   double leaveHintUntil_ = -1;  ///< real time; a Back before it quits
 };
 
+/// The menu's tiles in menu order: the ones the family lets it show stand in rows, gaps closed up and a
+/// short last row centred; the hidden ones are switched off.
+class MenuGrid : public Component {
+ public:
+  struct Tile {
+    std::string entry;
+    Ref<SceneObject> object;
+  };
+  std::vector<Tile> tiles;
+  int columns = 6;
+  float columnPitch = 2.4f;
+  float rowPitch = 2.2f;
+  float topRowY = 3.0f;
+
+  /// Places the tiles again from the stored choice (at the start, and when the parents' corner closes).
+  void Arrange();
+};
+
 }  // namespace Kinnoli

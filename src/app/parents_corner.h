@@ -3,6 +3,7 @@
 // play by tapping, the second language for names, the loudness of music, voices and sounds, the games the
 // menu shows, erasing the album, the policy pages and the one Quit of kiosk mode.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,8 @@ class ParentsCorner : public Component {
   Ref<Text> previousArrow, nextArrow;  ///< they swap for right-to-left reading, pointing outwards
   /// Where the close button leads: false = the panel just closes; true = back to the menu (bedtime).
   bool closeGoesToMenu = false;
+  /// Runs when the panel closes (the menu closes up round the games just hidden); may be empty.
+  std::function<void()> closed;
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   Color otherColor{1, 1, 1, 1};
 
