@@ -33,8 +33,6 @@ void PlayTime::SetLimitMinutes(int minutes) {
 
 PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
 
-std::string PlayTime::Today() { return LocalDate::Now().Format("yyyy-MM-dd"); }
-
 void PlayTime::OnCreate() {
   day_ = Prefs::GetString(PlayTimeDayKey, "");
   used_ = std::max(0, Prefs::GetInt(PlayTimeUsedKey, 0));
@@ -55,7 +53,9 @@ bool PlayTime::timeUp() const {
 }
 
 bool PlayTime::RollDay() {
-  const std::string today = Today();
+  // Formatting the day every frame was a twelfth of a headless game's work; it changes only at midnight.
+  if (!dayWatch_.Due()) return false;
+  const std::string today = dayWatch_.Read().Format("yyyy-MM-dd");
   if (today == day_) return false;
   const bool first = day_.empty();
   day_ = today;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/services/device.h"
 
 namespace Kinnoli {
 
@@ -54,9 +55,9 @@ class PlayTime : public Component {
   /// Starts the counts afresh when the local day is not the one they are for; true when a day ended.
   bool RollDay();
   void StoreUsed();
-  static std::string Today();
 
   std::string day_;
+  LocalDayWatch dayWatch_;
   double used_ = 0;
   int granted_ = 0;
   int storedUsed_ = -1;

@@ -27,6 +27,7 @@ std::string g_dataDir;
 bool g_openUrl = false;
 App::Spawner g_spawner;
 std::optional<LocalDate> g_dateOverride;
+std::uint64_t g_dateOverrides = 0;  // Override calls so far: a day watch reads the day again after one
 bool g_kiosk = false;
 bool g_kioskHeld = false;
 
@@ -184,7 +185,35 @@ LocalDate LocalDate::FromInstant(std::time_t utc) {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void LocalDate::Override(std::optional<LocalDate> date) { g_dateOverride = date; }
+void LocalDate::Override(std::optional<LocalDate> date) {
+  g_dateOverride = date;
+  ++g_dateOverrides;
+}
+
+bool LocalDayWatch::Due(std::time_t now) const {
+  if (!read_ || overrides_ != g_dateOverrides) return true;
+  return !g_dateOverride && (now < start_ || now >= end_);
+}
+
+LocalDate LocalDayWatch::Read(std::time_t now) {
+  read_ = true;
+  overrides_ = g_dateOverrides;
+  const LocalDate day = g_dateOverride ? *g_dateOverride : LocalDate::FromInstant(now);
+  // The local midnights around `now` (mktime rolls the 32nd over into the next month).
+  std::tm local{};
+  if (!localtime_r(&now, &local)) {
+    start_ = end_ = now;  // read again next time
+    return day;
+  }
+  local.tm_hour = local.tm_min = local.tm_sec = 0;
+  local.tm_isdst = -1;
+  std::tm next = local;
+  ++next.tm_mday;
+  start_ = std::mktime(&local);
+  end_ = std::mktime(&next);
+  if (start_ == -1 || end_ == -1 || end_ <= now) start_ = end_ = now;
+  return day;
+}
 
 std::string LocalDate::Format(std::string_view pattern) const {
   std::string out;
