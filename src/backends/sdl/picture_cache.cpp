@@ -51,27 +51,51 @@ Core OpaqueCore(const std::vector<Uint32>& argb, int w, int h) {
 
 }  // namespace
 
-Pixels ToPixels(const Image& img) {
-  Pixels out;
-  out.w = img.w, out.h = img.h;
-  std::vector<Uint32>& argb = out.argb;
-  argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
-  bool& opaque = out.opaque;
-  opaque = true;
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const float* p = &img.px[i * 4];
+void StoreRows(const Image& band, int rowFrom, Pixels& out) {
+  Uint32* argb = out.argb.data() + static_cast<size_t>(rowFrom) * static_cast<size_t>(out.w);
+  const size_t n = static_cast<size_t>(band.w) * static_cast<size_t>(band.h);
+  for (size_t i = 0; i < n; ++i) {
+    const float* p = &band.px[i * 4];
     float a = Clamp01(p[3]);
     float unmul = a > 0 ? 1 / a : 0;
     auto ch = [&](float v) { return static_cast<Uint32>(Clamp01(v * unmul) * 255 + 0.5f); };
     Uint32 a8 = static_cast<Uint32>(a * 255 + 0.5f);
-    if (a8 < 255) opaque = false;
+    if (a8 < 255) out.opaque = false;
     argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
   }
+}
+
+namespace {
+void FindCore(Pixels& out) {
   // Blending costs several times a plain copy in software: a big opaque middle is worth copying apart.
-  if (!opaque && img.w >= 16 && img.h >= 16) {
-    Core c = OpaqueCore(argb, img.w, img.h);
-    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) out.core = c;
+  if (!out.opaque && out.w >= 16 && out.h >= 16) {
+    Core c = OpaqueCore(out.argb, out.w, out.h);
+    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= out.w * out.h * 3) out.core = c;
   }
+}
+}  // namespace
+
+Pixels ToPixels(const Image& img) {
+  Pixels out;
+  out.w = img.w, out.h = img.h;
+  out.argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  StoreRows(img, 0, out);
+  FindCore(out);
+  return out;
+}
+
+Pixels PaintInBands(int w, int h, const std::function<void(Image& band, int rowFrom)>& paint) {
+  Pixels out;
+  out.w = w, out.h = h;
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // A band of about 256 K floats (1 MB): a screen-wide picture is never held whole in floats.
+  const int rows = std::clamp((1 << 16) / std::max(1, w), 8, std::max(8, h));
+  for (int from = 0; from < h; from += rows) {
+    Image band(w, std::min(rows, h - from));
+    paint(band, from);
+    StoreRows(band, from, out);
+  }
+  FindCore(out);
   return out;
 }
 
@@ -104,15 +128,30 @@ constexpr std::uint8_t kFadingIn = 64;     // this faint at first sight, missing
 using namespace Paint;
 
 // A whole composition at `ppu` pixels per unit: its background, then each layer from its ink.
+namespace {
+// `src` (premultiplied floats) drawn over `dst` (premultiplied bytes) with its top-left corner at (x0, y0).
+void BlitOverPacked(PackedImage& dst, const Image& src, int x0, int y0) {
+  for (int y = std::max(0, -y0); y < src.h && y + y0 < dst.h; ++y)
+    for (int x = std::max(0, -x0); x < src.w && x + x0 < dst.w; ++x) {
+      const float* s = src.at(x, y);
+      if (s[3] <= 0) continue;
+      std::uint8_t* d = &dst.px[(static_cast<size_t>(y + y0) * static_cast<size_t>(dst.w) + static_cast<size_t>(x + x0)) * 4];
+      const float keep = (1 - Clamp01(s[3])) * (1.0f / 255);
+      for (int ch = 0; ch < 4; ++ch)
+        d[ch] = static_cast<std::uint8_t>(Clamp01(s[ch] + static_cast<float>(d[ch]) * keep) * 255 + 0.5f);
+    }
+}
+}  // namespace
+
+// Painted straight into bytes, a layer as big as the picture band by band: the puzzle's sky held 21 MB
+// of floats for a picture of 5 MB.
 PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, float ppu, const std::vector<Ink>& inks) {
   const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
   const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
-  Image whole(W, H);
+  PackedImage whole(W, H);
   const Color bg = picture.background;
-  for (size_t i = 0; i < whole.px.size(); i += 4) {
-    whole.px[i] = bg.r * bg.a, whole.px[i + 1] = bg.g * bg.a, whole.px[i + 2] = bg.b * bg.a;
-    whole.px[i + 3] = bg.a;
-  }
+  const std::uint8_t fill[4] = {Quantize(bg.r * bg.a), Quantize(bg.g * bg.a), Quantize(bg.b * bg.a), Quantize(bg.a)};
+  for (size_t i = 0; i < whole.px.size(); i += 4) std::copy(fill, fill + 4, &whole.px[i]);
   for (size_t k = 0; k < picture.layers.size() && k < inks.size(); ++k) {
     const PictureLayer& layer = picture.layers[k];
     const Ink& ink = inks[k];
@@ -122,14 +161,32 @@ PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, f
       continue;  // a composition is not made of compositions
     Color tint = layer.tint;
     tint.a = 1;
-    Image img = ink.Draw(lw, lh, tint, layer.tint.a);
     const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
-    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
-    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
-    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
-    BlitOver(whole, img, x0, y0);
+    const bool turned = degrees != 0 || layer.flipX;
+    auto place = [&](int w, int h, float& x0, float& y0) {
+      x0 = static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(w) / 2;
+      y0 = static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(h) / 2;
+    };
+    if (ink.kind != Entry::Kind::Emoji && !turned) {
+      float fx, fy;
+      place(lw, lh, fx, fy);
+      const int x0 = static_cast<int>(std::lround(fx)), y0 = static_cast<int>(std::lround(fy));
+      const int rows = std::clamp((1 << 16) / lw, 8, std::max(8, lh));
+      for (int from = 0; from < lh; from += rows) {
+        if (y0 + from >= H || y0 + from + rows <= 0) continue;  // outside the picture
+        Image band(lw, std::min(rows, lh - from));
+        ink.DrawRows(band, from, lw, lh, tint, layer.tint.a);
+        BlitOverPacked(whole, band, x0, y0 + from);
+      }
+      continue;
+    }
+    Image img = ink.Draw(lw, lh, tint, layer.tint.a);
+    if (turned) img = TurnImage(img, degrees, layer.flipX);
+    float fx, fy;
+    place(img.w, img.h, fx, fy);
+    BlitOverPacked(whole, img, static_cast<int>(std::lround(fx)), static_cast<int>(std::lround(fy)));
   }
-  return Pack(whole);
+  return whole;
 }
 
 std::shared_ptr<const PackedImage> Pictures::Compositions::Get(const std::string& name,
@@ -169,13 +226,25 @@ Image Pictures::Ink::Draw(int w, int h, Color tint, float alpha) const {
     TintImage(img, tint, alpha);
     return img;
   }
-  Canvas canvas(w, h);
+  Image img(w, 0);
+  DrawRows(img, 0, w, h, tint, alpha);
+  return img;
+}
+
+void Pictures::Ink::DrawRows(Image& band, int rowFrom, int w, int h, Color tint, float alpha) const {
+  const int rows = band.h > 0 ? band.h : h;
+  Canvas canvas(w, h, rowFrom, rows);
   if (kind == Entry::Kind::Shape)
     shape->draw(canvas, tint);
   else
     DrawRoundedRect(canvas, Tinted(fallback, tint));
   if (alpha < 1) TintImage(canvas.img, Color::White(), alpha);
-  return std::move(canvas.img);
+  band = std::move(canvas.img);
+}
+
+Pixels Pictures::Ink::Paint(int w, int h, Color tint, float alpha) const {
+  if (kind == Entry::Kind::Emoji) return ToPixels(Draw(w, h, tint, alpha));
+  return PaintInBands(w, h, [&](Image& band, int rowFrom) { DrawRows(band, rowFrom, w, h, tint, alpha); });
 }
 
 void Pictures::Compositions::KeepOnly(const std::function<bool(std::string_view)>& used) {
@@ -188,6 +257,11 @@ void Pictures::Job::Draw() {
   Color tint = look.color();
   float alpha = tint.a;
   tint.a = 1;
+  const bool turned = look.rotation != 0 || look.flip;
+  if (!turned && !(kind == Entry::Kind::Composed && composition)) {
+    pixels = Ink{kind, shape, master, fallback}.Paint(w, h, tint, alpha);
+    return;
+  }
   Image img;
   if (kind == Entry::Kind::Composed && composition) {
     img = compositions->Part(composition, part, w, h, inks);
@@ -195,7 +269,7 @@ void Pictures::Job::Draw() {
   } else {
     img = Ink{kind, shape, master, fallback}.Draw(w, h, tint, alpha);
   }
-  if (look.rotation != 0 || look.flip) img = TurnImage(img, look.rotation, look.flip);
+  if (turned) img = TurnImage(img, look.rotation, look.flip);
   pixels = ToPixels(img);
 }
 

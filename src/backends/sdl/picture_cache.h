@@ -41,6 +41,11 @@ struct Pixels {
 
 /// The pixels as a texture takes them, and a big opaque middle worth copying apart.
 Pixels ToPixels(const Image& img);
+/// Rows rowFrom .. of `out` (sized already) from premultiplied `band`; clears out.opaque where it is not.
+void StoreRows(const Image& band, int rowFrom, Pixels& out);
+/// A w×h picture painted band by band by `paint` (given an empty band image and its first row; it leaves
+/// the band's rows painted in it), so that no more than a band is held in floats.
+Pixels PaintInBands(int w, int h, const std::function<void(Image& band, int rowFrom)>& paint);
 /// A texture of `px`; null, logged, if SDL fails.
 SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px);
 
@@ -116,6 +121,10 @@ struct Pictures::Ink {
   Color fallback;
   /// The emoji, shape or stand-in tile w×h, tinted, `alpha` opaque.
   Image Draw(int w, int h, Color tint, float alpha) const;
+  /// A shape or stand-in tile's rows rowFrom .. rowFrom + band.h - 1 (all of them when band.h is 0) into `band`.
+  void DrawRows(Image& band, int rowFrom, int w, int h, Color tint, float alpha) const;
+  /// Draw's picture as a texture takes it, painted band by band where it can be.
+  Pixels Paint(int w, int h, Color tint, float alpha) const;
 };
 
 // Whole compositions at a scale, which their pieces are cut from; shared by the main thread and the worker.

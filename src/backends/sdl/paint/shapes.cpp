@@ -37,6 +37,8 @@ constexpr ShapeInfo kShapes[] = {
 
 }  // namespace
 
+std::span<const ShapeInfo> AllShapes() { return kShapes; }
+
 const ShapeInfo* FindShape(std::string_view name) {
   for (const ShapeInfo& s : kShapes)
     if (s.name == name) return &s;

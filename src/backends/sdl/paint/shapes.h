@@ -3,6 +3,7 @@
 // theme (shapes_buttons, shapes_figures, shapes_scenery, shapes_vehicles, shapes_kitchen, shapes_night).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "backends/sdl/paint/canvas.h"
@@ -23,6 +24,8 @@ struct ShapeInfo {
 
 /// The shape called `name` (without "shape:"), or null.
 const ShapeInfo* FindShape(std::string_view name);
+/// Every shape, in table order.
+std::span<const ShapeInfo> AllShapes();
 // A stand-in for a picture that cannot be drawn: a soft rounded tile in a colour of its own.
 Color FallbackColor(std::string_view picture);
 
