@@ -17,11 +17,19 @@
 #include "backends/sdl/system_languages.h"
 #include "platform/media/assets.h"
 #include "platform/services/locale.h"
+#include "platform/core/context.h"
 #include "platform/core/log.h"
 #include "scenes/catalogue.h"
 
 int main(int argc, char** argv) {
   using namespace Kinnoli;
+  // The run's context: every service's state for this run lives in it, and goes with it.
+#ifdef __EMSCRIPTEN__
+  // The page plays on after main returns (the browser calls its frames), and so must its context.
+  static RunContext context;
+#else
+  RunContext context;
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const Headless::CliResult parsed = Headless::ParseCommandLine(args);
   if (!parsed.options) {

@@ -30,7 +30,7 @@ namespace {
 const Color kSky{0.5f, 0.8f, 1, 1};
 
 Camera* AddMainCamera(float size = 3) {
-  auto& o = Engine::Current().CreateObject("Main Camera");
+  auto& o = RunContext::Current().RunningEngine().CreateObject("Main Camera");
   o.tag = "MainCamera";
   auto* cam = o.Add<Camera>();
   cam->orthographicSize = size;
@@ -39,7 +39,7 @@ Camera* AddMainCamera(float size = 3) {
 }
 
 Backsound* AddMusic(int tracks = 1) {
-  auto& o = Engine::Current().CreateObject("BGM");
+  auto& o = RunContext::Current().RunningEngine().CreateObject("BGM");
   o.Add<AudioSource>();
   auto* music = o.Add<Backsound>();
   for (int i = 0; i < tracks; ++i) {
@@ -161,8 +161,8 @@ TEST(BacksoundTest, MusicSwitchedOffAtLaunchStillStartsSilentWithTheOnButtonShow
   w.AddScene(1, "Menu", [&] {
     AddMainCamera();
     music = AddMusic(3);
-    auto& off = Engine::Current().CreateObject("MusicOff");
-    auto& on = Engine::Current().CreateObject("MusicOn");
+    auto& off = RunContext::Current().RunningEngine().CreateObject("MusicOff");
+    auto& on = RunContext::Current().RunningEngine().CreateObject("MusicOn");
     music->MusicOff = &off;
     music->MusicOn = &on;
   });
@@ -252,7 +252,7 @@ struct FitterScene {
   Camera* wide = nullptr;
   Camera* narrow = nullptr;
   void Build(std::optional<float> storedRatio) {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     if (storedRatio) {
       Prefs::SetFloat("AspectRatio", *storedRatio);
       AddMusic();
@@ -311,7 +311,7 @@ class ReviewTest : public ::testing::Test {
  protected:
   ~ReviewTest() override { ReviewService::SetTicketsAvailableForTests(false); }
   Review* Boot() {
-    w.AddScene(1, "Menu", [this] { review = Engine::Current().CreateObject("Review").Add<Review>(); });
+    w.AddScene(1, "Menu", [this] { review = RunContext::Current().RunningEngine().CreateObject("Review").Add<Review>(); });
     w.engine.Boot(1);
     w.Frames(1);
     return review;
@@ -346,7 +346,7 @@ TEST(RatingPopupTest, ShowsThePanelAndClosingItResumesOnce) {
   Button* close = nullptr;
   SceneObject* panel = nullptr;
   w.AddScene(1, "Game", [&] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     panel = &e.CreateObject("RatePanel");
     close = panel->CreateChild("Close").Add<Button>();
     panel->SetActive(false);
@@ -370,7 +370,7 @@ class GateTest : public ::testing::Test {
   GateTest() {
     LocalDate::Override(LocalDate{kYear, 6, 15});
     w.AddScene(1, "Menu", [this] {
-      auto& e = Engine::Current();
+      auto& e = RunContext::Current().RunningEngine();
       auto& panel = e.CreateObject("ParentalGate");
       gate = panel.Add<ParentalKeypadPrivacy>();
       Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,

@@ -35,7 +35,7 @@ class Host : public Component {};
 
 TEST(WaitSystemTest, ZeroDelayNeverRunsInsideTheCall) {
   World w;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<Host>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Host").Add<Host>(); });
   w.engine.Boot(0);
   auto* host = SceneObject::FindByName("Host")->Get<Host>();
   int ran = 0;
@@ -48,7 +48,7 @@ TEST(WaitSystemTest, ZeroDelayNeverRunsInsideTheCall) {
 TEST(WaitSystemTest, WaitsOnAPersistentHostFireInTheNextSceneAndDieWithTheirHost) {
   World w;
   w.AddScene(0, "A", [] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     e.CreateObject("Keeper").Add<Host>();
     e.CreateObject("Local").Add<Host>();
   });
@@ -70,7 +70,7 @@ TEST(TextFaderTest, EachFadeEndsOnItsColourAndTheCycleRepeats) {
   World w;
   Text* label = nullptr;
   w.AddScene(0, "A", [&] {
-    auto& o = Engine::Current().CreateObject("Hint");
+    auto& o = RunContext::Current().RunningEngine().CreateObject("Hint");
     label = o.Add<Text>();
     label->color = {0, 0, 0, 1};
     auto* f = o.Add<TextFader>();
@@ -90,7 +90,7 @@ TEST(SliderBackTest, OnlyAFullSliderLeavesAndTheMenuWins) {
   World w;
   Slider* slider = nullptr;
   w.AddScene(0, "Game", [&] {
-    auto& o = Engine::Current().CreateObject("Progress");
+    auto& o = RunContext::Current().RunningEngine().CreateObject("Progress");
     slider = o.Add<Slider>();
     slider->maxValue = 1;
     slider->value = 0.9999f;
@@ -110,7 +110,7 @@ TEST(SliderBackTest, OnlyAFullSliderLeavesAndTheMenuWins) {
 
 TEST(AnalyticsInitTest, EarlyEventsFlushInOrderAtReadinessAndLaterOnesGoStraightOut) {
   World w;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.engine.Boot(0);
   for (const char* e : {"one", "two", "three"}) AnalyticsInit::LogEvent(e);
   EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: two"), 1);
@@ -128,7 +128,7 @@ TEST(AnalyticsInitTest, FailedCheckKeepsQueuingAndSurvivesSceneLoads) {
   AnalyticsOptions opts;
   opts.forcedStatus = DependencyStatus::UnavailableMissing;
   World w(opts);
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.AddScene(1, "B", [] {});
   w.engine.Boot(0);
   SceneLoader::Load(1);
@@ -146,7 +146,7 @@ TEST(AnalyticsInitTest, FailedSendsAreLoggedAndDropped) {
   AnalyticsOptions opts;
   opts.failSends = true;
   World w(opts);
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Analytics").Add<AnalyticsInit>(); });
   w.engine.Boot(0);
   AnalyticsInit::LogEvent("early");
   w.Run(1);
@@ -172,7 +172,7 @@ TEST(EngineAnalyticsDisablerTest, SwitchesEverythingOff) {
 struct SplashScene {
   Splash* splash = nullptr;
   void Build(bool withAnalytics) {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     if (withAnalytics) e.CreateObject("Analytics").Add<AnalyticsInit>();
     auto& s = e.CreateObject("Splash");
     s.Add<AudioSource>();
@@ -308,7 +308,7 @@ struct MenuWorld {
   MainMenu* menu = nullptr;
   MenuWorld() {
     w.AddScene(1, "Menu", [this] {
-      auto& e = Engine::Current();
+      auto& e = RunContext::Current().RunningEngine();
       e.CreateObject("BGM").Add<Backsound>();
       auto& panel = e.CreateObject("LocaleSelectorPanel");
       panel.SetActive(false);
@@ -468,7 +468,7 @@ TEST(ClosingScriptTest, ReturnsToMenuAndDestroysPersistentGameObjectsByPrefix) {
   World w;
   w.AddScene(1, "Menu", [] {});
   w.AddScene(4, "Boat", [] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     auto& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     cam.Add<Camera>()->orthographicSize = 7;
@@ -495,7 +495,7 @@ TEST(ClosingScriptTest, ReturnsToMenuAndDestroysPersistentGameObjectsByPrefix) {
 TEST(ClosingScriptTest, WithoutACameraLogsAnErrorAndStillCloses) {
   World w;
   w.AddScene(1, "Menu", [] {});
-  w.AddScene(4, "Boat", [] { Engine::Current().CreateObject("Close").Add<ClosingScript>(); });
+  w.AddScene(4, "Boat", [] { RunContext::Current().RunningEngine().CreateObject("Close").Add<ClosingScript>(); });
   w.engine.Boot(4);
   w.Frames(1);
   EXPECT_TRUE(w.Logged("Neither 'Main Camera' nor 'Second Camera' were found!", "error"));
@@ -511,10 +511,10 @@ TEST(NextSceneTransitionTest, DrawsOncePerSceneStartExcludingTheUpperBound) {
     Random::Seed(static_cast<std::uint64_t>(seed));
     NextSceneTransition* t = nullptr;
     w.AddScene(0, "Game", [&] {
-      t = Engine::Current().CreateObject("Transition").Add<NextSceneTransition>();
+      t = RunContext::Current().RunningEngine().CreateObject("Transition").Add<NextSceneTransition>();
       t->MinNextScene = 2;
       t->MaxNextScene = 4;
-      auto& win = Engine::Current().CreateObject("WinBoatHandler(Clone)");
+      auto& win = RunContext::Current().RunningEngine().CreateObject("WinBoatHandler(Clone)");
       KeepAcrossScenes(&win);
       t->WinContainer = &win;
     });

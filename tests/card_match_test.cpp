@@ -122,23 +122,6 @@ TEST_F(CardMatchTest, CardOnAnotherSilhouetteShakesTintsAndReturnsToTheStack) {
   EXPECT_EQ(w.Times("particles", "object", "Stars").size(), 1u);
 }
 
-TEST_F(CardMatchTest, ToleranceIs1_2InclusiveOnBothAxes) {
-  Start(115);
-  struct Case {
-    float dx, dy;
-    bool correct;
-  };
-  for (Case c : {Case{1.21f, 0, false}, Case{0, -1.21f, false}, Case{1.2f, -1.2f, true}}) {
-    UntilFaceUp(0);
-    CardMatchSystem* card = Card(0);
-    Vec3 t = card->correctForm->transform.localPosition;
-    card->transform().localPosition = {t.x + c.dx, t.y + c.dy, 0};
-    card->OnRelease();
-    EXPECT_EQ(card->finish, c.correct) << c.dx << ", " << c.dy;
-    w.Run(1.2);
-  }
-}
-
 struct VoiceCase {
   int buildIndex;
   const char* voice;

@@ -33,7 +33,7 @@ Template HandlerTemplate() {
 
 // A scene like the built ones: the boat group with silhouettes and pieces, the shared sound objects.
 void BuildBoatScene(int pieces, bool withMusicObject, bool musicOn) {
-  auto& e = Engine::Current();
+  auto& e = RunContext::Current().RunningEngine();
   auto& cam = e.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.Add<Camera>();
@@ -166,23 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Music, DuckBoatMusicTest,
                          ::testing::Values(MusicCase{true, false, 0}, MusicCase{true, true, 1.5},
                                            MusicCase{false, true, 1.5}),
                          [](const auto& i) { return NameOf(i.param); });
-
-TEST_F(DuckBoatTest, ToleranceIsInclusiveOnBothAxes) {
-  Start();
-  w.Run(4.5);
-  struct Case {
-    float dx, dy;
-    bool correct;
-  };
-  int i = 0;
-  for (Case c : {Case{1.5f, 1.5f, true}, Case{1.51f, 0, false}, Case{0, -1.51f, false}}) {
-    BoatSystem* p = PieceAt(i++);
-    Vec3 t = p->correctForm->transform.localPosition;
-    p->transform().localPosition = {t.x + c.dx, t.y + c.dy, 0};
-    p->OnRelease();
-    EXPECT_EQ(p->finish, c.correct) << c.dx << "," << c.dy;
-  }
-}
 
 TEST_F(DuckBoatTest, WrongDropShakesTintsAndBouncesBackWhiteAtOrderFour) {
   Start();

@@ -110,31 +110,6 @@ TEST_F(FeedingTest, WrongDropShakesTintsAndBouncesBackWhiteWithoutAPoint) {
   EXPECT_EQ(handler()->points(), 0);
 }
 
-struct ToleranceCase {
-  const char* name;
-  const char* area;
-  float dx, dy;
-  bool correct;
-};
-class FeedingToleranceTest : public FeedingTest, public ::testing::WithParamInterface<ToleranceCase> {};
-
-TEST_P(FeedingToleranceTest, EitherAreaCountsUpToExactlyTheTolerance) {
-  Start();
-  FeedingSystem* f = food();
-  const ToleranceCase& c = GetParam();
-  Vec3 area = SceneObject::FindByName(c.area)->transform.localPosition;
-  f->transform().localPosition = {area.x + c.dx, area.y + c.dy, 0};
-  f->OnRelease();
-  EXPECT_EQ(f->finish, c.correct);
-  EXPECT_EQ(handler()->points(), c.correct ? 1 : 0);
-}
-INSTANTIATE_TEST_SUITE_P(Edges, FeedingToleranceTest,
-                         ::testing::Values(ToleranceCase{"ThoughtCorner", "sBanana", 1.2f, -1.2f, true},
-                                           ToleranceCase{"PastTheThought", "sBanana", 1.21f, 0, false},
-                                           ToleranceCase{"PlateCorner", "Plate", -1.2f, 1.2f, true},
-                                           ToleranceCase{"AboveThePlate", "Plate", 0, 1.21f, false}),
-                         [](const auto& c) { return std::string(c.param.name); });
-
 TEST_F(FeedingTest, WithoutItsPlateEveryReleaseIsAnErrorAndTheFoodStaysPut) {
   Start();
   FeedingSystem* f = food();

@@ -15,7 +15,7 @@ namespace Kinnoli::Testing {
 
 /// "Great(Clone)" (praise) and "AnimalName(Clone)" (every animal's name), as the start-up scene leaves them.
 inline void AddVoices() {
-  Engine& e = Engine::Current();
+  Engine& e = RunContext::Current().RunningEngine();
   SceneObject& great = e.CreateObject("Great(Clone)");
   great.Add<AudioSource>();
   auto* praise = great.Add<LocalizedAudioChanger>();

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 SceneObject& Object(const char* name, Vec3 at) {
-  SceneObject& o = Engine::Current().CreateObject(name);
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject(name);
   o.transform.localPosition = at;
   return o;
 }

@@ -226,9 +226,11 @@ TEST_F(CornerTest, TheKioskPointerFollowsThePointerOnlyInKioskMode) {
 
 // ---------------------------------------------------------------- the daily limit
 
-/// A run whose preferences live in a file, so a second run reads what the first one stored.
+/// A run whose preferences live in a file, so a second run reads what the first one stored. Each run has
+/// a context of its own, and the device's day is part of it.
 struct FileRun {
   explicit FileRun(const std::filesystem::path& file) : store(file) {
+    LocalDate::Override(kDay);
     store.Load();
     Prefs::Use(&store);
     Prefs::SetInt("FirstTime", 0);
@@ -245,15 +247,12 @@ struct FileRun {
 class PlayTimeTest : public ::testing::Test {
  protected:
   PlayTimeTest() {
-    App::SetKioskMode(false);
-    LocalDate::Override(kDay);
     dir_ = std::filesystem::temp_directory_path() /
            ("kinnoli-playtime-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
   }
   ~PlayTimeTest() override {
-    LocalDate::Override(std::nullopt);
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path file() const { return dir_ / "prefs.txt"; }
@@ -457,7 +456,7 @@ class VoiceWorld : public ::testing::Test {
                              "voice/en/number_3", "voice/de/number_3"})
       AudioClips::Register(clip, 1.0f);
     w.AddScene(0, "Voices", [this] {
-      SceneObject& o = Engine::Current().CreateObject("AnimalName(Clone)");
+      SceneObject& o = RunContext::Current().RunningEngine().CreateObject("AnimalName(Clone)");
       o.Add<AudioSource>();
       voice = o.Add<LocalizedAudioChanger>();
       voice->clips = {"animal_duck", "praise_0", "number_3"};

@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shared piece model: the inclusive drop test and the wrong drop (shapes and drag-and-drop games),
+// The shared piece model: the inclusive drop test (every game that measures a drop on both axes), the wrong
+// drop (shapes and drag-and-drop games),
 // a correct drop that no handler counts (every game), and the short praise routines scenes may start.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "cardmatch/cards.h"
+#include "cardmatch/win_card_match.h"
 #include "minigames/handlers/handler_core.h"
+#include "minigames/handlers/win_colored_toys.h"
 #include "minigames/pieces/colored_toy_system.h"
+#include "minigames/pieces/boat_system.h"
 #include "minigames/pieces/draggable.h"
+#include "minigames/pieces/feeding_system.h"
+#include "minigames/pieces/move_system.h"
+#include "minigames/pieces/shape_system.h"
 #include "minigames/pieces/fruit_system.h"
 #include "minigames/pieces/number_system.h"
 #include "minigames/pieces/pick_up_system.h"
 #include "minigames/pieces/toy_system.h"
 #include "minigames/pieces/tractor_system.h"
+#include "puzzle/puzzle.h"
 #include "scenes/builders.h"
 #include "game_scene.h"
 
@@ -24,7 +35,6 @@ struct PieceCase {
   int scene;
   Template (*handlerTemplate)();
   double settle;      ///< seconds until the pieces may be played (the boat has arrived)
-  float tolerance;
   int droppedOrder;   ///< sprite order right after a wrong drop
   bool ownColour;     ///< the return restores the scene's colour, not white
 };
@@ -43,8 +53,8 @@ void BootScene(World& w, int index) {
 }
 
 const PieceCase kCases[] = {
-    {"Shapes", 81, Scenes::WinShapeTemplate, 4.1, 1.2f, 8, true},
-    {"DragAndDrop", 13, Scenes::WinScriptHandlerTemplate, 1.0, 1.2f, 4, false},
+    {"Shapes", 81, Scenes::WinShapeTemplate, 4.1, 8, true},
+    {"DragAndDrop", 13, Scenes::WinScriptHandlerTemplate, 1.0, 4, false},
 };
 
 class PieceModelTest : public ::testing::TestWithParam<PieceCase> {
@@ -60,23 +70,6 @@ class PieceModelTest : public ::testing::TestWithParam<PieceCase> {
   SceneObject* handler = nullptr;
   std::vector<DraggablePiece*> pieces;
 };
-
-TEST_P(PieceModelTest, ToleranceIsInclusiveOnBothAxes) {
-  const float t = GetParam().tolerance;
-  struct Offset {
-    float dx, dy;
-    bool correct;
-  };
-  const Offset offsets[] = {{t, -t, true}, {t + 0.01f, 0, false}, {0, -(t + 0.01f), false}};
-  for (size_t i = 0; i < 3; ++i) {
-    DraggablePiece* p = pieces[i];
-    Vec3 at = p->correctForm->transform.localPosition;
-    p->transform().localPosition = {at.x + offsets[i].dx, at.y + offsets[i].dy, 0};
-    p->OnRelease();
-    EXPECT_EQ(p->finish, offsets[i].correct) << offsets[i].dx << ", " << offsets[i].dy;
-  }
-  EXPECT_EQ(points(), 1);
-}
 
 TEST_P(PieceModelTest, WrongDropShakesFlushesRedAndBouncesHomeToBeTriedAgain) {
   DraggablePiece* p = pieces[0];
@@ -108,6 +101,107 @@ TEST_P(PieceModelTest, WrongDropShakesFlushesRedAndBouncesHomeToBeTriedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Games, PieceModelTest, ::testing::ValuesIn(kCases),
                          CaseName<PieceCase>);
+
+// The drop test of every game that measures a drop on both axes: up to exactly the tolerance counts, a
+// hundredth past it on either axis does not. Wrong drops first, each piece let go again once it is home.
+struct ToleranceCase {
+  const char* name;
+  void (*start)(World&);             ///< the game's scene, played until a piece may be dropped
+  DraggablePiece* (*ready)(World&);  ///< the piece to drop now
+  float tolerance;
+  const char* area = nullptr;  ///< the object the drop is measured from (none: the piece's own target)
+  int (*points)() = nullptr;   ///< what the game counted (none: nothing to read)
+};
+std::ostream& operator<<(std::ostream& out, const ToleranceCase& c) { return out << c.name; }
+
+/// Scene `index` with its own handler, run `settleTenths` tenths of a second.
+template <int index, int settleTenths>
+void StartAt(World& w) {
+  BootScene(w, index);
+  w.Frames(1);
+  w.Run(settleTenths / 10.0);
+}
+/// Scene `index` with the game's handler kept across scenes, made from `handler` as the menu makes it.
+template <int index, Template (*handler)(), int settleTenths>
+void StartKept(World& w) {
+  Testing::StartGameScene(w, index, handler());
+  w.Run(settleTenths / 10.0);
+}
+template <class Piece>
+DraggablePiece* FirstUnplaced(World&) {
+  for (Piece* p : SceneObject::FindAll<Piece>())
+    if (p->correctForm && !p->finish) return p;
+  return nullptr;
+}
+/// The card lying face up (the game turns up one at a time), waited for.
+DraggablePiece* FaceUpCard(World& w) {
+  for (double end = w.engine.time() + 3; w.engine.time() < end; w.Frames(1))
+    for (CardMatchSystem* c : SceneObject::FindAll<CardMatchSystem>())
+      if (auto* flip = c->owner().Get<FlippingCard>(); flip && flip->turn() >= 180 && !c->finish) return c;
+  return nullptr;
+}
+int KeptHandlerPoints() { return SceneObject::FindFirst<PersistentWinHandler>()->points(); }
+int CardMatchPoints() { return SceneObject::FindFirst<WinCardMatch>()->currentPoints; }
+int ColoredToyPoints() { return SceneObject::FindFirst<WinColoredToys>()->points(); }
+void StartPuzzle(World& w) {
+  Scenes::RegisterAll(w.engine);
+  w.engine.BootNamed("Puzzle");
+  Testing::AddVoices();
+  w.Frames(1);
+  w.Run(3.3);  // the pieces have scattered
+}
+
+const ToleranceCase kTolerances[] = {
+    {"Shapes", StartKept<81, Scenes::WinShapeTemplate, 41>, FirstUnplaced<ShapeSystem>, 1.2f, nullptr,
+     KeptHandlerPoints},
+    {"DragAndDrop", StartKept<13, Scenes::WinScriptHandlerTemplate, 10>, FirstUnplaced<MoveSystem>, 1.2f, nullptr,
+     KeptHandlerPoints},
+    {"DuckBoat", StartKept<3, Scenes::WinBoatHandlerTemplate, 45>, FirstUnplaced<BoatSystem>, 1.5f, nullptr,
+     KeptHandlerPoints},
+    {"FeedingThought", StartKept<63, Scenes::WinFeedingTemplate, 0>, FirstUnplaced<FeedingSystem>, 1.2f, "sBanana",
+     KeptHandlerPoints},
+    {"FeedingPlate", StartKept<63, Scenes::WinFeedingTemplate, 0>, FirstUnplaced<FeedingSystem>, 1.2f, "Plate",
+     KeptHandlerPoints},
+    {"CardMatch", StartAt<115, 0>, FaceUpCard, 1.2f, nullptr, CardMatchPoints},
+    {"Puzzle", StartPuzzle, FirstUnplaced<PuzzleSystem>, 2.0f},
+    {"ColoredToys", StartAt<111, 40>, FirstUnplaced<ColoredToySystem>, 2.0f, nullptr, ColoredToyPoints},
+};
+
+class DropToleranceTest : public ::testing::TestWithParam<ToleranceCase> {};
+
+/// `from` moved by `d`, or the nearest float short of that: a sum can round a hair past the edge.
+float Toward(float from, float d) {
+  float to = from + d;
+  while (std::fabs(to - from) > std::fabs(d)) to = std::nextafter(to, from);
+  return to;
+}
+
+TEST_P(DropToleranceTest, UpToExactlyTheToleranceOnBothAxesCounts) {
+  const ToleranceCase& c = GetParam();
+  World w;
+  c.start(w);
+  const float t = c.tolerance;
+  struct Offset {
+    float dx, dy;
+    bool correct;
+  };
+  for (Offset o : {Offset{t + 0.01f, 0, false}, Offset{0, -(t + 0.01f), false}, Offset{t, -t, true}}) {
+    DraggablePiece* p = c.ready(w);
+    ASSERT_NE(p, nullptr) << "no piece to drop";
+    const Vec3 at = c.area ? SceneObject::FindByName(c.area)->transform.localPosition
+                           : p->correctForm->transform.localPosition;
+    p->transform().localPosition = {Toward(at.x, o.dx), Toward(at.y, o.dy), 0};
+    p->OnRelease();
+    w.Frames(1);  // some snap a frame later
+    EXPECT_EQ(p->finish, o.correct) << o.dx << ", " << o.dy;
+    if (!o.correct) w.Run(1.5);  // home again, ready to be tried once more
+  }
+  if (c.points) {
+    EXPECT_EQ(c.points(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, DropToleranceTest, ::testing::ValuesIn(kTolerances), CaseName<ToleranceCase>);
 
 // A correct drop that no handler counts: every game's piece says so in the same one warning line.
 struct UncountedCase {

@@ -50,10 +50,9 @@ class AnalyticsTest : public ::testing::Test {
     return lines;
   }
 
-  static AnalyticsOptions RealClock(fs::path eventFile) {
+  static AnalyticsOptions WritingTo(fs::path eventFile) {
     AnalyticsOptions o;
     o.eventFile = std::move(eventFile);
-    o.simulatedClock = false;
     return o;
   }
 
@@ -123,12 +122,12 @@ TEST_F(AnalyticsTest, ForcedStatusPassesThroughWithItsName) {
   for (const auto& [status, name] : cases) {
     SCOPED_TRACE(std::string(name));
     EXPECT_EQ(ToString(status), name);
-    AnalyticsOptions options = RealClock({});
+    AnalyticsOptions options;
     options.forcedStatus = status;
     AnalyticsService service(options);
     std::optional<DependencyStatus> got;
     service.CheckAndFixDependenciesAsync([&](DependencyStatus s) { got = s; });
-    service.WaitIdle();
+    service.AdvanceTo(options.checkSeconds);
     EXPECT_EQ(got, status);
     EXPECT_EQ(service.FetchDefaultInstance(), status == DependencyStatus::Available);
   }
@@ -146,10 +145,11 @@ TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckButEveryEventIsTraced) {
     SCOPED_TRACE(label);
     Trace::Clear();
     Trace::SetRecording(true);
-    AnalyticsService service(RealClock(file));
+    const AnalyticsOptions options = WritingTo(file);
+    AnalyticsService service(options);
     std::optional<DependencyStatus> got;
     service.CheckAndFixDependenciesAsync([&](DependencyStatus s) { got = s; });
-    service.WaitIdle();
+    service.AdvanceTo(options.checkSeconds);
     ASSERT_TRUE(got.has_value());
     EXPECT_NE(*got, DependencyStatus::Available);
     EXPECT_FALSE(service.FetchDefaultInstance());
@@ -358,7 +358,8 @@ TEST_F(AnalyticsTest, FailSendsThrowsAndRecordsNothing) {
 TEST_F(AnalyticsTest, ConcurrentSendsFromMainAndContinuationKeepWholeLinesInOrder) {
   constexpr int kPerSide = 200;
   const fs::path file = dir_ / "events.jsonl";
-  AnalyticsService service(RealClock(file));
+  const AnalyticsOptions options = WritingTo(file);
+  AnalyticsService service(options);
   std::promise<void> started;
   int workerFailures = 0;
   service.CheckAndFixDependenciesAsync([&](DependencyStatus) {
@@ -371,10 +372,13 @@ TEST_F(AnalyticsTest, ConcurrentSendsFromMainAndContinuationKeepWholeLinesInOrde
       }
     }
   });
+  // The clock reaches the check's time on a thread of its own: that call returns once the continuation
+  // has, so the main thread sends meanwhile.
+  std::jthread clock([&] { service.AdvanceTo(options.checkSeconds); });
   // Start sending only once the worker is, so the two sides overlap.
   ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   for (int i = 0; i < kPerSide; ++i) service.LogEvent("main", {{"i", std::int64_t{i}}});
-  service.WaitIdle();
+  clock.join();
   EXPECT_EQ(workerFailures, 0);
   EXPECT_EQ(service.SentEvents().size(), 2u * kPerSide);
 

@@ -22,16 +22,9 @@ class Probe : public Component {
   explicit Probe(std::string i = "p") : id(std::move(i)) {}
   void OnCreate() override { Note("OnCreate"); }
   void OnBegin() override { Note("OnBegin"); }
-  void OnFrame() override {
-    if (verbose) Note("OnFrame");
-  }
-  void OnLateFrame() override {
-    if (verbose) Note("OnLateFrame");
-  }
   void OnPress() override { Note("OnPress"); }
   void OnRelease() override { Note("OnRelease"); }
   void OnEnd() override { Note("OnEnd"); }
-  bool verbose = false;
 
  private:
   void Note(const char* what) {
@@ -44,16 +37,16 @@ class RoutineHost : public Component {
   std::vector<double>* marks = nullptr;
   Routine Seconds(double s) {
     co_await Wait(s);
-    marks->push_back(Engine::Current().time());
+    marks->push_back(engine().time());
   }
   Routine Realtime(double s) {
     co_await WaitRealtime(s);
-    marks->push_back(Engine::Current().time());
+    marks->push_back(engine().time());
   }
   Routine Frames() {
-    marks->push_back(static_cast<double>(Engine::Current().frame()));
+    marks->push_back(static_cast<double>(engine().frame()));
     co_await NextFrame();
-    marks->push_back(static_cast<double>(Engine::Current().frame()));
+    marks->push_back(static_cast<double>(engine().frame()));
   }
 };
 
@@ -84,7 +77,7 @@ TEST_F(EngineTest, TemplateCopyIsWholeBeforeItsOnCreateAndBeginsNextFrame) {
 
 TEST_F(EngineTest, InactiveObjectIsCreatedAndBeginsOnlyWhenShown) {
   w.AddScene(0, "A", [] {
-    auto& egg = Engine::Current().CreateObject("Egg");
+    auto& egg = RunContext::Current().RunningEngine().CreateObject("Egg");
     egg.Add<Probe>("egg");
     egg.SetActive(false);
   });
@@ -100,7 +93,7 @@ TEST_F(EngineTest, InactiveObjectIsCreatedAndBeginsOnlyWhenShown) {
 
 TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
   w.AddScene(0, "A", [] {
-    auto& parent = Engine::Current().CreateObject("Parent");
+    auto& parent = RunContext::Current().RunningEngine().CreateObject("Parent");
     parent.Add<Probe>("parent");
     parent.CreateChild("Child").Add<Probe>("child");
   });
@@ -116,7 +109,7 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
 }
 
 TEST_F(EngineTest, DelayedDestroyCountsGameSeconds) {
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Music"); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Music"); });
   w.engine.Boot(0);
   Ref<SceneObject> music = SceneObject::FindByName("Music");
   Destroy(music.Get(), 0.5f);
@@ -127,9 +120,9 @@ TEST_F(EngineTest, DelayedDestroyCountsGameSeconds) {
 }
 
 TEST_F(EngineTest, LoadsInOneFrameApplyInRequestOrderAndKeepPersistentObjects) {
-  w.AddScene(0, "Start", [] { Engine::Current().CreateObject("Local"); });
-  w.AddScene(1, "Menu", [] { Engine::Current().CreateObject("MenuThing"); });
-  w.AddScene(5, "Five", [] { Engine::Current().CreateObject("FiveThing"); });
+  w.AddScene(0, "Start", [] { RunContext::Current().RunningEngine().CreateObject("Local"); });
+  w.AddScene(1, "Menu", [] { RunContext::Current().RunningEngine().CreateObject("MenuThing"); });
+  w.AddScene(5, "Five", [] { RunContext::Current().RunningEngine().CreateObject("FiveThing"); });
   w.engine.Boot(0);
   SceneObject& keeper = w.engine.CreateObject("Keeper");
   KeepAcrossScenes(&keeper);
@@ -165,7 +158,7 @@ TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
 
 TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
   std::vector<double> marks;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<RoutineHost>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Host").Add<RoutineHost>(); });
   w.engine.Boot(0);
   auto* host = SceneObject::FindByName("Host")->Get<RoutineHost>();
   host->marks = &marks;
@@ -189,7 +182,7 @@ TEST_F(EngineTest, RoutinesWaitOnTheirClockAndEndWithTheirHost) {
 
 TEST_F(EngineTest, NextFrameResumesExactlyOneFrameLater) {
   std::vector<double> marks;
-  w.AddScene(0, "A", [] { Engine::Current().CreateObject("Host").Add<RoutineHost>(); });
+  w.AddScene(0, "A", [] { RunContext::Current().RunningEngine().CreateObject("Host").Add<RoutineHost>(); });
   w.engine.Boot(0);
   w.Frames(1);
   auto* host = SceneObject::FindByName("Host")->Get<RoutineHost>();
@@ -202,7 +195,7 @@ TEST_F(EngineTest, NextFrameResumesExactlyOneFrameLater) {
 
 TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject) {
   w.AddScene(0, "A", [] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     for (auto [name, order] : {std::pair{"Low", 1}, std::pair{"High", 7}}) {
       auto& o = e.CreateObject(name);
       o.Add<Sprite>()->sortingOrder = order;
@@ -223,7 +216,7 @@ TEST_F(EngineTest, PointerReachesTopmostColliderAndReleaseGoesToThePressedObject
 TEST_F(EngineTest, ButtonClicksOnPressAndReleaseOverIt) {
   int clicks = 0;
   w.AddScene(0, "A", [&] {
-    auto* b = Engine::Current().CreateObject("Play").Add<Button>();
+    auto* b = RunContext::Current().RunningEngine().CreateObject("Play").Add<Button>();
     b->size = {2, 2};
     b->AddListener([&] { ++clicks; });
   });
@@ -264,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(All, EaseTest,
 
 TEST_F(EngineTest, TweenLandsOnTargetAfterItsDurationAndStopsWithItsObject) {
   w.AddScene(0, "A", [] {
-    Engine::Current().CreateObject("Boat");
-    Engine::Current().CreateObject("Gone");
+    RunContext::Current().RunningEngine().CreateObject("Boat");
+    RunContext::Current().RunningEngine().CreateObject("Gone");
   });
   w.engine.Boot(0);
   SceneObject* boat = SceneObject::FindByName("Boat");
@@ -341,7 +334,7 @@ TEST(EngineDestroyTest, APersistentObjectQueuedWhileASceneUnloadsIsStillDestroye
   World w;
   Ref<SceneObject> keeper;
   w.AddScene(0, "A", [&] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     auto& k = e.CreateObject("Keeper");
     keeper = &k;
     // Ends the survivor as its own scene unloads.

@@ -560,7 +560,7 @@ class Slide : public Component {
 };
 
 SceneObject& Object(const char* name, Vec3 at) {
-  SceneObject& o = Engine::Current().CreateObject(name);
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject(name);
   o.transform.localPosition = at;
   return o;
 }

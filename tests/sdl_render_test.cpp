@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "backends/sdl/label_markup.h"
 #include "backends/sdl/pictures.h"
 #include "backends/sdl/renderer.h"
 #include "platform/core/animation.h"
@@ -243,6 +246,57 @@ TEST_F(SdlRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
   EXPECT_TRUE(Near(At(5, 0), kBlueRgb));
   EXPECT_EQ(Scene().drawnCount(), 0);
 }
+
+// A red square of side 2 under a chain of objects, each with a group opacity or none: how opaque, and how
+// wide, it is drawn.
+struct FadeCase {
+  const char* name;
+  std::vector<float> groups;  ///< from the root down to the square's own object; 1 = no group there
+  bool lastGroupDisabled = false;
+  float threshold = 0;  ///< the square's dissolve
+  float alpha = 1;      ///< what is drawn
+  float side = 2;
+};
+class FadeTest : public SdlRenderTest, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(FadeTest, GroupsMultiplyDownTheTreeAndADissolveFadesAndShrinks) {
+  const FadeCase& c = GetParam();
+  SceneObject* parent = nullptr;
+  for (size_t i = 0; i + 1 < c.groups.size(); ++i) {
+    parent = &engine_.CreateObject("Level" + std::to_string(i), parent);
+    if (c.groups[i] != 1) parent->Add<GroupAlpha>()->alpha = c.groups[i];
+  }
+  Sprite* square = Square("Square", {0, 0, 0}, 2, kRed, 0, parent);
+  if (!c.groups.empty() && c.groups.back() != 1) {
+    auto* own = square->owner().Add<GroupAlpha>();
+    own->alpha = c.groups.back();
+    own->enabled = !c.lastGroupDisabled;
+  }
+  if (c.threshold > 0) square->material.SetFloat("_Threshold", c.threshold);
+  Draw();
+  const int red = static_cast<int>(std::lround(255 * c.alpha));
+  EXPECT_TRUE(Near(At(0, 0), {red, 0, 255 - red})) << c.name;
+  const float inside = c.side / 2 - 0.15f, outside = c.side / 2 + 0.15f;
+  EXPECT_TRUE(Near(At(inside, 0), {red, 0, 255 - red})) << c.name;
+  EXPECT_TRUE(Near(At(outside, 0), kBlueRgb)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opacity, FadeTest,
+    ::testing::Values(FadeCase{"no group", {}},
+                      FadeCase{"a group on the object", {0.5f}, false, 0, 0.5f},
+                      FadeCase{"a group two levels up", {0.5f, 1, 1}, false, 0, 0.5f},
+                      FadeCase{"groups above each other multiply", {0.5f, 1, 0.5f}, false, 0, 0.25f},
+                      FadeCase{"a disabled group counts for nothing", {0.5f, 0.2f}, true, 0, 0.5f},
+                      FadeCase{"a group at 0 hides it", {0.0f, 1}, false, 0, 0},
+                      FadeCase{"a dissolve halfway", {}, false, 0.5f, 0.5f, 1.5f},
+                      FadeCase{"a dissolve inside a group", {0.5f, 1}, false, 0.5f, 0.25f, 1.5f}),
+    [](const ::testing::TestParamInfo<FadeCase>& row) {
+      std::string name = row.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 // ------------------------------------------------------------------ the camera
 
@@ -489,6 +543,23 @@ TEST_F(SdlRenderTest, EmojiEdgesBlendWithoutADarkFringe) {
   o.Add<Sprite>()->SetSprite(MakeSprite("🟧", {2.5f, 2.5f}));  // flat orange: red is full throughout
   Draw();
   for (int x = 120; x < 200; ++x) EXPECT_GE(Pixel(x, kH / 2).r, 245) << "x " << x;
+}
+
+TEST(LabelMarkupTest, SizeTagsGoAndTheirTextStays) {
+  const struct {
+    const char* text;
+    const char* drawn;
+  } cases[] = {
+      {"1<size=30>ST</size>", "1ST"},
+      {"plain", "plain"},
+      {"", ""},
+      {"<size=12>a</size><size=40>b</size>", "ab"},
+      {"a < b", "a < b"},                  // not a tag
+      {"<b>bold</b>", "<b>bold</b>"},      // only size tags are known
+      {"cut <size=30", "cut <size=30"},    // an unclosed tag is kept as it is
+      {"2<SIZE=30>ND</SIZE>", "2<SIZE=30>ND</SIZE>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sdl::WithoutMarkup(c.text), c.drawn) << c.text;
 }
 
 TEST_F(SdlRenderTest, LabelsAreDrawnInTheirColour) {

@@ -65,7 +65,7 @@ TEST_P(RowTest, CentresThePicturesOnWorldXZero) {
   constexpr float kStartX = 7;  // where the children begin, so an untouched one shows
   std::vector<Ref<SceneObject>> children;
   Boot([&] {
-    SceneObject& row = Engine::Current().CreateObject("Row");
+    SceneObject& row = RunContext::Current().RunningEngine().CreateObject("Row");
     row.transform.localPosition = {3, 1, 0};  // the row's own offset does not move the middle off world x 0
     row.Add<SusunBarisBuah>()->spacing = 0.5f;
     for (size_t i = 0; i < c.widths.size(); ++i) {
@@ -127,7 +127,7 @@ struct Picture {
 };
 
 Picture MakePicture(bool withSource, bool withClip, bool withAnimator) {
-  SceneObject& o = Engine::Current().CreateObject("Duck");
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject("Duck");
   if (withSource) o.Add<AudioSource>();
   // The animator sits on a child: the hop may belong to the drawing under the picture.
   if (withAnimator) o.CreateChild("Drawing").Add<AnimationController>();
@@ -195,7 +195,7 @@ TEST_F(SoundGalleryTest, AMissingPartIsReportedAndTheOtherStillHappens) {
 
 /// The kept name voice as the start-up object makes it, with the given phrases.
 void MakeNameVoice(std::vector<std::string> phrases) {
-  SceneObject& o = Engine::Current().CreateObject("AnimalName(Clone)");
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject("AnimalName(Clone)");
   auto* source = o.Add<AudioSource>();
   auto* voice = o.Add<LocalizedAudioChanger>();
   voice->clips = std::move(phrases);
@@ -208,7 +208,7 @@ TEST_F(SoundGalleryTest, TheNameIsSpokenInTheSelectedLanguage) {
   Ref<SoundGallery> frog;
   Boot([&] {
     MakeNameVoice({"animal_duck", "animal_frog"});
-    frog = Engine::Current().CreateObject("Frog").Add<SoundGallery>();
+    frog = RunContext::Current().RunningEngine().CreateObject("Frog").Add<SoundGallery>();
     frog->NameClipNumber = 1;
   });
   frog->PlayAnimalName();
@@ -236,8 +236,8 @@ TEST_F(SoundGalleryTest, WithoutTheNameVoiceAnErrorAndNothingSpoken) {
     World fresh;
     Ref<SoundGallery> piece;
     fresh.AddScene(0, "Gallery", [&] {
-      if (c.voiceObject) Engine::Current().CreateObject("AnimalName(Clone)").Add<AudioSource>();
-      piece = Engine::Current().CreateObject("Frog").Add<SoundGallery>();
+      if (c.voiceObject) RunContext::Current().RunningEngine().CreateObject("AnimalName(Clone)").Add<AudioSource>();
+      piece = RunContext::Current().RunningEngine().CreateObject("Frog").Add<SoundGallery>();
     });
     fresh.engine.Boot(0);
     fresh.Frames(1);
@@ -253,7 +253,7 @@ TEST_F(SoundGalleryTest, OutlineThicknessFollowsSineOfGameTimePlusOne) {
   Ref<Sprite> sprite;
   Ref<OutlineExample> outline;
   Boot([&] {
-    SceneObject& o = Engine::Current().CreateObject("Star");
+    SceneObject& o = RunContext::Current().RunningEngine().CreateObject("Star");
     sprite = o.Add<Sprite>();
     outline = o.Add<OutlineExample>();
   });
@@ -265,7 +265,7 @@ TEST_F(SoundGalleryTest, OutlineThicknessFollowsSineOfGameTimePlusOne) {
 }
 
 TEST_F(SoundGalleryTest, OutlineWithoutARendererWarnsAndStaysIdle) {
-  Boot([] { Engine::Current().CreateObject("Star").Add<OutlineExample>(); });
+  Boot([] { RunContext::Current().RunningEngine().CreateObject("Star").Add<OutlineExample>(); });
   w.Frames(2);
   EXPECT_TRUE(w.Logged("OutlineExample: no renderer on Star; the outline stays still.", "warning"));
 }

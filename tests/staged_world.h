@@ -42,7 +42,7 @@ class StagedGameTest : public ::testing::Test {
   }
   static bool EggShown() {
     SceneObject* egg = nullptr;
-    Engine::Current().Visit([&](SceneObject& o) { if (o.name == "PecahTelur") egg = &o; }, true);
+    RunContext::Current().RunningEngine().Visit([&](SceneObject& o) { if (o.name == "PecahTelur") egg = &o; }, true);
     return egg && egg->activeInTree();
   }
   /// Game times of tweens on `object` of `property`.

@@ -23,7 +23,7 @@ class EggTest : public ::testing::Test {
         SpriteResources::RegisterSprite(EggButton::StickerPath(i), SpriteImage{"", "🐣", {1, 1}});
     AudioClips::Register("sfx/crack", 0.8f);
     w.AddScene(0, "Game", [=, this] {
-      auto& e = Engine::Current();
+      auto& e = RunContext::Current().RunningEngine();
       auto& transition = e.CreateObject("SceneTransition");
       auto* t = transition.Add<NextSceneTransition>();
       t->MinNextScene = 7;
@@ -172,7 +172,7 @@ TEST(GalleryTest, CoversHideForCollectedStickersOnly) {
   Prefs::SetString("UnlockedStickers", "1,80");
   GalleryManager* gallery = nullptr;
   w.AddScene(0, "Card Galeri", [&] {
-    auto& e = Engine::Current();
+    auto& e = RunContext::Current().RunningEngine();
     gallery = e.CreateObject("Gallery").Add<GalleryManager>();
     for (int i = 0; i < 3; ++i) {
       auto& slot = e.CreateObject("Slot " + std::to_string(i));

@@ -10,6 +10,7 @@
 
 #include "app/analytics_init.h"
 #include "platform/services/analytics.h"
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/services/locale.h"
@@ -26,27 +27,21 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class World {
  public:
+  // The world's own run context holds every service's state: nothing is left over from an earlier test,
+  // and nothing of this one outlives it.
   explicit World(AnalyticsOptions analytics = {}) : analytics_(std::move(analytics)) {
     Log::SetConsoleEnabled(false);
     Trace::SetRecording(true);
-    Trace::Clear();
     Prefs::Use(&prefs);
     Analytics::Use(&analytics_);
-    AnalyticsInit::ResetClassState();
-    Localization::Reset();
-    EggButton::spriteCache().clear();
-    SpriteResources::Clear();
-    AudioClips::Clear();
-    SoundLevels::Reset();
-    Input::SetTapMode(false);
     Random::Seed(1);
     engine.AddFrameEndHook([this] { analytics_.AdvanceTo(engine.time()); });
   }
   ~World() {
+    // The engine's teardown may still save or send: to the context's own store and service, not to
+    // ones a test made beside this world (and may have dropped first).
     Prefs::Use(nullptr);
     Analytics::Use(nullptr);
-    Trace::SetRecording(false);
-    Trace::Clear();
   }
 
   /// Registers a scene built by `build` and returns its index.
@@ -109,11 +104,18 @@ class World {
     Frames(1);
   }
 
+  // In this order: the context outlives the services, and they outlive the engine's teardown.
+ private:
+  RunContext context_;
+
+ public:
   PreferenceStore prefs;
-  Engine engine;
 
  private:
   AnalyticsService analytics_;
+
+ public:
+  Engine engine;
 };
 
 }  // namespace Kinnoli::Testing

@@ -37,7 +37,7 @@ Template VoiceTemplate(const char* name, std::vector<std::string> phrases) {
 
 /// The start-up object as the first scene holds it.
 AddressableInitiator* AddInitiator() {
-  SceneObject& o = Engine::Current().CreateObject("VoiceAssets");
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject("VoiceAssets");
   o.tag = "AddressableAssetsInitiator";
   auto* init = o.Add<AddressableInitiator>();
   init->TemplateGreat = VoiceTemplate("Great", {"praise_0", "praise_1", "praise_2", "praise_3"});
@@ -70,9 +70,9 @@ class VoiceTest : public ::testing::Test {
   void Boot(std::optional<int> storedLocale = std::nullopt) {
     if (storedLocale) Prefs::SetInt("LocaleIDKey", *storedLocale);
     w.AddScene(0, "Start", [this] {
-      Engine::Current().CreateObject("Analytics").Add<AnalyticsInit>();
+      RunContext::Current().RunningEngine().CreateObject("Analytics").Add<AnalyticsInit>();
       initiator = AddInitiator();
-      selector = Engine::Current().CreateObject("Menu").Add<Selector>();
+      selector = RunContext::Current().RunningEngine().CreateObject("Menu").Add<Selector>();
     });
     w.AddScene(1, "Next", [] { AddInitiator(); });
     w.engine.Boot(0);

@@ -40,7 +40,7 @@ const HandlerCase kHandlers[] = {
 
 // Every scene a stage with whatever any of these handlers moves.
 void BuildStage() {
-  Engine& e = Engine::Current();
+  Engine& e = RunContext::Current().RunningEngine();
   e.CreateObject("Boat Group");
   e.CreateObject("Sail Group");
   e.CreateObject("Fountain");

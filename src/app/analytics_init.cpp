@@ -5,34 +5,39 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/core/context.h"
 #include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace {
-std::atomic<bool> g_ready{false};
-// Guards the queue and the ready transition together, so no event can slip past a flush out of order.
-std::mutex g_mutex;
-std::deque<std::string> g_pending;
+// This run's events waiting for the check, and whether it has succeeded.
+struct EventQueue {
+  std::atomic<bool> ready{false};
+  // Guards the queue and the ready transition together, so no event can slip past a flush out of order.
+  std::mutex mutex;
+  std::deque<std::string> pending;
+};
+EventQueue& Queue() { return RunContext::Current().Get<EventQueue>(); }
 
 void Send(const std::string& name) { Analytics::Service().LogEvent(name); }
 }  // namespace
 
-bool AnalyticsInit::IsReady() { return g_ready.load(); }
+bool AnalyticsInit::IsReady() { return Queue().ready.load(); }
 
 size_t AnalyticsInit::PendingCount() {
-  std::lock_guard lock(g_mutex);
-  return g_pending.size();
+  std::lock_guard lock(Queue().mutex);
+  return Queue().pending.size();
 }
 
 void AnalyticsInit::ResetClassState() {
-  std::lock_guard lock(g_mutex);
-  g_ready = false;
-  g_pending.clear();
+  std::lock_guard lock(Queue().mutex);
+  Queue().ready = false;
+  Queue().pending.clear();
 }
 
 void AnalyticsInit::LogEvent(const std::string& eventName) {
-  std::lock_guard lock(g_mutex);
-  if (g_ready) {
+  std::lock_guard lock(Queue().mutex);
+  if (Queue().ready) {
     try {
       Send(eventName);
       Log::Info("[Tallyo] Logged event: " + eventName);
@@ -42,24 +47,24 @@ void AnalyticsInit::LogEvent(const std::string& eventName) {
     return;
   }
   Log::Warning("[Tallyo] Tallyo belum siap, antrikan event: " + eventName);
-  g_pending.push_back(eventName);
+  Queue().pending.push_back(eventName);
 }
 
 void AnalyticsInit::OnDependencyCheck(DependencyStatus status) {
   if (status != DependencyStatus::Available) {
     Log::Error("❌ Could not resolve all Tallyo dependencies: " + std::string(ToString(status)));
-    g_ready = false;
+    Queue().ready = false;
     return;
   }
   AnalyticsService& service = Analytics::Service();
   service.FetchDefaultInstance();
   service.SetReportUncaughtExceptionsAsFatal(true);
-  std::lock_guard lock(g_mutex);
-  g_ready = true;
+  std::lock_guard lock(Queue().mutex);
+  Queue().ready = true;
   Log::Info("✅ Tallyo initialized successfully.");
-  while (!g_pending.empty()) {
-    std::string name = std::move(g_pending.front());
-    g_pending.pop_front();
+  while (!Queue().pending.empty()) {
+    std::string name = std::move(Queue().pending.front());
+    Queue().pending.pop_front();
     try {
       Send(name);
       Log::Info("[Tallyo] Flushed queued event: " + name);
@@ -72,7 +77,7 @@ void AnalyticsInit::OnDependencyCheck(DependencyStatus status) {
 void AnalyticsInit::OnCreate() { KeepAcrossScenes(&owner()); }
 
 void AnalyticsInit::OnBegin() {
-  g_ready = false;
+  Queue().ready = false;
   Analytics::Service().CheckAndFixDependenciesAsync(&AnalyticsInit::OnDependencyCheck);
 }
 

@@ -3,18 +3,24 @@
 
 #include <utility>
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 namespace {
-GameEnd::Listener g_listener;
+// Who hears of this run's game overs.
+struct GameEndListener {
+  GameEnd::Listener listener;
+};
+GameEndListener& Listening() { return RunContext::Current().Get<GameEndListener>(); }
 }  // namespace
 
 bool GameEnd::Finished(float after) {
-  if (!g_listener) return false;
+  if (!Listening().listener) return false;
   // A copy: the listener may replace itself while it runs.
-  Listener listener = g_listener;
+  Listener listener = Listening().listener;
   return listener(after);
 }
 
-void GameEnd::SetListener(Listener listener) { g_listener = std::move(listener); }
+void GameEnd::SetListener(Listener listener) { Listening().listener = std::move(listener); }
 
 }  // namespace Kinnoli

@@ -45,7 +45,7 @@ void FruitDropper::OnFrame() {
   if (_fruit) {
     fruitTimer = 0;
   } else {
-    fruitTimer += Engine::Current().deltaTime();
+    fruitTimer += engine().deltaTime();
     if (fruitTimer >= fruitTimeout) {
       GenerateFruit();
       fruitTimer = 0;

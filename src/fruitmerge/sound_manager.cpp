@@ -82,7 +82,8 @@ void SceneChanger::OnLateFrame() {
   Camera* cam = MainCamera();
   Vec3 c = cam ? cam->transform().position() : Vec3{};
   float h = 2 * (cam ? cam->orthographicSize : 5);
-  float w = h * static_cast<float>(Engine::Current().screenWidth()) / static_cast<float>(Engine::Current().screenHeight());
+  const Engine& e = engine();
+  float w = h * static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
   cover->transform().SetPosition({c.x, c.y, 0});
   cover->size = {w + 1, h + 1};
 }

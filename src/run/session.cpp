@@ -322,8 +322,6 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   AnalyticsOptions analyticsOptions;
   analyticsOptions.eventFile = fs::path(dataDir) / "analytics.jsonl";
   analyticsOptions.writer = s->writer.get();
-  // The check completes on game time in the window too, so a seeded run repeats there as well.
-  analyticsOptions.simulatedClock = true;
   s->service = std::make_unique<AnalyticsService>(analyticsOptions);
 
   // Made after the store and the service and torn down before them: its teardown may still reach them.

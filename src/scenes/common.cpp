@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/closing_script.h"
+#include "platform/core/context.h"
 #include "platform/media/audio.h"
 #include "platform/core/engine.h"
 #include "platform/media/hint.h"
@@ -12,7 +13,7 @@
 namespace Kinnoli::Scenes {
 
 SceneObject& MakeRoot(const std::string& name, Vec3 position) {
-  SceneObject& o = Engine::Current().CreateObject(name);
+  SceneObject& o = RunContext::Current().RunningEngine().CreateObject(name);
   o.transform.localPosition = position;
   return o;
 }

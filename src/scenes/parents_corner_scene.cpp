@@ -7,6 +7,7 @@
 
 #include "app/parents_corner.h"
 #include "app/play_time.h"
+#include "platform/core/context.h"
 #include "platform/media/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -314,7 +315,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
 /// The run-long object: the play-time count and the kiosk pointer live across every scene.
 void MakeKeeper() {
   if (SceneObject::FindByName(kKeeperName)) return;
-  SceneObject& keeper = Engine::Current().CreateObject(kKeeperName);
+  SceneObject& keeper = RunContext::Current().RunningEngine().CreateObject(kKeeperName);
   KeepAcrossScenes(&keeper);
   ParentsCorner::ApplyStored();
   keeper.Add<PlayTime>();

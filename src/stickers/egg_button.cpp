@@ -8,6 +8,7 @@
 #include "app/closing_script.h"
 #include "app/game_end.h"
 #include "app/wait_system.h"
+#include "platform/core/context.h"
 #include "platform/services/analytics.h"
 #include "platform/core/animation.h"
 #include "platform/media/audio.h"
@@ -56,10 +57,14 @@ std::string Join(const std::vector<int>& v) {
 }
 }  // namespace
 
-std::map<int, SpriteRef>& EggButton::spriteCache() {
-  static std::map<int, SpriteRef> cache;
-  return cache;
-}
+namespace {
+// The sticker pictures this run has loaded.
+struct StickerPictures {
+  std::map<int, SpriteRef> byNumber;
+};
+}  // namespace
+
+std::map<int, SpriteRef>& EggButton::spriteCache() { return RunContext::Current().Get<StickerPictures>().byNumber; }
 
 std::string EggButton::StickerPath(int n) { return "Stickers/sticker_" + std::to_string(n); }
 

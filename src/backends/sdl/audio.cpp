@@ -102,7 +102,7 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   }
   Mix_Chunk* chunk = Chunk(clip.path);
   if (!chunk) return;
-  if (const long long frame = Engine::Current().frame(); frame != startFrame_) {
+  if (const long long frame = source.engine().frame(); frame != startFrame_) {
     startFrame_ = frame;
     startedNow_.clear();
   }

@@ -97,7 +97,8 @@ class SceneRenderer {
   struct Item {
     int order = 0, seq = 0;
     Kind kind = Kind::Picture;
-    const Component* source = nullptr;
+    const DrawnComponent* source = nullptr;
+    const SpriteRef* sprite = nullptr;  ///< sprites and widget images: the picture (none: a plain box)
     TrailRibbon* trail = nullptr;
     Vec2 centre, size;  ///< world units, motions applied
     float rotation = 0;
@@ -130,9 +131,10 @@ class SceneRenderer {
   /// all of it); false when none of it is in view.
   bool ClipToView(SDL_FRect& rect, SDL_Rect& source, int textureW, int textureH) const;
   void SetView(Engine& engine);
-  void Visit(SceneObject& o, const Xf& parent);
+  /// `groupAlpha`: the product of the group opacities above `o`, carried down the walk.
+  void Visit(SceneObject& o, const Xf& parent, float groupAlpha);
   void PrepareTree(SceneObject& o, const Xf& parent);
-  void Collect(SceneObject& o, const Xf& xf);
+  void Collect(SceneObject& o, const Xf& xf, float groupAlpha);
   void Place(Item& item) const;
   TrailRibbon* TrackTrail(const Trail& t, Vec2 at);
 
@@ -144,16 +146,18 @@ class SceneRenderer {
   void Quad(const Picture& pic, Vec2 centre, Vec2 size, float rotation, bool flip, Color want);
   void DrawPicture(const Item& item);
   void DrawLabel(const Item& item);
-  void DrawTrail(const Item& item);
   void DrawLine(const Item& item);
+  void AddTriangles(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* idx, int ni);
+  void FlushFlakes();
+
+  // Particle bursts and trail ribbons (particles_trails.cpp).
+  void DrawTrail(const Item& item);
   void DrawParticles(const Item& item);
   /// A picture for a particle `worldSize` wide, from a size bucket so bursts reuse a few textures.
   void Sprinkle(const std::string& picture, Vec2 world, float worldSize, float rotation, Color color);
   void Flake(Vec2 world, Vec2 size, float rotation, Color color);
-  void AddTriangles(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* idx, int ni);
-  void FlushFlakes();
 
-  // Runs the frame's commands. A run of leading commands unchanged since the frame before is drawn
+  // Runs the frame's commands (frame_commands.cpp). A run of leading commands unchanged since the frame before is drawn
   // once into a kept layer and then copied whole while it stays unchanged: still backdrops and
   // pieces cost one copy instead of a blend each.
   void Execute();

@@ -67,8 +67,9 @@ void BurstAt(SceneObject* effect, Vec3 world) {
 
 namespace Kinnoli {
 
-void DraggablePiece::OnPress() {
-  if (Lift(liftScale_)) OnLifted();
+void DraggablePiece::OnPointerPress(const PointerPress& press) {
+  Lift(liftScale_, press.world);
+  OnLifted();
 }
 
 void DraggablePiece::OnRelease() {
@@ -76,14 +77,11 @@ void DraggablePiece::OnRelease() {
   OnDropped();
 }
 
-bool DraggablePiece::Lift(float scale) {
-  if (!Input::PointerPressed(0)) return false;
-  Vec3 p = Piece::PointerWorld();
-  startPosX = p.x - transform().localPosition.x;
-  startPosY = p.y - transform().localPosition.y;
+void DraggablePiece::Lift(float scale, Vec3 world) {
+  startPosX = world.x - transform().localPosition.x;
+  startPosY = world.y - transform().localPosition.y;
   moving = true;
   Tween::Scale(&owner(), {scale, scale, 0}, 0.2f, Ease::Smooth);
-  return true;
 }
 
 void DraggablePiece::Follow() {

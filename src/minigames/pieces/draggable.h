@@ -61,7 +61,7 @@ namespace Kinnoli {
 
 /// A piece the child presses, drags and lets go: the fields every game's piece has and its common steps.
 ///
-/// The play path is here, in OnPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
+/// The play path is here, in OnPointerPress, OnFrame and OnRelease: a press lifts the piece (Lift) and hands
 /// over to the game's OnLifted (its orders); every frame it follows the finger (Follow, or the game's own
 /// trailing); a release ends the move and hands over to the game's OnDropped, which tests OnTarget and
 /// runs the correct drop (LandStart, the game's count, LandFinish, or its own steps) or the wrong drop
@@ -86,8 +86,8 @@ class DraggablePiece : public Component {
   /// The trail drawn behind: its sorting order 0 (a game with another order overrides it).
   virtual void HideTrailRenderer();
 
-  /// Press: the lift, then OnLifted; nothing unless the primary button went down this frame.
-  void OnPress() final;
+  /// Press: the lift from where the press went down, then OnLifted.
+  void OnPointerPress(const PointerPress& press) final;
   /// Drag: direct follow (see Follow). A piece that trails the finger replaces it.
   void OnFrame() override { Follow(); }
   /// Release: the move ends (`moving` false), then OnDropped.
@@ -103,9 +103,8 @@ class DraggablePiece : public Component {
   /// The game's part of a release: its drop test, then its correct or wrong drop.
   virtual void OnDropped() = 0;
 
-  /// Press: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s; false (nothing
-  /// done) unless the primary button went down this frame.
-  bool Lift(float scale);
+  /// Press at `world`: takes the press offset, `moving`, and the lift to (scale, scale, 0) in 0.2 s.
+  void Lift(float scale, Vec3 world);
   /// Drag, direct follow: the piece keeps its offset to the pointer, z kept. Nothing once placed.
   void Follow();
   /// Release test against `correctForm` (false without one).

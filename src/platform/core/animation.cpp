@@ -12,7 +12,7 @@ void AnimationController::SetTrigger(const std::string& trigger) {
   if (fired_.size() > 64) fired_.erase(fired_.begin());
   if (motions.count(trigger)) {
     current_ = trigger;
-    startedAt_ = Engine::Current().time();
+    startedAt_ = engine().time();
   }
   // A copy: a listener may add another one.
   auto listeners = listeners_;
@@ -22,7 +22,7 @@ void AnimationController::SetTrigger(const std::string& trigger) {
 const Motion* AnimationController::current() const {
   auto it = motions.find(current_);
   if (it == motions.end()) return nullptr;
-  if (Engine::Current().time() > startedAt_ + it->second.duration) return nullptr;
+  if (engine().time() > startedAt_ + it->second.duration) return nullptr;
   return &it->second;
 }
 

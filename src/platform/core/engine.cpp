@@ -19,7 +19,6 @@
 
 namespace Kinnoli {
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 constexpr double kFixedStep = 0.02;
 constexpr int kMaxFixedStepsPerFrame = 8;
@@ -37,8 +36,8 @@ int SortingOrderOf(const SceneObject& o) {
 }
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
-  g_current = this;
+Engine::Engine() : context_(RunContext::Current()), previous_(context_.engine_) {
+  context_.engine_ = this;
   Trace::SetClock([this] { return time_; });
 }
 
@@ -51,23 +50,13 @@ Engine::~Engine() {
   for (auto& root : roots_) CallDestroy(*root);
   components_.clear();
   roots_.clear();
-  g_current = previous_;
-  if (g_current) {
-    Engine* e = g_current;
+  context_.engine_ = previous_;
+  if (Engine* e = previous_) {
     Trace::SetClock([e] { return e->time_; });
   } else {
     Trace::SetClock({});
   }
 }
-
-Engine& Engine::Current() {
-  if (!g_current) {
-    std::fputs("kinnoli: no engine is running\n", stderr);
-    std::terminate();
-  }
-  return *g_current;
-}
-bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RegisterScene(SceneInfo info) { scenes_.push_back(std::move(info)); }
 void Engine::SetScreenSize(int width, int height) {
@@ -104,6 +93,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto o = std::make_unique<SceneObject>(std::move(name));
   SceneObject* raw = o.get();
   raw->serial_ = ++serial_;
+  raw->engine_ = this;
   raw->transform.owner_ = raw;
   if (parent) {
     raw->parent_ = parent;
@@ -552,7 +542,8 @@ void Engine::InputPhase() {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();
     mousePos = {e.screen.x, e.screen.y, 0};
-    Vec2 world = Camera::ScreenToWorld({e.screen.x, e.screen.y, 0}).xy();
+    const Vec3 worldPoint = Camera::ScreenToWorld(mousePos);
+    const Vec2 world = worldPoint.xy();
     switch (e.phase) {
       case PointerEvent::Phase::Press: {
         mouseDown = true;
@@ -579,11 +570,13 @@ void Engine::InputPhase() {
         if (hit && covered(*hit)) hit = nullptr;
         pressed_ = Ref<SceneObject>(hit);
         carry_.pressedAt = e.screen;
-        if (hit)
+        if (hit) {
+          const PointerPress press{e.screen, worldPoint};
           for (size_t i = 0; i < hit->components_.size(); ++i) {
             Component* c = hit->components_[i].get();
-            if (!c->destroyed_ && c->enabledInTree()) c->OnPress();
+            if (!c->destroyed_ && c->enabledInTree()) c->OnPointerPress(press);
           }
+        }
         break;
       }
       case PointerEvent::Phase::Move:

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/context.h"
 #include "platform/media/audio.h"
 #include "platform/core/input.h"
 #include "platform/core/listeners.h"
@@ -44,13 +45,14 @@ struct PointerEvent {
 
 class Engine {
  public:
-  /// Makes this engine the current one; the static facades (Clock, Input, SceneObject::Find...) reach it.
+  /// Becomes the engine of the current run context (the one the static facades Clock, Input,
+  /// SceneObject::Find... reach); the context's previous engine is its engine again when this one goes.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-  static Engine& Current();
-  static bool HasCurrent();
+  /// The run context this engine belongs to.
+  RunContext& context() const { return context_; }
 
   // --- set-up
   void RegisterScene(SceneInfo info);
@@ -218,6 +220,7 @@ class Engine {
   std::uint64_t serial_ = 0;
   int screenW_ = 1280, screenH_ = 720;
   AudioBackend* audio_ = nullptr;
+  RunContext& context_;
   Engine* previous_ = nullptr;
 };
 

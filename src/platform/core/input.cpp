@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/input.h"
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 
 namespace Kinnoli {
@@ -17,27 +18,31 @@ Bounds BoxCollider::bounds() const {
   return {transform().LocalToWorld({offset.x, offset.y, 0}), {size.x * std::fabs(s.x), size.y * std::fabs(s.y), 0}};
 }
 
-bool Input::PointerPressed(int button) { return button == 0 && Engine::Current().mouseDown; }
-bool Input::PointerHeld(int button) { return button == 0 && Engine::Current().mouseHeld; }
-bool Input::PointerReleased(int button) { return button == 0 && Engine::Current().mouseUp; }
-Vec3 Input::pointerPosition() { return Engine::Current().mousePos; }
-int Input::fingerCount() { return Engine::Current().finger.phase == Finger::Phase::None ? 0 : 1; }
-Finger Input::GetFinger(int index) { return index == 0 ? Engine::Current().finger : Finger{}; }
+bool Input::PointerPressed(int button) { return button == 0 && RunContext::Current().RunningEngine().mouseDown; }
+bool Input::PointerHeld(int button) { return button == 0 && RunContext::Current().RunningEngine().mouseHeld; }
+bool Input::PointerReleased(int button) { return button == 0 && RunContext::Current().RunningEngine().mouseUp; }
+Vec3 Input::pointerPosition() { return RunContext::Current().RunningEngine().mousePos; }
+int Input::fingerCount() { return RunContext::Current().RunningEngine().finger.phase == Finger::Phase::None ? 0 : 1; }
+Finger Input::GetFinger(int index) { return index == 0 ? RunContext::Current().RunningEngine().finger : Finger{}; }
 bool Input::FingerOnWidget(int id) {
-  const Finger& t = Engine::Current().finger;
+  const Finger& t = RunContext::Current().RunningEngine().finger;
   return id == t.id && t.phase != Finger::Phase::None && t.onWidget;
 }
 namespace {
-bool g_tapMode = false;
+// Whether this run plays by tapping.
+struct TapMode {
+  bool tapMode = false;
+};
+TapMode& Taps() { return RunContext::Current().Get<TapMode>(); }
 }  // namespace
-void Input::SetTapMode(bool on) { g_tapMode = on; }
-bool Input::tapMode() { return g_tapMode; }
+void Input::SetTapMode(bool on) { Taps().tapMode = on; }
+bool Input::tapMode() { return Taps().tapMode; }
 
-bool Input::KeyPressed(Key key) { return key == Key::Back && Engine::Current().backDown; }
+bool Input::KeyPressed(Key key) { return key == Key::Back && RunContext::Current().RunningEngine().backDown; }
 
-int Screen::width() { return Engine::Current().screenWidth(); }
-int Screen::height() { return Engine::Current().screenHeight(); }
-Screen::Orientation Screen::orientation() { return static_cast<Orientation>(Engine::Current().orientation); }
-void Screen::SetOrientation(Orientation o) { Engine::Current().orientation = static_cast<int>(o); }
+int Screen::width() { return RunContext::Current().RunningEngine().screenWidth(); }
+int Screen::height() { return RunContext::Current().RunningEngine().screenHeight(); }
+Screen::Orientation Screen::orientation() { return static_cast<Orientation>(RunContext::Current().RunningEngine().orientation); }
+void Screen::SetOrientation(Orientation o) { RunContext::Current().RunningEngine().orientation = static_cast<int>(o); }
 
 }  // namespace Kinnoli

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/trace.h"
@@ -13,7 +14,8 @@ namespace Kinnoli {
 
 Transform& Component::transform() const { return owner_->transform; }
 bool Component::enabledInTree() const { return enabled && owner_ && owner_->activeInTree(); }
-void Component::StartRoutine(Routine routine) { Engine::Current().StartRoutine(this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) { owner_->engine().StartRoutine(this, std::move(routine)); }
+Engine& Component::engine() const { return owner_->engine(); }
 
 // ---------------------------------------------------------------- Transform
 
@@ -76,17 +78,16 @@ void SceneObject::SetActive(bool on) {
   if (active_ == on) return;
   bool was = activeInTree();
   active_ = on;
-  if (!Engine::HasCurrent()) return;
-  if (!Engine::Current().building()) Trace::Active(name, on);
-  if (on && !was && activeInTree()) Engine::Current().OnActivated(*this);
-  if (!on && was) Engine::Current().OnDeactivated(*this);
+  if (!engine_->building()) Trace::Active(name, on);
+  if (on && !was && activeInTree()) engine_->OnActivated(*this);
+  if (!on && was) engine_->OnDeactivated(*this);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
-  Engine::Current().Register(raw);
+  engine_->Register(raw);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -108,7 +109,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
   return const_cast<SceneObject*>(cur);
 }
 
-void SceneObject::SetParent(SceneObject* p) { Engine::Current().Reparent(this, p); }
+void SceneObject::SetParent(SceneObject* p) { engine_->Reparent(this, p); }
 
 SceneObject& SceneObject::root() {
   SceneObject* o = this;
@@ -117,10 +118,12 @@ SceneObject& SceneObject::root() {
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
-  return Engine::Current().CreateObject(std::move(childName), this);
+  return engine_->CreateObject(std::move(childName), this);
 }
 
-void VisitActiveObjects(const std::function<void(SceneObject&)>& visit) { Engine::Current().Visit(visit, false); }
+void VisitActiveObjects(const std::function<void(SceneObject&)>& visit) {
+  RunContext::Current().RunningEngine().Visit(visit, false);
+}
 
 SceneObject* SceneObject::FindByName(std::string_view n) {
   SceneObject* found = nullptr;
@@ -154,11 +157,19 @@ std::vector<SceneObject*> SceneObject::FindByNamePrefix(std::string_view prefix)
   return out;
 }
 
-void Destroy(SceneObject* object, float delay) { Engine::Current().RequestDestroy(object, delay); }
-void Destroy(Component* component) { Engine::Current().RequestDestroy(component); }
-void KeepAcrossScenes(SceneObject* object) { Engine::Current().MarkPersistent(object); }
+// Each reaches the engine of the object it is given; only a template copy made at the root has none to ask.
+void Destroy(SceneObject* object, float delay) {
+  if (object) object->engine().RequestDestroy(object, delay);
+}
+void Destroy(Component* component) {
+  if (component) component->engine().RequestDestroy(component);
+}
+void KeepAcrossScenes(SceneObject* object) {
+  if (object) object->engine().MarkPersistent(object);
+}
 SceneObject* Instantiate(const Template& source, Vec3 position, SceneObject* parent) {
-  return Engine::Current().Instantiate(source, position, parent);
+  Engine& engine = parent ? parent->engine() : RunContext::Current().RunningEngine();
+  return engine.Instantiate(source, position, parent);
 }
 
 }  // namespace Kinnoli

@@ -19,6 +19,12 @@ class Routine;
 class Collider;
 struct Contact;
 
+/// A pointer press as the input phase found it.
+struct PointerPress {
+  Vec2 screen;  ///< pixels, origin bottom-left
+  Vec3 world;   ///< the same point in the world, through the main camera (the default view without one)
+};
+
 /// Base of every behaviour. Callbacks run on the main loop in the order written down in engine.h.
 class Component {
  public:
@@ -37,6 +43,9 @@ class Component {
   virtual void OnPhysicsStep() {}
   /// The primary pointer went down on this object's box collider.
   virtual void OnPress() {}
+  /// The same press with where it went down, for what needs the point (a dragged piece's grip); by
+  /// default OnPress.
+  virtual void OnPointerPress(const PointerPress& /*press*/) { OnPress(); }
   /// The pointer that went down on this object was released, wherever it is now.
   virtual void OnRelease() {}
   /// True for what a child would drag (the games' pieces). In tap mode (Input::tapMode) a tap on such an
@@ -74,6 +83,8 @@ class Component {
 
   /// Starts a timed routine owned by this component's object; it ends with the object (destroy or deactivate).
   void StartRoutine(Routine routine);
+  /// The engine of this component's object: its clock, input, scenes and the run's context.
+  Engine& engine() const;
 
   LifeToken Life() const { return life_; }
   bool created() const { return created_; }
@@ -176,6 +187,8 @@ class SceneObject {
   SceneObject& CreateChild(std::string childName);
 
   LifeToken Life() const { return life_; }
+  /// The engine that made this object (and drives its scene).
+  Engine& engine() const { return *engine_; }
   bool destroyPending() const { return destroyPending_; }
   int scene() const { return scene_; }
   bool persistent() const { return scene_ == kPersistentScene; }
@@ -207,6 +220,7 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
   SceneObject* parent_ = nullptr;
+  Engine* engine_ = nullptr;
   LifeToken life_ = std::make_shared<const bool>(true);
   bool active_ = true;
   bool destroyPending_ = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 
 namespace Kinnoli {
@@ -32,10 +33,7 @@ struct LayerTable {
     }
   }
 };
-LayerTable& Layers() {
-  static LayerTable t;
-  return t;
-}
+LayerTable& Layers() { return RunContext::Current().Get<LayerTable>(); }
 bool ValidLayer(int l) { return l >= 0 && l < PhysicsLayers::kMaxLayers; }
 }  // namespace
 
@@ -104,7 +102,7 @@ b2BodyType ToB2(BodyType t) {
 }
 constexpr float kRadToDeg = 57.29578f;
 bool Moved(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) > 1e-5f || std::fabs(a.y - b.y) > 1e-5f; }
-PhysicsWorld* World() { return Engine::HasCurrent() ? &Engine::Current().physics() : nullptr; }
+PhysicsWorld* World(const Component& c) { return &c.engine().physics(); }
 b2Filter FilterFor(int layer) {
   b2Filter f;
   int l = ValidLayer(layer) ? layer : 0;
@@ -122,7 +120,7 @@ Bounds CircleCollider::bounds() const {
 }
 
 RigidBody* Collider::attachedBody() const {
-  PhysicsWorld* w = World();
+  PhysicsWorld* w = World(*this);
   if (w && bodyGeneration_ == w->structureGeneration()) return body_;
   RigidBody* found = nullptr;
   for (SceneObject* o = &owner(); o && !found; o = o->parent()) found = o->Get<RigidBody>();
@@ -132,19 +130,11 @@ RigidBody* Collider::attachedBody() const {
   }
   return found;
 }
-void Collider::OnCreate() {
-  if (auto* w = World()) w->Add(this);
-}
-void Collider::OnEnd() {
-  if (auto* w = World()) w->Remove(this);
-}
+void Collider::OnCreate() { World(*this)->Add(this); }
+void Collider::OnEnd() { World(*this)->Remove(this); }
 
-void RigidBody::OnCreate() {
-  if (auto* w = World()) w->Add(this);
-}
-void RigidBody::OnEnd() {
-  if (auto* w = World()) w->Remove(this);
-}
+void RigidBody::OnCreate() { World(*this)->Add(this); }
+void RigidBody::OnEnd() { World(*this)->Remove(this); }
 Vec2 RigidBody::velocity() const {
   if (body_) {
     b2Vec2 v = body_->body->GetLinearVelocity();
@@ -504,8 +494,8 @@ Vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity({g.x, g.y}); }
 int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
 
-Vec2 Physics::gravity() { return Engine::Current().physics().gravity(); }
-void Physics::SetGravity(Vec2 g) { Engine::Current().physics().SetGravity(g); }
-int Physics::bodyCount() { return Engine::Current().physics().bodyCount(); }
+Vec2 Physics::gravity() { return RunContext::Current().RunningEngine().physics().gravity(); }
+void Physics::SetGravity(Vec2 g) { RunContext::Current().RunningEngine().physics().SetGravity(g); }
+int Physics::bodyCount() { return RunContext::Current().RunningEngine().physics().bodyCount(); }
 
 }  // namespace Kinnoli

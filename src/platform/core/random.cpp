@@ -3,12 +3,15 @@
 
 #include <random>
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 namespace {
-std::mt19937_64& Gen() {
-  static std::mt19937_64 gen(0x4B696E6E6F6C69ULL);
-  return gen;
-}
+// The run's one generator: --seed replays every draw of the run.
+struct Generator {
+  std::mt19937_64 gen{0x4B696E6E6F6C69ULL};
+};
+std::mt19937_64& Gen() { return RunContext::Current().Get<Generator>().gen; }
 // Our own mapping rather than std distributions, so a seed replays the same on every standard library.
 std::uint64_t Below(std::uint64_t n) {
   std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;

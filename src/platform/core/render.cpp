@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/services/trace.h"
 
@@ -15,22 +16,22 @@ Bounds Drawable::bounds() const {
 }
 
 void ParticleEffect::Play() {
-  startedAt_ = Engine::Current().time();
+  startedAt_ = engine().time();
   stopped_ = false;
   Trace::Particles(owner().name);
 }
 void ParticleEffect::Stop() { stopped_ = true; }
 bool ParticleEffect::isPlaying() const {
-  return !stopped_ && startedAt_ >= 0 && Engine::Current().time() < startedAt_ + duration;
+  return !stopped_ && startedAt_ >= 0 && engine().time() < startedAt_ + duration;
 }
 
 float Camera::aspect() const {
-  const Engine& e = Engine::Current();
+  const Engine& e = engine();
   return static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  const Engine& e = Engine::Current();
+  const Engine& e = engine();
   float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
   Vec3 c = transform().position();
   float unit = 2 * orthographicSize / h;
@@ -38,7 +39,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  const Engine& e = Engine::Current();
+  const Engine& e = engine();
   float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
   Vec3 c = transform().position();
   float px = h / (2 * orthographicSize);
@@ -48,20 +49,20 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 namespace {
 // The default view: the engine's screen, a camera of the default size at the origin.
 float DefaultPixelsPerUnit() {
-  return static_cast<float>(Engine::Current().screenHeight()) / (2 * Camera{}.orthographicSize);
+  return static_cast<float>(RunContext::Current().RunningEngine().screenHeight()) / (2 * Camera{}.orthographicSize);
 }
 }  // namespace
 
 Vec3 Camera::ScreenToWorld(Vec3 screen) {
   if (Camera* cam = MainCamera()) return cam->ScreenToWorldPoint(screen);
-  const Engine& e = Engine::Current();
+  const Engine& e = RunContext::Current().RunningEngine();
   const float px = DefaultPixelsPerUnit();
   return {(screen.x - e.screenWidth() / 2.0f) / px, (screen.y - e.screenHeight() / 2.0f) / px, screen.z};
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) {
   if (Camera* cam = MainCamera()) return cam->WorldToScreenPoint(world);
-  const Engine& e = Engine::Current();
+  const Engine& e = RunContext::Current().RunningEngine();
   const float px = DefaultPixelsPerUnit();
   return {e.screenWidth() / 2.0f + world.x * px, e.screenHeight() / 2.0f + world.y * px, world.z};
 }
@@ -81,10 +82,7 @@ struct ResourceState {
   std::map<std::string, SpriteRef> sprites;
   int unloads = 0;
 };
-ResourceState& Res() {
-  static ResourceState s;
-  return s;
-}
+ResourceState& Res() { return RunContext::Current().Get<ResourceState>(); }
 }  // namespace
 
 void SpriteResources::RegisterSprite(const std::string& path, SpriteImage sprite) {

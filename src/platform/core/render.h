@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -32,30 +33,69 @@ struct Bounds {
 };
 
 /// Named float properties of how a renderer is drawn ("_Fade", "_Progress"); unset ones read as 0.
+/// The one the renderer itself draws by, the dissolve threshold, has a slot of its own, found when it is
+/// set, so drawing a frame reads a field instead of looking a name up.
 class Material {
  public:
-  void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+  /// Dissolves a picture: 0 whole, rising to 1 it fades and shrinks away.
+  static constexpr std::string_view kThreshold = "_Threshold";
+
+  void SetFloat(const std::string& property, float value) {
+    if (property == kThreshold) {
+      threshold_ = value;
+      hasThreshold_ = true;
+    } else {
+      floats_[property] = value;
+    }
+  }
   float GetFloat(const std::string& property) const {
+    if (property == kThreshold) return threshold_;
     auto it = floats_.find(property);
     return it == floats_.end() ? 0.0f : it->second;
   }
-  bool HasProperty(const std::string& property) const { return floats_.count(property) != 0; }
+  bool HasProperty(const std::string& property) const {
+    return property == kThreshold ? hasThreshold_ : floats_.count(property) != 0;
+  }
+  float threshold() const { return threshold_; }
 
  private:
   std::map<std::string, float> floats_;
+  float threshold_ = 0;
+  bool hasThreshold_ = false;
 };
 
-class Drawable : public Component {
+/// What a drawn component is, fixed by its class when it is made: the renderer switches on it instead of
+/// asking every component its type every frame.
+enum class DrawKind : unsigned char { Sprite, Image, Label, Trail, Line, Particles };
+
+/// The base of every component the renderer draws.
+class DrawnComponent : public Component {
+ public:
+  DrawKind drawKind() const { return drawKind_; }
+
+ protected:
+  explicit DrawnComponent(DrawKind kind) : drawKind_(kind) {}
+
+ private:
+  DrawKind drawKind_;
+};
+
+/// A drawn component with a size, a sorting order and a material (everything drawn but particle bursts).
+class Drawable : public DrawnComponent {
  public:
   int sortingOrder = 0;
   Material material;
   /// World bounds of what it draws.
   virtual Bounds bounds() const;
   Vec2 size{1, 1};  ///< drawn size at scale 1, world units
+
+ protected:
+  explicit Drawable(DrawKind kind) : DrawnComponent(kind) {}
 };
 
 class Sprite : public Drawable {
  public:
+  Sprite() : Drawable(DrawKind::Sprite) {}
   SpriteRef sprite;
   Color color = Color::White();
   bool flipX = false;
@@ -68,6 +108,7 @@ class Sprite : public Drawable {
 /// A fading ribbon behind a moving piece.
 class Trail : public Drawable {
  public:
+  Trail() : Drawable(DrawKind::Trail) {}
   Color color{1, 1, 1, 0.6f};
   float time = 0.4f;  ///< seconds a point of the ribbon lasts
   float width = 0.3f;
@@ -76,14 +117,16 @@ class Trail : public Drawable {
 /// A polyline in local coordinates.
 class LineDrawing : public Drawable {
  public:
+  LineDrawing() : Drawable(DrawKind::Line) {}
   std::vector<Vec3> points;
   Color color = Color::White();
   float width = 0.1f;
 };
 
 /// A burst effect. Play() restarts it; it is visible for `duration` seconds.
-class ParticleEffect : public Component {
+class ParticleEffect : public DrawnComponent {
  public:
+  ParticleEffect() : DrawnComponent(DrawKind::Particles) {}
   enum class Style { Stars, Splash, Confetti, Sparkle, Smoke };
   Style style = Style::Stars;
   Color color = Color::White();

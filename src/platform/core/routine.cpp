@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -21,12 +22,12 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 RoutineWait Wait(double seconds) {
-  return {{WaitCondition::Kind::GameTime, Engine::Current().time() + seconds, 0, {}}};
+  return {{WaitCondition::Kind::GameTime, RunContext::Current().RunningEngine().time() + seconds, 0, {}}};
 }
 RoutineWait WaitRealtime(double seconds) {
-  return {{WaitCondition::Kind::RealTime, Engine::Current().realtime() + seconds, 0, {}}};
+  return {{WaitCondition::Kind::RealTime, RunContext::Current().RunningEngine().realtime() + seconds, 0, {}}};
 }
-RoutineWait NextFrame() { return {{WaitCondition::Kind::NextFrame, 0, Engine::Current().frame(), {}}}; }
+RoutineWait NextFrame() { return {{WaitCondition::Kind::NextFrame, 0, RunContext::Current().RunningEngine().frame(), {}}}; }
 RoutineWait Until(std::function<bool()> predicate) {
   return {{WaitCondition::Kind::Until, 0, 0, std::move(predicate)}};
 }

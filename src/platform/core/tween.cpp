@@ -48,7 +48,7 @@ void Add(SceneObject* o, float duration, Ease ease, std::function<void(float)> a
   rec->ease = ease;
   rec->apply = std::move(apply);
   rec->done = std::move(done);
-  Engine::Current().AddTween(std::move(rec));
+  o->engine().AddTween(std::move(rec));
 }
 float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : a == Axis::Y ? v.y : v.z; }
 const char* AxisName(Axis a) { return a == Axis::X ? "x" : a == Axis::Y ? "y" : "z"; }
@@ -108,7 +108,7 @@ void Tween::Float(SceneObject* owner, float from, float to, float duration, Ease
       std::move(done));
 }
 
-int Tween::CountOn(const SceneObject* o) { return Engine::Current().CountTweens(o); }
+int Tween::CountOn(const SceneObject* o) { return o ? o->engine().CountTweens(o) : 0; }
 
 }  // namespace Kinnoli
 
@@ -291,7 +291,7 @@ TweenHandle Play(SceneObject* owner, TweenSpec motion) {
     if (auto s = weak.lock()) s->Finish();
   };
   state->Apply(0);  // takes its start values now
-  Engine::Current().AddTween(std::move(rec));
+  owner->engine().AddTween(std::move(rec));
   return TweenHandle(state);
 }
 

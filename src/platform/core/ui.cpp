@@ -3,13 +3,18 @@
 
 #include <cmath>
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 namespace {
-Ref<SceneObject> g_selected;
+// The widget the run's keyboard or pad focus is on.
+struct Selection {
+  Ref<SceneObject> object;
+};
 }  // namespace
 
-SceneObject* UiSelection::selected() { return g_selected.Get(); }
-void UiSelection::Select(SceneObject* object) { g_selected = Ref<SceneObject>(object); }
+SceneObject* UiSelection::selected() { return RunContext::Current().Get<Selection>().object.Get(); }
+void UiSelection::Select(SceneObject* object) { RunContext::Current().Get<Selection>().object = Ref<SceneObject>(object); }
 
 bool Button::clickable() const { return interactable && enabledInTree(); }
 

@@ -28,6 +28,7 @@ class Button : public Component {
 /// (a flash over the whole screen). A button's own pictures are part of the button.
 class Image : public Drawable {
  public:
+  Image() : Drawable(DrawKind::Image) {}
   SpriteRef sprite;
   Color color = Color::White();
   bool letsTouchesThrough = false;
@@ -39,6 +40,7 @@ class Image : public Drawable {
 
 class Text : public Drawable {
  public:
+  Text() : Drawable(DrawKind::Label) {}
   std::string text;
   Color color = Color::Black();
   float fontSize = 0.6f;  ///< line height, world units

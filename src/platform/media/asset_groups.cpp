@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/services/locale.h"
 #include "platform/core/log.h"
@@ -44,14 +45,18 @@ namespace {
 constexpr double kDefaultLoadSeconds = 0.2;
 constexpr double kTimeEpsilon = 1e-9;
 
-double g_loadSeconds = kDefaultLoadSeconds;
-std::set<std::string> g_failing;
-std::vector<std::string> g_started;
-std::function<bool(const std::string&)> g_labelFetcher;
+// How this run's asset loads go: their time, the ones made to fail (tests), what was started, the fetcher.
+struct AssetLoads {
+  double loadSeconds = kDefaultLoadSeconds;
+  std::set<std::string> failing;
+  std::vector<std::string> started;
+  std::function<bool(const std::string&)> labelFetcher;
+};
+AssetLoads& Loads() { return RunContext::Current().Get<AssetLoads>(); }
 
 /// A label's files are on disk (always, unless a fetcher says they are still on their way).
 bool Fetched(const AssetLoadState& s) {
-  return s.kind != AssetLoadState::Kind::Label || !g_labelFetcher || g_labelFetcher(s.key);
+  return s.kind != AssetLoadState::Kind::Label || !Loads().labelFetcher || Loads().labelFetcher(s.key);
 }
 
 const std::vector<ClipRef>& NoClips() {
@@ -173,33 +178,37 @@ struct Pump {
   }
 };
 
-std::weak_ptr<Pump> g_pump;
-Engine* g_pumpEngine = nullptr;
+// The pump of the run's engine: loads finish on its frames.
+struct LoadPump {
+  std::weak_ptr<Pump> pump;
+  Engine* pumpEngine = nullptr;
+};
+LoadPump& PumpSlot() { return RunContext::Current().Get<LoadPump>(); }
 
 std::shared_ptr<Pump> PumpOf(Engine& engine) {
-  std::shared_ptr<Pump> pump = g_pump.lock();
-  if (pump && g_pumpEngine == &engine) return pump;
+  std::shared_ptr<Pump> pump = PumpSlot().pump.lock();
+  if (pump && PumpSlot().pumpEngine == &engine) return pump;
   pump = std::make_shared<Pump>();
   pump->engine = &engine;
   engine.AddFrameStartHook([pump] { pump->Step(); });
-  g_pump = pump;
-  g_pumpEngine = &engine;
+  PumpSlot().pump = pump;
+  PumpSlot().pumpEngine = &engine;
   return pump;
 }
 
 AssetHandle Start(std::shared_ptr<AssetLoadState> s) {
-  g_started.push_back(s->key);
-  s->forceFailure = g_failing.count(s->key) > 0;
-  if (!Engine::HasCurrent()) {
+  Loads().started.push_back(s->key);
+  s->forceFailure = Loads().failing.count(s->key) > 0;
+  Engine* engine = RunContext::Current().engine();
+  if (!engine) {
     s->status = AsyncStatus::Failed;
     s->error = "no main loop is running";
     Log::Warning("Asset load '" + s->key + "' failed: " + s->error);
     return AssetHandle(s);
   }
-  Engine& engine = Engine::Current();
-  s->due = engine.time() + g_loadSeconds;
+  s->due = engine->time() + Loads().loadSeconds;
   Fetched(*s);  // a fetcher starts the download now
-  PumpOf(engine)->pending.push_back(s);
+  PumpOf(*engine)->pending.push_back(s);
   return AssetHandle(s);
 }
 
@@ -248,17 +257,17 @@ AssetHandle AssetGroups::LoadLabelAsync(const std::string& label, std::function<
 }
 
 void AssetGroups::SetLabelFetcher(std::function<bool(const std::string& label)> fetched) {
-  g_labelFetcher = std::move(fetched);
+  Loads().labelFetcher = std::move(fetched);
 }
-void AssetGroups::SetLoadSeconds(double seconds) { g_loadSeconds = std::max(0.0, seconds); }
-void AssetGroups::FailLoadsOf(const std::string& key) { g_failing.insert(key); }
-std::vector<std::string> AssetGroups::StartedLoads() { return g_started; }
+void AssetGroups::SetLoadSeconds(double seconds) { Loads().loadSeconds = std::max(0.0, seconds); }
+void AssetGroups::FailLoadsOf(const std::string& key) { Loads().failing.insert(key); }
+std::vector<std::string> AssetGroups::StartedLoads() { return Loads().started; }
 
 void AssetGroups::Reset() {
-  g_loadSeconds = kDefaultLoadSeconds;
-  g_failing.clear();
-  g_started.clear();
-  g_labelFetcher = nullptr;
+  Loads().loadSeconds = kDefaultLoadSeconds;
+  Loads().failing.clear();
+  Loads().started.clear();
+  Loads().labelFetcher = nullptr;
 }
 
 }  // namespace Kinnoli

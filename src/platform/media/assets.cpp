@@ -9,13 +9,18 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/context.h"
 #include "platform/media/audio.h"
 #include "platform/core/log.h"
 
 namespace Kinnoli {
 namespace fs = std::filesystem;
 namespace {
-std::string g_root;
+// The folder this run's assets come from.
+struct AssetFolder {
+  std::string root;
+};
+AssetFolder& Folder() { return RunContext::Current().Get<AssetFolder>(); }
 }  // namespace
 
 // The build system compiles in where `cmake --install` puts the assets; a build without it still finds a
@@ -53,8 +58,8 @@ Assets::Search Assets::FindRoot(const std::string& executableFolder, const std::
   return search;
 }
 
-const std::string& Assets::Root() { return g_root; }
-void Assets::SetRoot(std::string root) { g_root = std::move(root); }
+const std::string& Assets::Root() { return Folder().root; }
+void Assets::SetRoot(std::string root) { Folder().root = std::move(root); }
 
 int Assets::RegisterClips(const std::string& root) {
   std::error_code ec;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/trace.h"
@@ -15,10 +16,7 @@ struct ClipState {
   std::mutex mutex;
   std::map<std::string, ClipRef> clips;
 };
-ClipState& Clips() {
-  static ClipState s;
-  return s;
-}
+ClipState& Clips() { return RunContext::Current().Get<ClipState>(); }
 }  // namespace
 
 void AudioClips::Register(const std::string& name, float length) {
@@ -66,9 +64,13 @@ void AudioClips::Clear() {
 }
 
 namespace {
-std::array<SoundLevels::Level, 3> g_levels{SoundLevels::Level::High, SoundLevels::Level::High,
+// The run's loudness per group of sounds, and --mute.
+struct Loudness {
+  std::array<SoundLevels::Level, 3> levels{SoundLevels::Level::High, SoundLevels::Level::High,
                                            SoundLevels::Level::High};
-bool g_muted = false;
+  bool muted = false;
+};
+Loudness& RunLoudness() { return RunContext::Current().Get<Loudness>(); }
 bool Heard(const AudioClip& clip) { return SoundLevels::Gain(SoundLevels::GroupOf(clip.name)) > 0; }
 }  // namespace
 
@@ -78,26 +80,25 @@ SoundLevels::Group SoundLevels::GroupOf(std::string_view clipName) {
   return Group::Effects;
 }
 
-void SoundLevels::Set(Group group, Level level) { g_levels[static_cast<size_t>(group)] = level; }
-SoundLevels::Level SoundLevels::Get(Group group) { return g_levels[static_cast<size_t>(group)]; }
-void SoundLevels::SetMuted(bool on) { g_muted = on; }
-bool SoundLevels::muted() { return g_muted; }
+void SoundLevels::Set(Group group, Level level) { RunLoudness().levels[static_cast<size_t>(group)] = level; }
+SoundLevels::Level SoundLevels::Get(Group group) { return RunLoudness().levels[static_cast<size_t>(group)]; }
+void SoundLevels::SetMuted(bool on) { RunLoudness().muted = on; }
+bool SoundLevels::muted() { return RunLoudness().muted; }
 
 float SoundLevels::Gain(Group group) {
-  if (g_muted) return 0;
+  if (muted()) return 0;
   // Loudness is heard roughly logarithmically: low and medium are about a third and two thirds as loud.
   static constexpr float kGain[] = {0.0f, 0.25f, 0.55f, 1.0f};
   return kGain[static_cast<size_t>(Get(group))];
 }
 
 void SoundLevels::Reset() {
-  g_levels.fill(Level::High);
-  g_muted = false;
+  RunLoudness() = {};
 }
 
 void AudioSource::Play() {
   if (!clip || !enabledInTree()) return;
-  Engine& e = Engine::Current();
+  Engine& e = engine();
   playingUntil_ = loop ? 1e300 : e.time() + clip->length;
   if (mute) return;
   if (Heard(*clip)) Trace::Sound(owner().name, clip->name);
@@ -106,16 +107,16 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
   if (!c || !enabledInTree() || mute) return;
-  Engine& e = Engine::Current();
+  Engine& e = engine();
   if (Heard(*c)) Trace::Sound(owner().name, c->name);
   if (e.audio()) e.audio()->Play(*this, *c, true, volume * volumeScale);
 }
 
 void AudioSource::Stop() {
   playingUntil_ = -1;
-  if (Engine::Current().audio()) Engine::Current().audio()->Stop(*this);
+  if (AudioBackend* backend = engine().audio()) backend->Stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return Engine::Current().time() < playingUntil_; }
+bool AudioSource::isPlaying() const { return engine().time() < playingUntil_; }
 
 }  // namespace Kinnoli

@@ -6,14 +6,18 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 namespace {
 
 // Each composition is kept whole and never changed once registered: a drawing in progress keeps the one
 // it started from while the game registers another under the name.
+struct Compositions {
+  std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>> byName;
+};
 std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>>& Registry() {
-  static std::map<std::string, std::shared_ptr<const ComposedPicture>, std::less<>> registry;
-  return registry;
+  return RunContext::Current().Get<Compositions>().byName;
 }
 
 constexpr std::string_view kPrefix = "composed:";

@@ -5,16 +5,27 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 
 namespace Kinnoli {
 namespace {
 
-// Every live hint; a handful per scene, so a plain list serves.
-std::vector<PlayHint*>& Registry() {
-  static std::vector<PlayHint*> hints;
-  return hints;
-}
+constexpr size_t kDepth = 15;
+// Each hint's place in the walk, as a key compared element by element: the root's index, each child's
+// index + 1 below it, then 0 and the component's index (an object's own hints come before its
+// children's). Scenes are shallow; a deeper object is placed by its first levels, then by creation.
+struct Placed {
+  std::array<std::uint32_t, kDepth + 1> key{};
+  PlayHint* hint = nullptr;
+};
+// Every live hint of the run (a handful per scene, so a plain list serves), and the last ordering's room.
+struct Hints {
+  std::vector<PlayHint*> live;
+  std::vector<Placed> placed;  // kept between calls: asked several times a frame
+};
+Hints& RunHints() { return RunContext::Current().Get<Hints>(); }
+std::vector<PlayHint*>& Registry() { return RunHints().live; }
 
 template <class List, class T>
 size_t IndexIn(const List& list, const T* item) {
@@ -33,17 +44,9 @@ PlayHint::~PlayHint() {
 }
 
 std::vector<PlayHint*> PlayHint::Active() {
-  // Each hint's place in the walk, as a key compared element by element: the root's index, each child's
-  // index + 1 below it, then 0 and the component's index (an object's own hints come before its
-  // children's). Scenes are shallow; a deeper object is placed by its first levels, then by creation.
-  constexpr size_t kDepth = 15;
-  struct Placed {
-    std::array<std::uint32_t, kDepth + 1> key{};
-    PlayHint* hint = nullptr;
-  };
-  static std::vector<Placed> placed;  // kept between calls: asked several times a frame
+  std::vector<Placed>& placed = RunHints().placed;
   placed.clear();
-  const auto& roots = Engine::Current().roots();
+  const auto& roots = RunContext::Current().RunningEngine().roots();
   std::array<std::uint32_t, 64> up{};  // the indices from the hint up to its root
   for (PlayHint* h : Registry()) {
     const SceneObject* o = &h->owner();

@@ -19,6 +19,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/core/context.h"
 #include "platform/services/disk_writer.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -109,7 +110,7 @@ std::string_view ToString(DependencyStatus status) {
 struct AnalyticsService::Impl {
   struct Check {
     double due = 0;
-    bool released = false;  // the worker may finish (always true on the real clock)
+    bool released = false;  // the worker may finish: its time has come (or the service is going)
     bool done = false;      // the continuation has returned (or was dropped)
     std::function<void(DependencyStatus)> continuation;
     std::thread thread;
@@ -341,7 +342,6 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     }
     Impl::Check& check = checks.emplace_back();
     check.due = impl_->now + impl_->options.checkSeconds;
-    check.released = !impl_->options.simulatedClock;
     check.continuation = std::move(continuation);
     try {
       check.thread = std::thread([impl = impl_.get(), &check] { impl->RunCheck(check); });
@@ -366,11 +366,6 @@ void AnalyticsService::AdvanceTo(double seconds) {
   }
   if (!released) return;
   impl_->checkChanged.notify_all();
-  impl_->checkChanged.wait(lock, [&] { return !impl_->BusyLocked(); });
-}
-
-void AnalyticsService::WaitIdle() {
-  std::unique_lock lock(impl_->checkMutex);
   impl_->checkChanged.wait(lock, [&] { return !impl_->BusyLocked(); });
 }
 
@@ -420,25 +415,22 @@ std::vector<std::string> AnalyticsService::SentEvents() const {
   return {impl_->sent.begin(), impl_->sent.end()};
 }
 
-PlatformStatistics& EnginePlatformStatistics() {
-  static PlatformStatistics statistics;
-  return statistics;
-}
+PlatformStatistics& EnginePlatformStatistics() { return RunContext::Current().Get<PlatformStatistics>(); }
 
 namespace {
-std::atomic<AnalyticsService*> g_service{nullptr};
-
-AnalyticsService& BuiltInService() {
-  static AnalyticsService service;
-  return service;
-}
+// The service this run uses: the session's, or one in memory.
+struct AnalyticsInUse {
+  std::atomic<AnalyticsService*> used{nullptr};
+  AnalyticsService builtIn;
+};
 }  // namespace
 
-void Analytics::Use(AnalyticsService* service) { g_service = service; }
+void Analytics::Use(AnalyticsService* service) { RunContext::Current().Get<AnalyticsInUse>().used = service; }
 
 AnalyticsService& Analytics::Service() {
-  AnalyticsService* service = g_service;
-  return service ? *service : BuiltInService();
+  AnalyticsInUse& slot = RunContext::Current().Get<AnalyticsInUse>();
+  AnalyticsService* service = slot.used;
+  return service ? *service : slot.builtIn;
 }
 
 }  // namespace Kinnoli

@@ -37,7 +37,6 @@ struct AnalyticsOptions {
   std::filesystem::path eventFile;               ///< empty = keep events in memory only (tests); the check then succeeds
   std::optional<DependencyStatus> forcedStatus;  ///< tests: make the check yield this status
   double checkSeconds = 0.25;                    ///< how long the check takes, in simulated seconds (see AdvanceTo)
-  bool simulatedClock = true;  ///< headless runs: completion waits for AdvanceTo; false = completes as soon as the worker is done
   bool failSends = false;      ///< tests: every LogEvent throws AnalyticsError
   /// Appends go through this writer's thread (not owned; must outlive the service). nullptr = at once.
   DiskWriter* writer = nullptr;
@@ -75,7 +74,8 @@ class AnalyticsService {
   AnalyticsService& operator=(const AnalyticsService&) = delete;
 
   /// Starts the check on its own worker thread; `continuation` runs on that worker thread with the status,
-  /// exactly once. With simulatedClock the worker finishes only once AdvanceTo has reached start+checkSeconds.
+  /// exactly once. The worker finishes only once AdvanceTo has reached start+checkSeconds, on game time in
+  /// every kind of run, so a seeded run repeats.
   /// A call while another check is pending starts another check.
   void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation);
   /// Headless main loop calls this once per frame with the game time (seconds); if a pending check is due it
@@ -83,9 +83,6 @@ class AnalyticsService {
   /// The start time of a check is the last time passed here before the check was started (0 initially).
   /// Not to be called from a continuation.
   void AdvanceTo(double seconds);
-  /// Blocks until every check that can finish without AdvanceTo (all of them in real-clock mode) and its
-  /// continuation have finished (shutdown, tests). Not to be called from a continuation.
-  void WaitIdle();
   /// True while any started check has not yet returned from its continuation.
   bool CheckPending() const;
   /// The "default application instance" step: returns true once a check has succeeded.

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/trace.h"
@@ -22,14 +23,19 @@ extern char** environ;
 
 namespace Kinnoli {
 namespace {
-int g_memoryOverride = 0;
-std::string g_dataDir;
-bool g_openUrl = false;
-App::Spawner g_spawner;
-std::optional<LocalDate> g_dateOverride;
-std::uint64_t g_dateOverrides = 0;  // Override calls so far: a day watch reads the day again after one
-bool g_kiosk = false;
-bool g_kioskHeld = false;
+// What this run knows and was told about the device: data folder, opener, day, kiosk mode.
+struct DeviceState {
+  int memoryOverride = 0;
+  std::string dataDir;
+  bool openUrl = false;
+  App::Spawner spawner;
+  std::optional<LocalDate> dateOverride;
+  std::uint64_t dateOverrides = 0;  // Override calls so far: a day watch reads the day again after one
+  bool kiosk = false;
+  bool kioskHeld = false;
+  bool screenSaver = false;
+};
+DeviceState& Device() { return RunContext::Current().Get<DeviceState>(); }
 
 int ReadMemoryMb() {
   std::ifstream in("/proc/meminfo");
@@ -118,48 +124,45 @@ int SpawnDetached(const std::vector<std::string>& argv) {
 }  // namespace
 
 int DeviceInfo::systemMemorySize() {
-  if (g_memoryOverride > 0) return g_memoryOverride;
+  if (Device().memoryOverride > 0) return Device().memoryOverride;
   static const int real = ReadMemoryMb();
   return real;
 }
-void DeviceInfo::OverrideMemorySize(int mb) { g_memoryOverride = mb; }
+void DeviceInfo::OverrideMemorySize(int mb) { Device().memoryOverride = mb; }
 
-int App::targetFrameRate() { return Engine::Current().targetFrameRate; }
-void App::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
+int App::targetFrameRate() { return RunContext::Current().RunningEngine().targetFrameRate; }
+void App::SetTargetFrameRate(int fps) { RunContext::Current().RunningEngine().targetFrameRate = fps; }
 void App::Quit() {
-  Engine& e = Engine::Current();
+  Engine& e = RunContext::Current().RunningEngine();
   if (e.quitRequested) return;
   e.quitRequested = true;
   Trace::Quit();
 }
-bool App::quitRequested() { return Engine::Current().quitRequested; }
+bool App::quitRequested() { return RunContext::Current().RunningEngine().quitRequested; }
 void App::CloseRequested() {
-  if (g_kiosk) {
+  if (Device().kiosk) {
     Log::Info("App: close request ignored (kiosk mode)");
     return;
   }
   Quit();
 }
 void App::SetKioskMode(bool on) {
-  if (g_kiosk == on) return;
-  g_kiosk = on;
+  if (Device().kiosk == on) return;
+  Device().kiosk = on;
   Log::Info(on ? "App: kiosk mode on" : "App: kiosk mode off");
 }
-bool App::kioskMode() { return g_kiosk; }
-void App::HoldKioskMode(bool held) { g_kioskHeld = held; }
-bool App::kioskModeHeld() { return g_kioskHeld; }
+bool App::kioskMode() { return Device().kiosk; }
+void App::HoldKioskMode(bool held) { Device().kioskHeld = held; }
+bool App::kioskModeHeld() { return Device().kioskHeld; }
 
-namespace {
-bool g_screenSaver = false;
-}  // namespace
 void App::SetScreenSaverAllowed(bool on) {
-  if (g_screenSaver == on) return;
-  g_screenSaver = on;
+  if (Device().screenSaver == on) return;
+  Device().screenSaver = on;
   Log::Info(on ? "App: the screen may sleep" : "App: the screen stays awake");
 }
-bool App::screenSaverAllowed() { return g_screenSaver; }
-const std::string& App::dataDirectory() { return g_dataDir; }
-void App::SetDataDirectory(std::string dir) { g_dataDir = std::move(dir); }
+bool App::screenSaverAllowed() { return Device().screenSaver; }
+const std::string& App::dataDirectory() { return Device().dataDir; }
+void App::SetDataDirectory(std::string dir) { Device().dataDir = std::move(dir); }
 
 bool App::OpenURL(const std::string& url) {
   if (!IsWebAddress(url)) {
@@ -167,17 +170,17 @@ bool App::OpenURL(const std::string& url) {
     return false;
   }
   Trace::Url(url);
-  if (!g_openUrl) return true;
+  if (!Device().openUrl) return true;
   const std::vector<std::string> argv = {"xdg-open", url};
-  int rc = g_spawner ? g_spawner(argv) : SpawnDetached(argv);
+  int rc = Device().spawner ? Device().spawner(argv) : SpawnDetached(argv);
   if (rc != 0) Log::Warning("OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
   return true;
 }
-void App::SetOpenUrlEnabled(bool on) { g_openUrl = on; }
-bool App::openUrlEnabled() { return g_openUrl; }
-void App::SetUrlSpawner(Spawner spawner) { g_spawner = std::move(spawner); }
+void App::SetOpenUrlEnabled(bool on) { Device().openUrl = on; }
+bool App::openUrlEnabled() { return Device().openUrl; }
+void App::SetUrlSpawner(Spawner spawner) { Device().spawner = std::move(spawner); }
 
-LocalDate LocalDate::Now() { return g_dateOverride ? *g_dateOverride : FromInstant(std::time(nullptr)); }
+LocalDate LocalDate::Now() { return Device().dateOverride ? *Device().dateOverride : FromInstant(std::time(nullptr)); }
 
 LocalDate LocalDate::FromInstant(std::time_t utc) {
   std::tm local{};
@@ -186,19 +189,21 @@ LocalDate LocalDate::FromInstant(std::time_t utc) {
 }
 
 void LocalDate::Override(std::optional<LocalDate> date) {
-  g_dateOverride = date;
-  ++g_dateOverrides;
+  Device().dateOverride = date;
+  ++Device().dateOverrides;
 }
 
 bool LocalDayWatch::Due(std::time_t now) const {
-  if (!read_ || overrides_ != g_dateOverrides) return true;
-  return !g_dateOverride && (now < start_ || now >= end_);
+  const DeviceState& device = Device();
+  if (!read_ || overrides_ != device.dateOverrides) return true;
+  return !device.dateOverride && (now < start_ || now >= end_);
 }
 
 LocalDate LocalDayWatch::Read(std::time_t now) {
+  const DeviceState& device = Device();
   read_ = true;
-  overrides_ = g_dateOverrides;
-  const LocalDate day = g_dateOverride ? *g_dateOverride : LocalDate::FromInstant(now);
+  overrides_ = device.dateOverrides;
+  const LocalDate day = device.dateOverride ? *device.dateOverride : LocalDate::FromInstant(now);
   // The local midnights around `now` (mktime rolls the 32nd over into the next month).
   std::tm local{};
   if (!localtime_r(&now, &local)) {

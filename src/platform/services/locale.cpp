@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -18,10 +19,14 @@ struct SelectionListener {
   bool Alive() const { return !owned || !owner.expired(); }
 };
 
-int g_selected = 0;
-std::vector<SelectionListener> g_listeners;
-double g_initSeconds = kDefaultInitializationSeconds;
-std::vector<std::string> g_systemLanguages;
+// The run's language choice, who hears of a change, and what the device prefers.
+struct LocaleState {
+  int selected = 0;
+  std::vector<SelectionListener> listeners;
+  double initSeconds = kDefaultInitializationSeconds;
+  std::vector<std::string> systemLanguages;
+};
+LocaleState& Locales() { return RunContext::Current().Get<LocaleState>(); }
 
 /// The language part of a tag ("de" of "de_DE.UTF-8", "pt" of "pt-BR"), lower case.
 std::string LanguageOf(std::string_view tag) {
@@ -43,13 +48,14 @@ const std::vector<Locale>& Localization::AvailableLocales() {
 }
 
 bool Localization::InitializationDone() {
-  return !Engine::HasCurrent() || Engine::Current().time() >= g_initSeconds - 1e-9;
+  const Engine* engine = RunContext::Current().engine();
+  return !engine || engine->time() >= Locales().initSeconds - 1e-9;
 }
 
-void Localization::SetInitializationSeconds(double seconds) { g_initSeconds = std::max(0.0, seconds); }
+void Localization::SetInitializationSeconds(double seconds) { Locales().initSeconds = std::max(0.0, seconds); }
 
-int Localization::SelectedIndex() { return g_selected; }
-const Locale& Localization::Selected() { return AvailableLocales()[static_cast<size_t>(g_selected)]; }
+int Localization::SelectedIndex() { return Locales().selected; }
+const Locale& Localization::Selected() { return AvailableLocales()[static_cast<size_t>(Locales().selected)]; }
 bool Localization::SelectedIsRightToLeft() { return Selected().rightToLeft; }
 
 void Localization::Select(int index) {
@@ -57,11 +63,11 @@ void Localization::Select(int index) {
     Log::Warning("Locale index out of range: " + std::to_string(index));
     return;
   }
-  if (index == g_selected) return;
-  g_selected = index;
-  std::erase_if(g_listeners, [](const SelectionListener& l) { return !l.Alive(); });
+  if (index == Locales().selected) return;
+  Locales().selected = index;
+  std::erase_if(Locales().listeners, [](const SelectionListener& l) { return !l.Alive(); });
   // A listener may add listeners (or select again); call the ones present now, each only while alive.
-  auto listeners = g_listeners;
+  auto listeners = Locales().listeners;
   for (auto& l : listeners)
     if (l.Alive() && l.call) l.call();
 }
@@ -71,10 +77,10 @@ void Localization::AddSelectionListener(std::function<void()> listener, LifeToke
   l.call = std::move(listener);
   l.owned = owner != nullptr;
   l.owner = owner;
-  g_listeners.push_back(std::move(l));
+  Locales().listeners.push_back(std::move(l));
 }
 
-void Localization::SetSystemLanguages(std::vector<std::string> languages) { g_systemLanguages = std::move(languages); }
+void Localization::SetSystemLanguages(std::vector<std::string> languages) { Locales().systemLanguages = std::move(languages); }
 
 int Localization::MatchLanguage(std::string_view tag) {
   // Our codes name a voice ("cmn", "es-419"); the device may name the same language by another tag.
@@ -90,7 +96,7 @@ int Localization::MatchLanguage(std::string_view tag) {
 }
 
 int Localization::SystemLocaleIndex() {
-  for (const std::string& language : g_systemLanguages)
+  for (const std::string& language : Locales().systemLanguages)
     if (int index = MatchLanguage(language); index >= 0) return index;
   return 0;
 }
@@ -105,10 +111,10 @@ ClipRef Localization::ResolveClip(const std::string& phrase) {
 }
 
 void Localization::Reset() {
-  g_selected = 0;
-  g_listeners.clear();
-  g_initSeconds = kDefaultInitializationSeconds;
-  g_systemLanguages.clear();
+  Locales().selected = 0;
+  Locales().listeners.clear();
+  Locales().initSeconds = kDefaultInitializationSeconds;
+  Locales().systemLanguages.clear();
 }
 
 // ---------------------------------------------------------------- LocalizeAudioClipEvent

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/context.h"
 #include "platform/services/disk_writer.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -499,16 +500,18 @@ const fs::path& PreferenceStore::File() const { return file_; }
 // --- Prefs -----------------------------------------------------------------------------------
 
 namespace {
-PreferenceStore* g_store = nullptr;
-
-PreferenceStore& BuiltinStore() {
-  static PreferenceStore store;
-  return store;
-}
+// The store this run uses: the session's, or one in memory.
+struct StoreInUse {
+  PreferenceStore* used = nullptr;
+  PreferenceStore builtIn;
+};
 }  // namespace
 
-void Prefs::Use(PreferenceStore* store) { g_store = store; }
-PreferenceStore& Prefs::Store() { return g_store ? *g_store : BuiltinStore(); }
+void Prefs::Use(PreferenceStore* store) { RunContext::Current().Get<StoreInUse>().used = store; }
+PreferenceStore& Prefs::Store() {
+  StoreInUse& slot = RunContext::Current().Get<StoreInUse>();
+  return slot.used ? *slot.used : slot.builtIn;
+}
 bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 int Prefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 float Prefs::GetFloat(const std::string& key, float defaultValue) {

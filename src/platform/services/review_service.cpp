@@ -1,25 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/services/review_service.h"
 
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/ui.h"
 
 namespace Kinnoli {
 namespace {
-bool g_ticketsForTests = false;
+// Whether this run's store hands out review tickets (tests).
+struct ReviewTickets {
+  bool ticketsForTests = false;
+};
+ReviewTickets& Tickets() { return RunContext::Current().Get<ReviewTickets>(); }
 
-long long CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().frame() : -1; }
+long long CurrentFrame() {
+  const Engine* engine = RunContext::Current().engine();
+  return engine ? engine->frame() : -1;
+}
 }  // namespace
 
 ReviewOperation::ReviewOperation(ReviewErrorCode error, std::optional<ReviewTicket> result)
     : madeInFrame_(CurrentFrame()), error_(error), result_(std::move(result)) {}
 
 // Without an engine there are no frames to wait for, so the answer is there at once.
-bool ReviewOperation::isDone() const { return !Engine::HasCurrent() || CurrentFrame() > madeInFrame_; }
+bool ReviewOperation::isDone() const { return !RunContext::Current().engine() || CurrentFrame() > madeInFrame_; }
 
 std::shared_ptr<ReviewOperation> ReviewService::RequestReviewFlow() {
-  if (g_ticketsForTests) return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, ReviewTicket{"test"});
+  if (Tickets().ticketsForTests) return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, ReviewTicket{"test"});
   return std::make_shared<ReviewOperation>(ReviewErrorCode::NoStoreOnThisDevice, std::nullopt);
 }
 
@@ -27,9 +35,9 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewTic
   return std::make_shared<ReviewOperation>(ReviewErrorCode::NoError, std::nullopt);
 }
 
-bool ReviewService::StoreAvailable() { return g_ticketsForTests; }
+bool ReviewService::StoreAvailable() { return Tickets().ticketsForTests; }
 
-void ReviewService::SetTicketsAvailableForTests(bool on) { g_ticketsForTests = on; }
+void ReviewService::SetTicketsAvailableForTests(bool on) { Tickets().ticketsForTests = on; }
 
 bool RatePopup::Show(SceneObject* panel, Button* close, std::function<void()> onClosed) {
   if (!panel || !close) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/services/settings.h"
 
+#include "platform/core/context.h"
+
 namespace Kinnoli {
 
-AppSettings& AppSettings::Current() {
-  static AppSettings settings;
-  return settings;
-}
+AppSettings& AppSettings::Current() { return RunContext::Current().Get<AppSettings>(); }
 
 }  // namespace Kinnoli

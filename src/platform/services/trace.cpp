@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/context.h"
 #include "platform/core/json.h"
 
 namespace Kinnoli {
@@ -19,12 +20,12 @@ struct TraceState {
   bool recording = false;
   std::vector<TraceEvent> events;
   std::function<double()> clock;
+  ~TraceState() {
+    if (file) std::fclose(file);
+  }
 };
 
-TraceState& State() {
-  static TraceState state;
-  return state;
-}
+TraceState& State() { return RunContext::Current().Get<TraceState>(); }
 
 std::string TimeText(double t) {
   // Frame times are multiples of 1/60 s; four decimals keep lines short and stable.
