@@ -365,6 +365,61 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
   EXPECT_GT(Scene().layeredCount(), 0);
 }
 
+// A window of another size shows the 1280×720 game letterboxed: scaled by 0.625 at 800×600 and by 1.5625
+// at 2000×1200. A picture's opaque middle is copied apart from the blended bands round it; no line of
+// the background may show between them, wherever the picture lands.
+class SeamTest : public SdlRenderTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SeamTest, NoLineOfTheBackgroundShowsInsideAPicture) {
+  const auto [windowW, windowH] = GetParam();
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, windowW, windowH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(window, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(window);
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_EQ(SDL_RenderSetLogicalSize(sdl, 1280, 720), 0) << SDL_GetError();
+  engine_.SetScreenSize(1280, 720);
+  camera_->backgroundColor = {1, 0, 1, 1};  // magenta: in none of the pictures
+  const char* pictures[] = {"shape:close", "shape:button", "shape:boat", "shape:card"};
+  int n = 0;
+  for (float y = -3.9f; y < 4; y += 2.6f)
+    for (float x = -7.6f; x < 7.8f; x += 2.35f) {
+      SceneObject& o = engine_.CreateObject("Picture " + std::to_string(n));
+      o.transform.localPosition = {x + 0.013f * static_cast<float>(n), y + 0.029f * static_cast<float>(n), 0};
+      auto* sprite = o.Add<Sprite>();
+      sprite->SetSprite(MakeSprite(pictures[n % 4], {1.1f + 0.037f * static_cast<float>(n % 7), 1.3f}));
+      ++n;
+    }
+  {
+    SceneRenderer scene(sdl);
+    for (int frame = 0; frame < 4; ++frame) {  // the exact pictures are made once asked for a few frames
+      scene.Invalidate();
+      scene.Draw(engine_);
+    }
+    std::vector<Uint32> px(static_cast<size_t>(windowW) * static_cast<size_t>(windowH));
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), windowW * 4), 0);
+    auto background = [&](int x, int y) {
+      return (px[static_cast<size_t>(y) * static_cast<size_t>(windowW) + static_cast<size_t>(x)] & 0xFFFFFFu) ==
+             0xFF00FFu;
+    };
+    // A seam: a background pixel with picture on both sides of it, across or along.
+    int seams = 0;
+    for (int y = 1; y + 1 < windowH; ++y)
+      for (int x = 1; x + 1 < windowW; ++x)
+        if (background(x, y) && ((!background(x - 1, y) && !background(x + 1, y)) ||
+                                 (!background(x, y - 1) && !background(x, y + 1))))
+          ++seams;
+    EXPECT_EQ(seams, 0) << windowW << "x" << windowH;
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SeamTest,
+                         ::testing::Values(std::pair{800, 600}, std::pair{2000, 1200}, std::pair{1280, 720}),
+                         [](const auto& param) {
+                           return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
+
 // ------------------------------------------------------------------ motions
 
 TEST_F(SdlRenderTest, HopLiftsTheObjectAndItsChildrenWhileTheTransformStays) {
