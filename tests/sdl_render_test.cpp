@@ -409,6 +409,15 @@ TEST_P(SeamTest, NoLineOfTheBackgroundShowsInsideAPicture) {
                                  (!background(x, y - 1) && !background(x, y + 1))))
           ++seams;
     EXPECT_EQ(seams, 0) << windowW << "x" << windowH;
+
+    // While a new scene waits for its pictures the window shows this frame again, kept as one picture.
+    scene.PrepareNewScene(engine_);
+    scene.Repeat();
+    std::vector<Uint32> again(px.size());
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, again.data(), windowW * 4), 0);
+    int moved = 0;
+    for (size_t i = 0; i < px.size(); ++i) moved += (px[i] & 0xFFFFFFu) != (again[i] & 0xFFFFFFu);
+    EXPECT_EQ(moved, 0) << "the held frame differs from the frame it holds";
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(window);
@@ -788,7 +797,9 @@ TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) 
   EXPECT_EQ(Scene().pictures().textureCount(), 1) << "a picture unasked for 5 s of slow frames is still held";
 }
 
-TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
+// Two scenes' pictures are never held at once: the last scene's go as soon as the new one has said what it
+// shows, and the window shows the last frame, kept as one picture, until the new scene's are made.
+TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   SceneObject& menu = engine_.CreateObject("Menu");
   Square("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
   Square("Close", {3, 2, 0}, 1, kRed, 0, &menu);
@@ -802,9 +813,13 @@ TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
   Square("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
   Square("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
   Scene().PrepareNewScene(engine_);
+  EXPECT_EQ(Scene().pictures().textureCount(), 1) << "the menu's tile is still held";
+  Scene().Repeat();
+  EXPECT_TRUE(Near(At(-2, 0.5f), kGreenRgb)) << "the last frame is not shown while the new scene waits";
+  EXPECT_TRUE(Near(At(3, 2), kRedRgb));
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
   Scene().ForgetOtherScenes();
-  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the menu's tile is still held";
+  EXPECT_EQ(Scene().pictures().textureCount(), 2);
 
   Draw();
   EXPECT_TRUE(Near(At(0, -2), kGreenRgb));

@@ -29,6 +29,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureFonts fonts)
 
 SceneRenderer::~SceneRenderer() {
   if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  if (heldFrame_) SDL_DestroyTexture(heldFrame_);
 }
 // ------------------------------------------------------------------ collecting
 
