@@ -95,6 +95,15 @@ class SdlRenderTest : public ::testing::Test {
     return r;
   }
 
+  // The same square made as a picture: upright, a flat box is filled without one; a quarter turn of a
+  // square is the square again, drawn from a texture of its own.
+  Sprite* Tile(const std::string& name, Vec3 at, float side, Color color, int order = 0,
+               SceneObject* parent = nullptr) {
+    Sprite* r = Square(name, at, side, color, order, parent);
+    r->owner().transform.localRotation = 90;
+    return r;
+  }
+
   Rgb Pixel(int x, int y) {
     Uint32 v = 0;
     SDL_Rect one{x, y, 1, 1};
@@ -721,9 +730,9 @@ TEST_F(SdlRenderTest, ALineLongerThanItsWidestIsDrawnSmallerToFit) {
 // scene makes nothing of its own and shows what it always showed, a hidden panel shown later included.
 TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
-  Square("Sky", {0, 0, 0}, 8, kRed);
+  Tile("Sky", {0, 0, 0}, 8, kRed);
   SceneObject& panel = engine_.CreateObject("Panel");
-  Square("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
+  Tile("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
   SceneObject& title = engine_.CreateObject("Title", &panel);
   title.transform.localPosition = {-3, 2, 0};
   auto* text = title.Add<Text>();
@@ -732,7 +741,7 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   text->color = kGreen;
   text->sortingOrder = 3;
   panel.SetActive(false);
-  Sprite* ghost = Square("Ghost", {-3, -2, 0}, 2, kGreen, 1);
+  Sprite* ghost = Tile("Ghost", {-3, -2, 0}, 2, kGreen, 1);
   ghost->color.a = 0;  // fades in later: its opaque look is the one every step draws from
 
   Scene().Prepare(engine_);
@@ -754,10 +763,10 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
 }
 
 TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
-  Square("Stays", {-2, 0, 0}, 2, kRed);
-  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  Tile("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Tile("Goes", {2, 0, 0}, 2, kGreen);
   SceneObject& hidden = engine_.CreateObject("Hidden");
-  Square("Card", {0, 2, 0}, 3, kRed, 1, &hidden);
+  Tile("Card", {0, 2, 0}, 3, kRed, 1, &hidden);
   hidden.SetActive(false);
   Draw();
   Draw();
@@ -784,8 +793,8 @@ TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
 }
 
 TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) {
-  Square("Stays", {-2, 0, 0}, 2, kRed);
-  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  Tile("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Tile("Goes", {2, 0, 0}, 2, kGreen);
   Draw();
   Draw();
   ASSERT_EQ(Scene().pictures().textureCount(), 2);
@@ -801,8 +810,8 @@ TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) 
 // shows, and the window shows the last frame, kept as one picture, until the new scene's are made.
 TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   SceneObject& menu = engine_.CreateObject("Menu");
-  Square("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
-  Square("Close", {3, 2, 0}, 1, kRed, 0, &menu);
+  Tile("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
+  Tile("Close", {3, 2, 0}, 1, kRed, 0, &menu);
   Draw();
   Draw();
   ASSERT_EQ(Scene().pictures().textureCount(), 2);
@@ -810,8 +819,8 @@ TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   engine_.RequestDestroy(&menu, 0);
   engine_.Step(1.0 / 60);
   SceneObject& game = engine_.CreateObject("Game");
-  Square("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
-  Square("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
+  Tile("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
+  Tile("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
   Scene().PrepareNewScene(engine_);
   EXPECT_EQ(Scene().pictures().textureCount(), 1) << "the menu's tile is still held";
   Scene().Repeat();
@@ -846,12 +855,12 @@ TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {
 }
 
 TEST_F(SdlRenderTest, APictureFadingInFromNearlyClearIsDrawnAheadInsteadOfHoldingTheFrame) {
-  Square("Backdrop", {-3, 0, 0}, 2, kGreen);
+  Tile("Backdrop", {-3, 0, 0}, 2, kGreen);
   Scene().Prepare(engine_);  // as the window does: the worker is running
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
   const int before = Scene().pictures().textureCount();
 
-  Sprite* panel = Square("Panel", {2, 0, 0}, 3, Color{1, 0, 0, 0.02f});
+  Sprite* panel = Tile("Panel", {2, 0, 0}, 3, Color{1, 0, 0, 0.02f});
   Draw();
   EXPECT_EQ(Scene().pictures().textureCount(), before) << "the faint first sight was made while drawing";
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
@@ -864,8 +873,8 @@ TEST_F(SdlRenderTest, APictureFadingInFromNearlyClearIsDrawnAheadInsteadOfHoldin
 }
 
 TEST_F(SdlRenderTest, TwoSpritesFadingTogetherShareOnePictureForTheWholeFade) {
-  Sprite* a = Square("Ring", {-2, 0, 0}, 2, kRed);
-  Sprite* b = Square("Outline", {2, 0, 0}, 2, kRed);
+  Sprite* a = Tile("Ring", {-2, 0, 0}, 2, kRed);
+  Sprite* b = Tile("Outline", {2, 0, 0}, 2, kRed);
   Draw();
   Draw();
   const int resting = Scene().pictures().textureCount();

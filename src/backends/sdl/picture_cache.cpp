@@ -297,6 +297,14 @@ class Pictures::Worker {
     std::lock_guard lock(mutex_);
     return std::exchange(done_, {});
   }
+  /// Pixels taken from TakeDone have been made into textures (or dropped): the worker may draw on.
+  void Uploaded(size_t bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ -= std::min(held_, bytes);
+    }
+    wake_.notify_all();
+  }
   int waiting() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(todo_.size() + done_.size()) + busy_;
@@ -306,7 +314,9 @@ class Pictures::Worker {
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      // Drawn pixels wait for the main thread's frame budget to become textures: the worker stays at
+      // most kAheadBytes ahead of it, so a scene's pictures never sit in memory twice over.
+      wake_.wait(lock, [&] { return stop_ || (!todo_.empty() && held_ < kAheadBytes); });
       if (stop_) return;
       std::unique_ptr<Job> job = std::move(todo_.front());
       todo_.pop_front();
@@ -315,9 +325,13 @@ class Pictures::Worker {
       job->Draw();
       lock.lock();
       --busy_;
+      held_ += job->pixels.argb.size() * sizeof(Uint32);
       done_.push_back(std::move(job));
     }
   }
+
+  static constexpr size_t kAheadBytes = 8u << 20;
+  size_t held_ = 0;  // bytes of pixels drawn and not yet uploaded
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -449,6 +463,13 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
   return *entries_.emplace(picture, std::move(e)).first->second;
 }
 
+bool Pictures::FlatBox(const std::string& picture) {
+  constexpr std::string_view kPrefix = "shape:";
+  if (!picture.starts_with(kPrefix)) return false;
+  const ShapeInfo* shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
+  return shape && shape->flat;
+}
+
 Pictures::Look Pictures::LookFor(const Entry& e, Color tint, float rotation, bool flipX) const {
   Look look;
   if (e.bakesTint()) look = {Quantize(tint.r), Quantize(tint.g), Quantize(tint.b), Quantize(tint.a), 0, false};
@@ -564,9 +585,13 @@ bool Pictures::Pump(double budgetMs) {
   auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
   if (worker_)
     for (std::unique_ptr<Job>& job : worker_->TakeDone()) landing_.push_back(std::move(job));
-  size_t landed = 0;
-  while (landed < landing_.size() && spent() < budgetMs) Land(*landing_[landed++]);
+  size_t landed = 0, bytes = 0;
+  while (landed < landing_.size() && spent() < budgetMs) {
+    bytes += landing_[landed]->pixels.argb.size() * sizeof(Uint32);
+    Land(*landing_[landed++]);
+  }
   landing_.erase(landing_.begin(), landing_.begin() + static_cast<std::ptrdiff_t>(landed));
+  if (worker_ && bytes > 0) worker_->Uploaded(bytes);
   size_t answered = 0;
   while (answered < asks_.size() && spent() < budgetMs) Answer(asks_[answered++]);
   asks_.erase(asks_.begin(), asks_.begin() + static_cast<std::ptrdiff_t>(answered));

@@ -73,6 +73,9 @@ class Pictures {
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
   /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
+  /// True for a picture that is one flat box of its tint ("shape:panel"): upright, the caller fills a
+  /// rectangle instead of asking for it.
+  static bool FlatBox(const std::string& picture);
   /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
   Picture Label(const std::string& text, int pixelHeight, Color color);
 

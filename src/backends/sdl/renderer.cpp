@@ -258,6 +258,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
     const Vec2 size{Pixels(r.size.x * std::fabs(xf.scale.x)), Pixels(r.size.y * std::fabs(xf.scale.y))};
     if (size.x < 0.5f || size.y < 0.5f) continue;
     if (color.a <= 0) color.a = 1;
+    if (std::fabs(std::remainder(xf.rot, 360.0f)) < 0.5f && Pictures::FlatBox((*sprite)->picture)) continue;
     pictures_.Prepare((*sprite)->picture, OutputPixels(size.x), OutputPixels(size.y), color, xf.rot, flip);
   }
   for (const auto& child : o.children()) PrepareTree(*child, xf);
@@ -397,8 +398,9 @@ void SceneRenderer::DrawPicture(const Item& item) {
   Vec2 size{Pixels(std::fabs(item.size.x)), Pixels(std::fabs(item.size.y))};
   if (size.x < 0.5f || size.y < 0.5f || !OnScreen(c, size)) return;
   const SpriteRef* sprite = item.sprite;
-  if (!sprite || !*sprite || (*sprite)->picture.empty()) {
-    // A widget image without a picture is a plain box of its colour.
+  const bool upright = std::fabs(std::remainder(item.rotation, 360.0f)) < 0.5f;
+  if (!sprite || !*sprite || (*sprite)->picture.empty() || (upright && Pictures::FlatBox((*sprite)->picture))) {
+    // A widget image without a picture, or a flat one, is a plain box of its colour.
     Cmd cmd;
     cmd.op = Cmd::Op::Fill;
     cmd.blend = item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;

@@ -20,6 +20,9 @@ struct ShapeInfo {
   /// The part of its size on screen a picture is painted at, then stretched. Soft pictures as big as the
   /// screen (a sky) look the same from a quarter of the pixels, and take a quarter of the memory.
   float detail = 1;
+  /// One flat box of its tint: drawn as a filled rectangle, never as a picture (a full-view dimmer was a
+  /// 4 MB texture of one colour).
+  bool flat = false;
 };
 
 /// The shape called `name` (without "shape:"), or null.
