@@ -160,7 +160,13 @@ void SceneRenderer::PrepareNewScene(Engine& engine) {
   pictures_.StartScene();
   Prepare(engine);
   pictures_.ForgetOtherScenes();
-  previous_.cmds.clear();  // they name released textures; Repeat shows the held frame
+  // The last frame's lists and its still layer name released textures (a new one may come at the same
+  // address): Repeat shows the held frame, and the layer is made again from the new scene.
+  previous_.cmds.clear();
+  layer_.Clear();
+  layerValid_ = false;
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
   shown_ = false;
 }
 
