@@ -586,6 +586,28 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   EXPECT_FALSE(Warned("emoji"));
 }
 
+// The colour font's glyphs are PNGs: a scene drawn ahead has them decoded on the worker, so the frame at
+// a scene switch decodes none. A picture the font turns out not to have is still drawn, with one warning.
+TEST_F(SdlRenderTest, AScenesEmojiAreDecodedOnTheWorkerAndAMissingOneStandsInWithAWarning) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  const char* pictures[] = {"🐸", "🦆", "🐄", "🍎", "一"};  // the last is no emoji
+  float x = -6;
+  for (const char* picture : pictures) {
+    SceneObject& o = engine_.CreateObject(picture);
+    o.transform.localPosition = {x, 0, 0};
+    o.Add<Sprite>()->SetSprite(MakeSprite(picture, {2, 2}));
+    x += 3;
+  }
+  Scene().PrepareNewScene(engine_);
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  Scene().ForgetOtherScenes();
+  Draw();
+  EXPECT_EQ(Scene().pictures().glyphsMadeHere(), 0);
+  EXPECT_TRUE(Warned("cannot draw '一'"));
+  EXPECT_FALSE(Warned("cannot draw '🐸'"));
+  EXPECT_FALSE(Near(At(6, 0), kBlueRgb, 20)) << "the stand-in tile is missing";
+}
+
 TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
   if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};

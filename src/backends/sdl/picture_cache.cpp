@@ -220,11 +220,35 @@ Image Pictures::Compositions::Part(const std::shared_ptr<const ComposedPicture>&
   });
 }
 
+std::shared_ptr<const PackedImage> Glyphs::Get(EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  if (m.made) return m.image;
+  m.made = true;
+  if (std::this_thread::get_id() == owner_) ++madeOnOwner_;
+  if (font_ && TTF_GlyphIsProvided32(font_, FirstCodePoint(m.text))) {
+    if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(font_, m.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      m.image = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
+      SDL_FreeSurface(glyph);
+    }
+  }
+  return m.image;
+}
+
+bool Glyphs::KnownMissing(const EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  return m.made && !m.image;
+}
+
 Image Pictures::Ink::Draw(int w, int h, Color tint, float alpha) const {
   if (kind == Entry::Kind::Emoji) {
-    Image img = FitInto(*master, w, h);
-    TintImage(img, tint, alpha);
-    return img;
+    std::shared_ptr<const PackedImage> glyph = master && glyphs ? glyphs->Get(*master) : nullptr;
+    if (glyph) {
+      Image img = FitInto(*glyph, w, h);
+      TintImage(img, tint, alpha);
+      return img;
+    }
+    // No such glyph after all: the stand-in tile (the main thread says so once it knows).
+    return Ink{Entry::Kind::Fallback, nullptr, nullptr, fallback, nullptr}.Draw(w, h, tint, alpha);
   }
   Image img(w, 0);
   DrawRows(img, 0, w, h, tint, alpha);
@@ -243,7 +267,9 @@ void Pictures::Ink::DrawRows(Image& band, int rowFrom, int w, int h, Color tint,
 }
 
 Pixels Pictures::Ink::Paint(int w, int h, Color tint, float alpha) const {
-  if (kind == Entry::Kind::Emoji) return ToPixels(Draw(w, h, tint, alpha));
+  if (kind == Entry::Kind::Emoji && master && glyphs && glyphs->Get(*master)) return ToPixels(Draw(w, h, tint, alpha));
+  if (kind == Entry::Kind::Emoji)
+    return Ink{Entry::Kind::Fallback, nullptr, nullptr, fallback, nullptr}.Paint(w, h, tint, alpha);
   return PaintInBands(w, h, [&](Image& band, int rowFrom) { DrawRows(band, rowFrom, w, h, tint, alpha); });
 }
 
@@ -259,7 +285,7 @@ void Pictures::Job::Draw() {
   tint.a = 1;
   const bool turned = look.rotation != 0 || look.flip;
   if (!turned && !(kind == Entry::Kind::Composed && composition)) {
-    pixels = Ink{kind, shape, master, fallback}.Paint(w, h, tint, alpha);
+    pixels = Ink{kind, shape, master, fallback, glyphs}.Paint(w, h, tint, alpha);
     return;
   }
   Image img;
@@ -267,7 +293,7 @@ void Pictures::Job::Draw() {
     img = compositions->Part(composition, part, w, h, inks);
     TintImage(img, tint, alpha);
   } else {
-    img = Ink{kind, shape, master, fallback}.Draw(w, h, tint, alpha);
+    img = Ink{kind, shape, master, fallback, glyphs}.Draw(w, h, tint, alpha);
   }
   if (turned) img = TurnImage(img, look.rotation, look.flip);
   pixels = ToPixels(img);
@@ -347,6 +373,7 @@ Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
       fonts_(std::move(fonts)),
       finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)),
       compositions_(std::make_unique<Compositions>()) {
+  glyphs_ = std::make_unique<Glyphs>();
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
@@ -403,6 +430,8 @@ void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
   compositions_->KeepOnly(used);
 }
 
+int Pictures::glyphsMadeHere() const { return glyphs_->madeOnOwnThread(); }
+
 int Pictures::textureCount() const {
   int n = 0;
   for (auto* map : {&entries_, &labels_})
@@ -444,21 +473,21 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
       emojiFontTried_ = true;
       const FontFile file = FontNamed(fonts_.emoji);
       if (ttfStarted_ && file) emojiFont_ = TTF_OpenFontIndex(file.path.c_str(), kEmojiPointSize, file.index);
+      glyphs_->SetFont(emojiFont_);
       if (!emojiFont_)
         Log::Warning("Pictures: no emoji font " + fonts_.emoji +
                      (file ? " (" + std::string(TTF_GetError()) + ")" : std::string(" (fontconfig finds none)")) +
                      "; pictures are drawn as plain shapes.");
     }
-    if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
-      if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
-        e->master = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
-        SDL_FreeSurface(glyph);
-      }
-    }
-    if (e->master)
+    // The glyph itself (its PNG decoded) is made where it is first drawn: on the worker for a scene
+    // drawn ahead, so that a scene switch decodes none on this thread.
+    if (emojiFont_) {
       e->kind = Entry::Kind::Emoji;
-    else
+      e->master = std::make_shared<EmojiMaster>();
+      e->master->text = picture;
+    } else {
       Log::Warning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
+    }
   }
   return *entries_.emplace(picture, std::move(e)).first->second;
 }
@@ -569,6 +598,7 @@ void Pictures::Land(Job& job) {
   }
   v->queued = false;
   v->lastAsked = std::max(v->lastAsked, frame_);
+  if (!job.label) NoteMissingGlyph(e);
   if (v->texture) return;  // made at first sight meanwhile
   if (job.label || !Job::WorkerCanDraw(job.kind)) {
     Make(e, *v);
@@ -748,6 +778,7 @@ void Pictures::Make(Entry& e, Variant& v) {
   job.w = v.w, job.h = v.h, job.look = v.look;
   Describe(e, job);
   job.Draw();
+  NoteMissingGlyph(e);
   v.texW = job.pixels.w, v.texH = job.pixels.h;
   v.opaque = job.pixels.opaque;
   v.texture = Upload(renderer_, job.pixels);
@@ -759,7 +790,7 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
   switch (e.kind) {
     case Entry::Kind::Board: {
       Entry& emoji = Find(e.board.emoji);
-      out.img = BoardImage(e.board, emoji.kind == Entry::Kind::Emoji ? emoji.master.get() : nullptr, w, h);
+      out.img = BoardImage(e.board, MasterOf(emoji), w, h);
       TintImage(out.img, tint, 1);
       return out;
     }
@@ -782,7 +813,7 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       [[fallthrough]];
     }
     default:  // an emoji, a shape, or a composition gone since: the stand-in tile
-      out.img = Ink{e.kind, e.shape, e.master, e.fallback}.Draw(w, h, tint, 1);
+      out.img = Ink{e.kind, e.shape, e.master, e.fallback, glyphs_.get()}.Draw(w, h, tint, 1);
       return out;
   }
 }
@@ -798,11 +829,25 @@ const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int
   return *e.wholes.back();
 }
 
+const PackedImage* Pictures::MasterOf(Entry& e) {
+  if (e.kind != Entry::Kind::Emoji || !e.master) return nullptr;
+  const PackedImage* glyph = glyphs_->Get(*e.master).get();  // kept alive by the master
+  NoteMissingGlyph(e);
+  return glyph;
+}
+
+void Pictures::NoteMissingGlyph(Entry& e) {
+  if (e.kind != Entry::Kind::Emoji || !e.master || !glyphs_->KnownMissing(*e.master)) return;
+  Log::Warning("Pictures: cannot draw '" + e.key + "'; a plain rounded shape stands in.");
+  e.kind = Entry::Kind::Fallback;
+}
+
 void Pictures::Describe(Entry& e, Job& job) {
   job.kind = e.kind;
   job.shape = e.shape;
   job.master = e.master;
   job.fallback = e.fallback;
+  job.glyphs = glyphs_.get();
   if (e.kind != Entry::Kind::Composed) return;
   job.composition = ComposedPictures::Shared(e.composed.composition);
   if (!job.composition) {  // gone since: a plain rounded shape stands in, as for any picture not found
@@ -813,7 +858,7 @@ void Pictures::Describe(Entry& e, Job& job) {
   job.compositions = compositions_.get();
   for (const PictureLayer& layer : job.composition->layers) {
     const Entry& le = Find(layer.picture);
-    job.inks.push_back({le.kind, le.shape, le.master, le.fallback});
+    job.inks.push_back({le.kind, le.shape, le.master, le.fallback, glyphs_.get()});
   }
 }
 

@@ -29,6 +29,11 @@ struct ComposedPicture;
 
 namespace Kinnoli::Sdl {
 
+class Glyphs;
+namespace Paint {
+struct PackedImage;
+}
+
 /// Which fonts draw: a fontconfig name ("DejaVu Sans:bold"), found wherever the system keeps its fonts, or
 /// a file path (starting with "/"). A missing font is warned about once and its pictures or labels come out
 /// as plain rounded shapes.
@@ -96,6 +101,8 @@ class Pictures {
   void ForgetOtherScenes();
   /// Live textures (tests, benchmarks).
   int textureCount() const;
+  /// Emoji glyphs (their PNGs decoded) made on this thread rather than the worker (tests).
+  int glyphsMadeHere() const;
 
  private:
   struct Look;
@@ -128,6 +135,10 @@ class Pictures {
   /// What a job needs to draw `e` without looking anything up (the worker may not).
   void Describe(Entry& e, Job& job);
   Entry& FindLabel(const std::string& text);
+  /// The glyph of emoji entry `e`, made here if nobody has yet (boards, drawn on this thread).
+  const Paint::PackedImage* MasterOf(Entry& e);
+  /// An emoji whose glyph the font turned out not to have becomes a stand-in tile, with one warning.
+  void NoteMissingGlyph(Entry& e);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   /// Releases the variants `stale` picks, and what only they were drawn from.
   void Forget(const std::function<bool(const Variant&)>& stale);
@@ -151,6 +162,7 @@ class Pictures {
   SDL_Renderer* renderer_;
   PictureFonts fonts_;
   TTF_Font* emojiFont_ = nullptr;
+  std::unique_ptr<Glyphs> glyphs_;  // the emoji font, shared with the worker
   bool emojiFontTried_ = false;
   std::unique_ptr<FontFinder> finder_;
   struct LabelFace {
