@@ -6,22 +6,23 @@
 #include <optional>
 #include <string>
 
-#include "app/analytics_init.h"
 #include "run/autoplay.h"
+#include "platform/core/context.h"
 #include "platform/services/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
 #include "platform/core/random.h"
 #include "scenes/catalogue.h"
-#include "stickers/egg_button.h"
 
 namespace Kinnoli {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-/// A fresh run: in-memory preferences and analytics, the game's scenes, a seeded draw.
+/// A fresh run: in-memory preferences and analytics, the game's scenes, a seeded draw. Its own run context
+/// holds the services' state, so nothing of the run before is left in it.
 struct BenchWorld {
+  RunContext context;
   PreferenceStore prefs;
   AnalyticsService analytics;
   std::optional<Engine> engine;
@@ -29,8 +30,6 @@ struct BenchWorld {
     Log::SetConsoleEnabled(false);
     Prefs::Use(&prefs);
     Analytics::Use(&analytics);
-    AnalyticsInit::ResetClassState();
-    EggButton::spriteCache().clear();
     Random::Seed(seed);
     engine.emplace();
     Scenes::RegisterAll(*engine);

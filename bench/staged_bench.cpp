@@ -32,7 +32,9 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kScenes[] = {78, 94, 98, 102};
 constexpr const char* kNames[] = {"MomAndBaby", "Tractor", "FruitBasket", "ToysPick"};
 
+// Its own run context: nothing of the run before is left in the services.
 struct BenchWorld {
+  RunContext context;
   PreferenceStore prefs;
   AnalyticsService analytics;
   std::optional<Engine> engine;
@@ -40,8 +42,6 @@ struct BenchWorld {
     Log::SetConsoleEnabled(false);
     Prefs::Use(&prefs);
     Analytics::Use(&analytics);
-    AnalyticsInit::ResetClassState();
-    EggButton::spriteCache().clear();
     Random::Seed(7);
     engine.emplace();
     engine->SetScreenSize(kWidth, kHeight);

@@ -22,9 +22,8 @@ add_custom_command(
 add_custom_target(kinnoli_icon DEPENDS ${KINNOLI_ASSET_DIR}/icons/kinnoli.svg)
 add_dependencies(kinnoli_assets kinnoli_icon)
 
-# The metainfo carries the version given to project(); man pages and the changelog are shipped compressed.
-set(KINNOLI_METAINFO ${CMAKE_BINARY_DIR}/${KINNOLI_APP_ID}.metainfo.xml)
-configure_file(${PROJECT_SOURCE_DIR}/assets/kinnoli.metainfo.xml.in ${KINNOLI_METAINFO} @ONLY)
+# The desktop entry and the metainfo (KINNOLI_DESKTOP, KINNOLI_METAINFO) are made with their translations
+# by translations.cmake; man pages and the changelog are shipped compressed.
 find_program(GZIP gzip REQUIRED)
 set(_kinnoli_compressed)
 foreach(_pair "docs/kinnoli.6|kinnoli.6.gz" "CHANGELOG|changelog.gz")
@@ -51,14 +50,20 @@ if(CMAKE_STRIP)
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kinnoli\" COMMAND_ERROR_IS_FATAL ANY)")
 endif()
 install(DIRECTORY ${KINNOLI_ASSET_DIR}/ DESTINATION ${KINNOLI_INSTALL_ASSETS})
-install(FILES ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-        RENAME ${KINNOLI_APP_ID}.desktop)
+install(FILES ${KINNOLI_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KINNOLI_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${KINNOLI_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/kinnoli.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The system-wide settings, every line commented out: /etc for an install in /usr (where the game looks,
+# KINNOLI_SYSCONFDIR), PREFIX/etc otherwise; decided as the install runs, so --prefix ~/.local stays home.
+install(CODE "set(_etc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}\")
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_etc /etc)
+  endif()
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/assets/kinnoli.conf\" DESTINATION \"\${_etc}\")")
 
 # The metadata files must pass their validators wherever these are installed (the test set has them).
 # Deferred: testing is switched on after this file is read.
@@ -70,7 +75,7 @@ function(_kinnoli_metadata_tests)
   find_program(APPSTREAMCLI appstreamcli)
   if(DESKTOP_FILE_VALIDATE)
     add_test(NAME DesktopEntryIsValid
-             COMMAND ${DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/assets/kinnoli.desktop)
+             COMMAND ${DESKTOP_FILE_VALIDATE} ${KINNOLI_DESKTOP})
   endif()
   if(APPSTREAMCLI)
     add_test(NAME MetainfoIsValid COMMAND ${APPSTREAMCLI} validate --no-net --explain ${KINNOLI_METAINFO})

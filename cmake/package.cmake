@@ -37,4 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_THREADS 0)  # xz on every core
+# /etc/kinnoli.conf (install.cmake) is the administrator's to edit: a conffile, kept through upgrades.
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/kinnoli.conf\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 include(CPack)

@@ -28,6 +28,7 @@ PLAY_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  gettext  # msgfmt compiles the translations (po/) at build time
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
 PACKAGE_PACKAGES=(

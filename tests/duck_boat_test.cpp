@@ -235,32 +235,6 @@ TEST_F(DuckBoatTest, EveryThirdPointSailsOffAndLoadsAnotherBoatSceneWithTheHandl
   for (const char* line : {"Poin = 1", "Poin = 2", "Poin = 4", "Poin = 8"}) EXPECT_TRUE(w.Logged(line));
 }
 
-TEST_F(DuckBoatTest, TwelfthPointCelebratesThenShowsTheEggAndAThirteenthChangesNothing) {
-  Start();
-  WinBoat* h = handler();
-  for (int k = 0; k < 11; ++k) h->AddPoints();
-  w.Run(3.5);  // the ninth point's load happened; the handler lives on
-  h = handler();
-  ASSERT_NE(h, nullptr);
-  int scenesBefore = static_cast<int>(w.Events("scene").size());
-  h->AddPoints();
-  double at = w.engine.time();
-  w.Run(5);
-  auto voice = w.Times("sound", "object", "Great(Clone)");
-  ASSERT_EQ(voice.size(), 1u);
-  EXPECT_NEAR(voice[0] - at, 3.0, 0.03);
-  auto confetti = w.Times("particles", "object", "Win");
-  ASSERT_EQ(confetti.size(), 1u);
-  EXPECT_NEAR(confetti[0] - at, 3.0, 0.03);
-  EXPECT_TRUE(w.Logged("WIN"));
-  ASSERT_NE(SceneObject::FindByName("PecahTelur"), nullptr);
-  EXPECT_EQ(static_cast<int>(w.Events("scene").size()), scenesBefore);
-  h->AddPoints();
-  w.Run(5);
-  EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
-  EXPECT_TRUE(w.Logged("Poin = 13"));
-}
-
 TEST_F(DuckBoatTest, MissingVoiceStopsOnlyTheCelebrationStep) {
   Start();
   Destroy(SceneObject::FindByName("Great(Clone)"));

@@ -190,11 +190,8 @@ TEST_F(FeedingTest, FifthPointCelebratesConfettiFirstThenShowsTheEggAndLoadsNoth
   EXPECT_FALSE(egg->active());
   w.Run(1);
   EXPECT_TRUE(egg->active());
-  h->AddPoints();
   w.Run(7);
-  EXPECT_EQ(Loads(), before);
-  EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
-  EXPECT_TRUE(w.Logged("Poin = 6"));
+  EXPECT_EQ(Loads(), before);  // a point after the egg: the handlers' table in win_handler_core_test.cpp
 }
 
 TEST_F(FeedingTest, WithoutThePraiseVoiceTheConfettiStillPlaysButNoWinIsLogged) {

@@ -216,11 +216,8 @@ TEST_F(JigsawTest, LastPointCelebratesAtFiveShowsTheEggAtSixAndLoadsNothing) {
   EXPECT_FALSE(h->PecahTelur->active());
   w.Run(1);
   EXPECT_TRUE(h->PecahTelur->active());
-  h->AddPoints();
   w.Run(7);
-  EXPECT_EQ(Loads(), before);
-  EXPECT_EQ(w.Times("particles", "object", "Win").size(), 1u);
-  EXPECT_TRUE(w.Logged("Poin = 25"));
+  EXPECT_EQ(Loads(), before);  // a point after the egg: the handlers' table in win_handler_core_test.cpp
 }
 
 TEST_F(JigsawTest, OneHandlerAcrossBothEntriesASecondCopyRemovesItselfAndTheCountGoesOn) {

@@ -9,14 +9,16 @@
 #include "cardmatch/cards.h"
 #include "cardmatch/win_card_match.h"
 #include "minigames/handlers/handler_core.h"
-#include "minigames/handlers/win_colored_toys.h"
+#include "minigames/handlers/staged_handler.h"
 #include "minigames/pieces/colored_toy_system.h"
+#include "minigames/pieces/baby_system.h"
 #include "minigames/pieces/boat_system.h"
 #include "minigames/pieces/draggable.h"
 #include "minigames/pieces/feeding_system.h"
 #include "minigames/pieces/move_system.h"
 #include "minigames/pieces/shape_system.h"
 #include "minigames/pieces/fruit_system.h"
+#include "minigames/pieces/jigsaw_system.h"
 #include "minigames/pieces/number_system.h"
 #include "minigames/pieces/pick_up_system.h"
 #include "minigames/pieces/toy_system.h"
@@ -142,7 +144,7 @@ DraggablePiece* FaceUpCard(World& w) {
 }
 int KeptHandlerPoints() { return SceneObject::FindFirst<PersistentWinHandler>()->points(); }
 int CardMatchPoints() { return SceneObject::FindFirst<WinCardMatch>()->currentPoints; }
-int ColoredToyPoints() { return SceneObject::FindFirst<WinColoredToys>()->points(); }
+int StagedPoints() { return SceneObject::FindFirst<StagedHandler>()->points(); }
 void StartPuzzle(World& w) {
   Scenes::RegisterAll(w.engine);
   w.engine.BootNamed("Puzzle");
@@ -164,7 +166,15 @@ const ToleranceCase kTolerances[] = {
      KeptHandlerPoints},
     {"CardMatch", StartAt<115, 0>, FaceUpCard, 1.2f, nullptr, CardMatchPoints},
     {"Puzzle", StartPuzzle, FirstUnplaced<PuzzleSystem>, 2.0f},
-    {"ColoredToys", StartAt<111, 40>, FirstUnplaced<ColoredToySystem>, 2.0f, nullptr, ColoredToyPoints},
+    {"ColoredToys", StartAt<111, 40>, FirstUnplaced<ColoredToySystem>, 2.0f, nullptr, StagedPoints},
+    {"Jigsaw", StartKept<39, Scenes::WinJigsawHandlerTemplate, 10>, FirstUnplaced<JigsawSystem>, 1.2f, nullptr,
+     KeptHandlerPoints},
+    {"MomAndBaby", StartAt<78, 50>, FirstUnplaced<BabySystem>, 2.0f, nullptr, StagedPoints},
+    {"Tractor", StartAt<94, 50>, FirstUnplaced<TractorSystem>, 1.2f, nullptr, StagedPoints},
+    {"Fruit", StartAt<98, 50>, FirstUnplaced<FruitSystem>, 3.0f, nullptr, StagedPoints},
+    {"ToysPick", StartAt<102, 50>, FirstUnplaced<ToySystem>, 4.0f, nullptr, StagedPoints},
+    {"Numbers", StartAt<107, 60>, FirstUnplaced<NumberSystem>, 3.0f, nullptr, StagedPoints},
+    {"PickUp", StartAt<127, 50>, FirstUnplaced<PickUpSystem>, 2.0f, nullptr, StagedPoints},
 };
 
 class DropToleranceTest : public ::testing::TestWithParam<ToleranceCase> {};

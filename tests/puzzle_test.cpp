@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture puzzle on its real scene: the scatter and the pick-up lock, the drop tolerance, the borders
+// The picture puzzle on its real scene: the scatter and the pick-up lock, the snap and the return, the borders
 // fading, the camera moving on, and the end after the fourth picture.
 #include <gtest/gtest.h>
 
@@ -105,13 +105,14 @@ TEST_F(PuzzleTest, PiecesFlyOutOneByOneWithASwishAndCanBeTakenFrom3_2s) {
   }
 }
 
-TEST_F(PuzzleTest, ADropWithin2_0SnapsInOverOneSecondAndAt2_01GoesBackToItsSlot) {
+// Where the drop test's edges lie: the piece model's drop-tolerance table.
+TEST_F(PuzzleTest, ACorrectDropSnapsInOverOneSecondAndAWrongOneGoesBackToItsSlot) {
   w.Run(3.3);
   struct Case {
     Vec2 offset;
     bool correct;
   };
-  const Case cases[] = {{{2.0f, -2.0f}, true}, {{2.01f, 0}, false}, {{0, 2.01f}, false}};
+  const Case cases[] = {{{1.5f, -1.5f}, true}, {{3, 0}, false}, {{0, 3}, false}};
   for (int k = 0; k < 3; ++k) ReleaseAt(Piece(0, k), cases[k].offset);
   EXPECT_EQ(w.Times("sound", "object", "Oo").size(), 2u);
   EXPECT_EQ(Piece::SpriteOf(Piece(0, 1)->owner())->color, Piece::kWrongTint);

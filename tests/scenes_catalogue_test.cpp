@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,11 +46,12 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const char* const kNamedScenes[] = {"WatermelonGame", "Card Galeri", "Puzzle", "SoundGallery", "AnimalName"};
 
+// Each test gets its own preference store and, when it asks, analytics; its engines hold the whole catalogue.
 class CatalogueTest : public ::testing::Test {
  protected:
   CatalogueTest() {
     Log::SetConsoleEnabled(false);
-    Prefs::Use(nullptr);
+    Prefs::Use(&store);
     Analytics::Use(nullptr);
     AnalyticsInit::ResetClassState();
     Localization::Reset();
@@ -59,9 +61,41 @@ class CatalogueTest : public ::testing::Test {
     Trace::Clear();
   }
   ~CatalogueTest() override {
+    engine_.reset();
+    Prefs::Use(nullptr);
+    Analytics::Use(nullptr);
     Trace::SetRecording(false);
     Trace::Clear();
   }
+
+  /// Analytics that turns ready as game time passes (the language panel learns the voices then), and asset
+  /// groups with no load started yet. Before the engine is made.
+  void WithAnalytics() {
+    Analytics::Use(&analytics);
+    AssetGroups::Reset();
+    analyticsOn_ = true;
+  }
+  /// A fresh engine with the whole catalogue registered. The one before it goes first, and with
+  /// `freshTrace` what it traced, its going included.
+  Engine& Catalogue(bool freshTrace = false) {
+    engine_.reset();
+    if (freshTrace) Trace::Clear();
+    engine_.emplace();
+    Scenes::RegisterAll(*engine_);
+    if (analyticsOn_) engine_->AddFrameEndHook([this] { analytics.AdvanceTo(engine_->time()); });
+    return *engine_;
+  }
+  /// A fresh engine from launch through the splash to the menu, with the voices fetched as a real start has them.
+  Engine& Launch() {
+    Engine& e = Catalogue();
+    e.Boot(0);
+    e.RunUntil(8, kFrame);
+    EXPECT_EQ(e.activeScene().name, "MainMenu");
+    return e;
+  }
+
+  PreferenceStore store;
+  AnalyticsService analytics;
 
   static std::vector<std::string> Logs(const std::string& level, const std::string& prefix = "") {
     std::vector<std::string> out;
@@ -91,13 +125,6 @@ class CatalogueTest : public ::testing::Test {
       if (e.kind == kind && e.Text(field) == value) return true;
     return false;
   }
-  /// From launch through the splash to the menu, with the voices fetched as a real start has them.
-  static void LaunchToMenu(Engine& e) {
-    Scenes::RegisterAll(e);
-    e.Boot(0);
-    e.RunUntil(8, kFrame);
-    ASSERT_EQ(e.activeScene().name, "MainMenu");
-  }
   static void TapObject(Engine& e, const std::string& name) {
     SceneObject* o = SceneObject::FindByName(name);
     ASSERT_NE(o, nullptr) << name;
@@ -108,6 +135,10 @@ class CatalogueTest : public ::testing::Test {
     e.Visit([&](SceneObject& o) { n += o.name == name; }, true);
     return n;
   }
+
+ private:
+  bool analyticsOn_ = false;
+  std::optional<Engine> engine_;
 };
 
 // Boots every scene, lets it start, then closes it: no errors, no missing clips, the close button reaches the menu.
@@ -122,9 +153,7 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
 
   for (const Target& t : targets) {
     SCOPED_TRACE("scene " + std::to_string(t.index) + " " + t.name);
-    Trace::Clear();
-    Engine engine;
-    Scenes::RegisterAll(engine);
+    Engine& engine = Catalogue(true);
     if (t.name.empty()) engine.Boot(t.index);
     else engine.BootNamed(t.name);
     ActiveScene active = engine.activeScene();
@@ -160,8 +189,7 @@ TEST_F(CatalogueTest, EverySceneBuildsStartsAndClosesWithoutErrors) {
 }
 
 TEST_F(CatalogueTest, SceneNamesFollowTheirGames) {
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   auto nameOf = [&](int i) {
     engine.Boot(i);
     return engine.activeScene().name;
@@ -179,8 +207,7 @@ TEST_F(CatalogueTest, DuckBoatScenesHoldThreeDistinctAnimalsAwayFromTheirSilhoue
   std::set<std::string> animals;
   for (int i = 2; i <= 11; ++i) {
     SCOPED_TRACE("scene " + std::to_string(i));
-    Engine engine;
-    Scenes::RegisterAll(engine);
+    Engine& engine = Catalogue();
     engine.Boot(i);
     SceneObject* group = SceneObject::FindByName("Boat Group");
     ASSERT_NE(group, nullptr);
@@ -226,8 +253,7 @@ TEST_F(CatalogueTest, DuckBoatScenesHoldThreeDistinctAnimalsAwayFromTheirSilhoue
 
 // The layout, not just the wiring: once the boat is in, a child's drag from a piece to its silhouette places it.
 TEST_F(CatalogueTest, DraggingAPieceOntoItsSilhouettePlacesIt) {
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.Boot(2);
   engine.RunUntil(3.5, kFrame);
   auto pieces = SceneObject::FindByName("Boat Group")->FindAllInChildren<BoatSystem>();
@@ -249,8 +275,7 @@ TEST_F(CatalogueTest, DraggingAPieceOntoItsSilhouettePlacesIt) {
 
 TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
   SpriteResources::Clear();
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Catalogue();  // registers the sticker pictures
   auto pictures = Scenes::StickerPictures();
   ASSERT_EQ(pictures.size(), static_cast<size_t>(EggButton::kStickerCount));
   std::set<std::string> distinct;
@@ -264,11 +289,8 @@ TEST_F(CatalogueTest, StickerPicturesAreDistinctAndRegistered) {
 }
 
 TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
-  PreferenceStore store;
-  Prefs::Use(&store);
   Prefs::SetString(EggButton::UnlockedStickersKey, "5,70");
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.BootNamed("Card Galeri");
   Frames(engine, 1);
   auto* gallery = SceneObject::FindFirst<GalleryManager>();
@@ -291,14 +313,10 @@ TEST_F(CatalogueTest, AlbumSlotsCarryTheirStickerUnderACoverAtChildThree) {
     bool collected = i == 5 || i == 70;
     EXPECT_EQ(slot->GetChild(3)->active(), !collected);
   }
-  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, AlbumShowsOnePageOfBigStickersAtATimeAndTheArrowsTurnIt) {
-  PreferenceStore store;
-  Prefs::Use(&store);
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.BootNamed("Card Galeri");
   Frames(engine, 1);
   auto* gallery = SceneObject::FindFirst<GalleryManager>();
@@ -342,7 +360,6 @@ TEST_F(CatalogueTest, AlbumShowsOnePageOfBigStickersAtATimeAndTheArrowsTurnIt) {
   ASSERT_TRUE(previous->Get<Button>()->Click());
   Frames(engine, 1);
   EXPECT_EQ(pages->current(), static_cast<int>(pages->Pages.size()) - 2);
-  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
@@ -354,9 +371,7 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
       "PlaySoundGallery", "PlayAnimalName"};
   for (const std::string& entry : entries) {
     SCOPED_TRACE(entry);
-    Trace::Clear();
-    Engine engine;
-    Scenes::RegisterAll(engine);
+    Engine& engine = Catalogue(true);
     engine.Boot(1);
     Frames(engine, 1);
     SceneObject* o = SceneObject::FindByName(entry);
@@ -385,8 +400,7 @@ TEST_F(CatalogueTest, EveryMenuEntryIsAButtonThatLeavesForAnExistingScene) {
 }
 
 TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) {
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.Boot(1);
   Frames(engine, 1);
   SceneObject::FindByName("Menu")->Get<MainMenu>()->PlayDuckBoat();
@@ -430,11 +444,8 @@ TEST_F(CatalogueTest, TheDuckBoatHandlerCarriesAWiredEggThatCracksIntoASticker) 
 }
 
 TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubledAndTakesTheNewSwitch) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  Prefs::Use(&store);
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.Boot(1);
   Frames(engine, 2);
   ASSERT_EQ(CountNamed(engine, "BGM"), 1);
@@ -465,7 +476,6 @@ TEST_F(CatalogueTest, MusicThatSurvivedAnEarlierMenuVisitIsNotDoubledAndTakesThe
   EXPECT_TRUE(music->MusicOff->active());
   EXPECT_EQ(music->BGM->volume, 0.2f);
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  Prefs::Use(nullptr);
 }
 
 // A flag says one country; a language is spoken in many.
@@ -475,14 +485,8 @@ bool LooksLikeAFlag(const std::string& picture) {
 }
 
 TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesTheVoicesWhileOpen) {
-  PreferenceStore store;
-  Prefs::Use(&store);
-  AnalyticsService analytics;  // the selector learns the voices once analytics is ready
-  Analytics::Use(&analytics);
-  AssetGroups::Reset();
-  Engine engine;
-  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
-  LaunchToMenu(engine);
+  WithAnalytics();  // the selector learns the voices once analytics is ready
+  Engine& engine = Launch();
   SceneObject* panel = SceneObject::FindByName("LocaleSelectorPanel");
   ASSERT_NE(panel, nullptr) << "the first start shows the language panel";
   EXPECT_EQ(SceneObject::FindByName("Menu")->Get<LocaleSelector>() != nullptr, true);
@@ -537,22 +541,14 @@ TEST_F(CatalogueTest, TheLanguagePanelOffersEveryLanguageByItsOwnNameAndMutesThe
   EXPECT_TRUE(great->enabled);
   EXPECT_EQ(Localization::Selected().code, "id");
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  Prefs::Use(nullptr);
-  Analytics::Use(nullptr);
 }
 
 // The new language re-delivers the last phrase; the voices must still be muted when it does.
 TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  Prefs::Use(&store);
-  AnalyticsService analytics;
-  Analytics::Use(&analytics);
-  AssetGroups::Reset();
+  WithAnalytics();
   for (const char* clip : {"voice/en/animal_cow", "voice/de/animal_cow"}) AudioClips::Register(clip, 0.8f);
-  Engine engine;
-  engine.AddFrameEndHook([&] { analytics.AdvanceTo(engine.time()); });
-  LaunchToMenu(engine);
+  Engine& engine = Launch();
   SceneObject* voice = SceneObject::FindByName("AnimalName(Clone)");
   ASSERT_NE(voice, nullptr);
   auto said = [] {
@@ -575,18 +571,13 @@ TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
   EXPECT_TRUE(voice->Get<AudioSource>()->enabled) << "the voices speak again after the change";
   voice->Get<LocalizeAudioClipEvent>()->SetEntry("animal_cow");
   EXPECT_EQ(said(), (std::vector<std::string>{"voice/en/animal_cow", "voice/de/animal_cow"}));
-  Prefs::Use(nullptr);
-  Analytics::Use(nullptr);
   AudioClips::Clear();
 }
 
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  Prefs::Use(&store);
   LocalDate::Override(LocalDate{2025, 6, 1});
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.Boot(1);
   Frames(engine, 1);
   SceneObject* gate = SceneObject::FindByName("Menu")->Get<MainMenu>()->PrivacyPanel.Get();
@@ -649,15 +640,11 @@ TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) 
   EXPECT_FALSE(gate->active());
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
   LocalDate::Override(std::nullopt);
-  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  Prefs::Use(&store);
-  Engine engine;
-  LaunchToMenu(engine);
+  Engine& engine = Launch();
   const auto& clips = SceneObject::FindByName("AnimalName(Clone)")->Get<LocalizedAudioChanger>()->clips;
   SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
   Frames(engine, 2);
@@ -722,19 +709,15 @@ TEST_F(CatalogueTest, TheSoundGalleryRowsEveryAnimalAndEachCallsAndSaysItsName) 
   engine.RunUntil(engine.time() + 1, kFrame);
   EXPECT_EQ(SceneObject::FindByName("BGM"), nullptr) << "the gallery plays without music";
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  Prefs::Use(nullptr);
 }
 
 // The calls are the language's own ("Muh!", not "Moo!"); a language without a recording falls back to English.
 TEST_F(CatalogueTest, AnimalCallsAreSaidInTheSelectedLanguage) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
   store.SetInt("LocaleIDKey", 8);  // Deutsch
-  Prefs::Use(&store);
   for (const Scenes::Animal& a : Scenes::Animals())
     if (std::string(a.key) != "frog") AudioClips::Register("voice/de/" + Scenes::AnimalCallPhrase(a), 1);
-  Engine engine;
-  LaunchToMenu(engine);
+  Engine& engine = Launch();
   ASSERT_EQ(Localization::Selected().code, "de");
   SceneObject::FindByName("Menu")->Get<MainMenu>()->PlaySoundGallery();
   Frames(engine, 2);
@@ -745,16 +728,12 @@ TEST_F(CatalogueTest, AnimalCallsAreSaidInTheSelectedLanguage) {
     const bool frog = p->AnimalSound->name.ends_with("_frog");
     EXPECT_TRUE(p->AnimalSound->name.starts_with(frog ? "voice/en/call_" : "voice/de/call_")) << p->AnimalSound->name;
   }
-  Prefs::Use(nullptr);
   AudioClips::Clear();
 }
 
 TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
-  PreferenceStore store;
   store.SetInt(MainMenu::FirstTimeKey, 0);
-  Prefs::Use(&store);
-  Engine engine;
-  LaunchToMenu(engine);
+  Engine& engine = Launch();
   const auto& clips = SceneObject::FindByName("AnimalName(Clone)")->Get<LocalizedAudioChanger>()->clips;
   SceneObject::FindByName("Menu")->Get<MainMenu>()->PlayAnimalName();
   Frames(engine, 2);
@@ -787,12 +766,10 @@ TEST_F(CatalogueTest, AnimalNameCardsSayTheirOwnNamesAndHop) {
   EXPECT_EQ(Lines("trigger", "trigger"), std::vector<std::string>{card.name + " Jump"});
   EXPECT_TRUE(card.Get<PlayHint>()->done());
   EXPECT_EQ(Logs("error"), std::vector<std::string>{});
-  Prefs::Use(nullptr);
 }
 
 TEST_F(CatalogueTest, SplashIsWiredAndHandsOverToTheMenuWithItsVoices) {
-  Engine engine;
-  Scenes::RegisterAll(engine);
+  Engine& engine = Catalogue();
   engine.Boot(0);
   auto* splash = SceneObject::FindByName("Splash")->Get<Splash>();
   ASSERT_NE(splash, nullptr);

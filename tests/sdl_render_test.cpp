@@ -758,7 +758,7 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   SceneObject& title = engine_.CreateObject("Title", &panel);
   title.transform.localPosition = {-3, 2, 0};
   auto* text = title.Add<Text>();
-  text->text = "Hello";
+  text->text = "1<size=30>ST</size>";  // drawn without its size tags, and asked for ahead the same way
   text->fontSize = 1;
   text->color = kGreen;
   text->sortingOrder = 3;

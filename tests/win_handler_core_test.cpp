@@ -1,12 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent win handlers over their shared core: each third point loads the next scene from the
-// game's group for that count, the last count celebrates and shows the egg, and later points only count.
+// game's group for that count, the last count celebrates and shows the egg, and later points only count;
+// and for all fourteen handlers, on their real scenes: the egg comes once, and a point after it changes nothing.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <utility>
 
+#include "cardmatch/win_card_match.h"
 #include "minigames/handlers/handler_core.h"
+#include "minigames/handlers/staged_handler.h"
+#include "minigames/handlers/win_baby.h"
+#include "minigames/handlers/win_colored_toys.h"
+#include "minigames/handlers/win_cooking.h"
+#include "minigames/handlers/win_feeding.h"
+#include "minigames/handlers/win_fruit.h"
+#include "minigames/handlers/win_jigsaw.h"
+#include "minigames/handlers/win_number.h"
+#include "minigames/handlers/win_pick_up.h"
+#include "minigames/handlers/win_toy.h"
+#include "minigames/handlers/win_tractor.h"
 #include "minigames/handlers/win_boat.h"
 #include "minigames/handlers/win_boat_shape.h"
 #include "minigames/handlers/win_script.h"
@@ -14,6 +27,7 @@
 #include "platform/core/scene.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "game_scene.h"
 #include "test_world.h"
 #include "voice/localized_audio_changer.h"
 
@@ -152,5 +166,89 @@ TEST(EndsSceneTest, OnlyMultiplesBeforeTheLastCount) {
   EXPECT_TRUE(EndsScene(4, 1, 5));
   EXPECT_FALSE(EndsScene(5, 1, 5));
 }
+
+// ---------------------------------------------------------------- the last point, in every game
+
+struct LastPointCase {
+  const char* name;
+  int scene;
+  Template (*kept)();  ///< the handler the menu makes and keeps across scenes (none: the scene's own)
+  void (*addPoint)();
+  int last;
+};
+std::ostream& operator<<(std::ostream& out, const LastPointCase& c) { return out << c.name; }
+
+template <class Handler>
+void AddPointTo() {
+  Handler* h = SceneObject::FindFirst<Handler>();
+  ASSERT_NE(h, nullptr) << "no handler";
+  h->AddPoints();
+}
+
+const LastPointCase kLastPoints[] = {
+    {"WinBoat", 3, Scenes::WinBoatHandlerTemplate, AddPointTo<PersistentWinHandler>, WinBoat::kLastCount},
+    {"WinBoatShape", 81, Scenes::WinShapeTemplate, AddPointTo<PersistentWinHandler>, WinBoatShape::kLastCount},
+    {"WinScript", 13, Scenes::WinScriptHandlerTemplate, AddPointTo<PersistentWinHandler>, WinScript::kLastCount},
+    {"WinFeeding", 63, Scenes::WinFeedingTemplate, AddPointTo<PersistentWinHandler>, WinFeeding::kLastCount},
+    {"WinJigsaw", 39, Scenes::WinJigsawHandlerTemplate, AddPointTo<PersistentWinHandler>, WinJigsaw::kLastPoint},
+    {"WinBaby", 78, nullptr, AddPointTo<StagedHandler>, 9},
+    {"WinTractor", 94, nullptr, AddPointTo<StagedHandler>, 15},
+    {"WinFruit", 98, nullptr, AddPointTo<StagedHandler>, 15},
+    {"WinToy", 102, nullptr, AddPointTo<StagedHandler>, 6},
+    {"WinNumber", 107, nullptr, AddPointTo<StagedHandler>, WinNumber::kLastPoint},
+    {"WinColoredToys", 111, nullptr, AddPointTo<StagedHandler>, WinColoredToys::kLastPoint},
+    {"WinCooking", 124, nullptr, AddPointTo<StagedHandler>, WinCooking::kLastPoint},
+    {"WinPickUp", 127, nullptr, AddPointTo<StagedHandler>, WinPickUp::kLastPoint},
+    {"WinCardMatch", 115, nullptr, AddPointTo<WinCardMatch>, 12},
+};
+
+class LastPointTest : public ::testing::TestWithParam<LastPointCase> {
+ protected:
+  void SetUp() override {
+    const LastPointCase& c = GetParam();
+    if (c.kept) {
+      Testing::StartGameScene(w, c.scene, c.kept());
+    } else {
+      Scenes::RegisterAll(w.engine);
+      w.engine.Boot(c.scene);
+      Testing::AddVoices();
+      w.Frames(1);
+    }
+    w.Run(5);  // the first pieces are in
+  }
+  bool EggShown() {
+    bool shown = false;
+    w.engine.Visit([&](SceneObject& o) { shown = shown || (o.name == "PecahTelur" && o.activeInTree()); }, true);
+    return shown;
+  }
+  /// What a child would notice: scene loads, bursts, praise and the egg coming.
+  std::vector<size_t> Noticed() const {
+    return {w.Events("scene").size(), w.Events("particles").size(), w.Times("sound", "object", "Great(Clone)").size(),
+            w.Times("active", "object", "PecahTelur").size()};
+  }
+  World w;
+};
+
+TEST_P(LastPointTest, TheLastPointShowsTheEggOnceAndALaterPointChangesNothing) {
+  const LastPointCase& c = GetParam();
+  for (int k = 1; k < c.last; ++k) {
+    c.addPoint();
+    w.Run(0.5);
+  }
+  w.Run(8);  // every step and load of those points is done
+  EXPECT_FALSE(EggShown()) << "the egg before the last point";
+  c.addPoint();
+  w.Run(8);
+  ASSERT_TRUE(EggShown());
+  const std::vector<size_t> before = Noticed();
+  c.addPoint();
+  w.Run(8);
+  EXPECT_TRUE(EggShown());
+  EXPECT_EQ(Noticed(), before) << "loads, bursts, praise, egg";
+  EXPECT_TRUE(w.Logged("Poin = " + std::to_string(c.last + 1), "info")) << "it still counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, LastPointTest, ::testing::ValuesIn(kLastPoints),
+                         [](const ::testing::TestParamInfo<LastPointCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -86,10 +86,13 @@ void MainMenu::SetShown(const std::string& entry, bool shown) {
 }
 
 void MenuGrid::Arrange() {
+  // A menu with nothing to tap leaves a child stuck (the system settings could hide every game): all show.
+  const bool any = std::any_of(tiles.begin(), tiles.end(), [](const Tile& t) { return MainMenu::IsShown(t.entry); });
+  if (!any && !tiles.empty()) Log::Warning("MainMenu: every game is hidden; the menu shows them all.");
   std::vector<SceneObject*> shown;
   for (const Tile& t : tiles) {
     if (!t.object) continue;
-    const bool show = MainMenu::IsShown(t.entry);
+    const bool show = !any || MainMenu::IsShown(t.entry);
     if (t.object->active() != show) t.object->SetActive(show);
     if (show) shown.push_back(t.object.Get());
   }

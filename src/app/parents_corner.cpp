@@ -10,6 +10,7 @@
 #include "platform/services/locale.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
+#include "platform/services/system_settings.h"
 #include "platform/core/scene.h"
 #include "stickers/egg_button.h"
 #include "voice/second_language.h"
@@ -92,6 +93,7 @@ void ParentsCorner::Close() {
 }
 
 void ParentsCorner::SetKiosk(bool on) {
+  if (LockedBySystem(KioskModeKey)) return;
   Prefs::SetInt(KioskModeKey, on ? 1 : 0);
   Prefs::Save();
   App::SetKioskMode(on);
@@ -99,11 +101,13 @@ void ParentsCorner::SetKiosk(bool on) {
 }
 
 void ParentsCorner::SetLimit(int minutes) {
+  if (LockedBySystem(PlayTime::PlayTimeLimitKey)) return;
   PlayTime::SetLimitMinutes(minutes);
   Refresh();
 }
 
 void ParentsCorner::SetTapMode(bool on) {
+  if (LockedBySystem(TapModeKey)) return;
   Prefs::SetInt(TapModeKey, on ? 1 : 0);
   Prefs::Save();
   Input::SetTapMode(on);
@@ -111,6 +115,7 @@ void ParentsCorner::SetTapMode(bool on) {
 }
 
 void ParentsCorner::SetVolume(SoundLevels::Group group, SoundLevels::Level level) {
+  if (LockedBySystem(VolumeKey(group))) return;
   Prefs::SetInt(VolumeKey(group), static_cast<int>(level));
   Prefs::Save();
   SoundLevels::Set(group, level);
@@ -131,6 +136,7 @@ void ParentsCorner::CloseGames() {
 }
 
 void ParentsCorner::ToggleEntry(const std::string& entry) {
+  if (LockedBySystem(MainMenu::HiddenEntriesKey)) return;
   const bool shown = MainMenu::IsShown(entry);
   // A menu without a single game would leave a child with nothing to tap.
   const auto others = std::count_if(entrySwitches.begin(), entrySwitches.end(), [&](const EntrySwitch& s) {
@@ -159,6 +165,7 @@ void ParentsCorner::KeepAlbum() {
 }
 
 void ParentsCorner::StepSecondLanguage(int step) {
+  if (LockedBySystem(SecondLanguage::SecondLocaleIDKey)) return;
   // Choices in a ring: none, then every locale in menu order.
   const int count = static_cast<int>(Localization::AvailableLocales().size()) + 1;
   const int at = SecondLanguage::Index() + 1;
@@ -178,8 +185,21 @@ void ParentsCorner::Quit() {
   App::Quit();
 }
 
+bool ParentsCorner::LockedBySystem(const char* prefKey) {
+  if (!SystemSettings::Current().Locked(prefKey)) return false;
+  Log::Info(std::string("ParentsCorner: ") + prefKey + " is locked by " + SystemSettings::Current().source() + ".");
+  return true;
+}
+
 void ParentsCorner::Refresh() {
   const UiTexts& words = Words();
+  for (const LockableSetting& setting : lockable) {
+    const bool locked = SystemSettings::Current().Locked(setting.prefKey);
+    for (const Ref<SceneObject>& mark : setting.marks)
+      if (mark) mark->SetActive(locked);
+    for (const Ref<Button>& control : setting.controls)
+      if (control) control->interactable = !locked;
+  }
   auto mark = [this](const Ref<Image>& tile, bool chosen) {
     if (tile) tile->color = chosen ? chosenColor : otherColor;
   };

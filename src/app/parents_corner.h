@@ -38,6 +38,14 @@ struct EntrySwitch {
   Ref<SceneObject> hiddenMark;  ///< shown over the picture while the entry is hidden
 };
 
+/// A setting the computer's system settings may lock (SystemSettings): a lock shows beside its controls
+/// and they take no press while it is locked.
+struct LockableSetting {
+  const char* prefKey = nullptr;
+  std::vector<Ref<SceneObject>> marks;  ///< shown while locked
+  std::vector<Ref<Button>> controls;    ///< off while locked
+};
+
 /// Something the panel places by its x: mirrored for languages written right to left.
 struct MirroredPlace {
   Ref<SceneObject> object;
@@ -68,6 +76,7 @@ class ParentsCorner : public Component {
   Ref<SceneObject> eraseQuestion;  ///< "erase every sticker?", over the panel
   std::vector<MirroredPlace> mirrored;
   Ref<Text> previousArrow, nextArrow;  ///< they swap for right-to-left reading, pointing outwards
+  std::vector<LockableSetting> lockable;
   /// Where the close button leads: false = the panel just closes; true = back to the menu (bedtime).
   bool closeGoesToMenu = false;
   /// Runs when the panel closes (the menu closes up round the games just hidden); may be empty.
@@ -110,6 +119,8 @@ class ParentsCorner : public Component {
   void OpenAdsPolicy();
   /// Ends the run: the one way out in kiosk mode.
   void Quit();
+  /// True (with an information line) when the system settings lock `prefKey`: the corner leaves it be.
+  static bool LockedBySystem(const char* prefKey);
   /// Shows the stored choices and today's play time.
   void Refresh();
   /// Keeps "played today" current while the panel is open.

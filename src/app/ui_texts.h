@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every word a person reads on screen, per language: the menu's panels, the grown-ups' gate and the
-// parents' corner. Scenes name a field; the words follow the selected language.
+// Every word a person reads on screen, per language (po/LANG.po): the menu's panels, the grown-ups' gate
+// and the parents' corner. Scenes name a field; the words follow the selected language.
 #pragma once
 #include <string>
 #include <string_view>
@@ -48,11 +48,11 @@ struct UiTexts {
   const char* eraseNo;
 };
 
-/// The words for a locale code ("de"); English for a code without its own.
+/// The words for a locale code ("de"), from its catalogue; English for a code without one.
 const UiTexts& UiTextsFor(std::string_view localeCode);
 /// The words of the selected language.
 const UiTexts& SelectedUiTexts();
-/// Every locale code that has its own words.
+/// Every locale code whose catalogue was read and has its words.
 std::vector<std::string> UiTextLocales();
 
 /// Keeps `text` showing field `words` of the selected language: from its start and after every change
@@ -69,7 +69,8 @@ class LocalizedText : public Component {
   void Apply();
 };
 
-/// Shows `words` on `label` at `fontSize`, smaller where the words would be wider than `width`.
+/// Shows `words` on `label` at `fontSize`, smaller where the words would be wider than `width` (by an
+/// estimate of the letters' widths), in a box `width` wide that the drawing keeps them in.
 void FitText(Text& label, const std::string& words, float fontSize, float width);
 
 }  // namespace Kinnoli

@@ -29,10 +29,12 @@
 #include "platform/media/audio.h"
 #include "platform/services/device.h"
 #include "platform/services/disk_writer.h"
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
+#include "platform/services/system_settings.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/services/trace.h"
@@ -242,6 +244,8 @@ struct Session::State {
 };
 
 std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Engine&)>& registerScenes) {
+  // A context of its own: the look leaves nothing behind in the run's.
+  RunContext look;
   Engine engine;
   registerScenes(engine);
   if (!engine.SceneExists("MainMenu")) return std::nullopt;
@@ -328,6 +332,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
   s->engine = std::make_unique<Engine>();
   s->store->Load();
   Prefs::Use(s->store.get());
+  // The computer's own settings lie under this user's (defaults and locks): read once, before any is asked.
+  SystemSettings::Use(SystemSettings::Read(SystemSettings::DefaultPath()));
+  if (const SystemSettings& system = SystemSettings::Current(); !system.empty())
+    Log::Info("System settings: " + std::to_string(system.size()) + " from " + system.source() + ", " +
+              std::to_string(system.lockedCount()) + " of them locked.");
   Analytics::Use(s->service.get());
   s->engine->SetScreenSize(options.width, options.height);
   if (options.kiosk) App::SetKioskMode(true);
@@ -411,6 +420,7 @@ int Session::Close() {
   SoundLevels::Reset();
   LocalDate::Override(std::nullopt);
   Prefs::Use(nullptr);
+  SystemSettings::Use({});
   Analytics::Use(nullptr);
   s.service.reset();  // hands its last lines to the writer
   s.writer->Wait();

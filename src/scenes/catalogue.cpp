@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/services/locale.h"
+#include "platform/services/translations.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 
@@ -17,7 +19,11 @@ constexpr Color kUnusedTint{0.93f, 0.93f, 0.96f, 1};
 // Build indices no game uses: an empty scene with a way back to the menu.
 SceneInfo PlaceholderScene(int index) {
   std::string name = "Unused " + std::to_string(index);
-  return {index, name, [=] { BuildPlaceholder(index, name, "Coming soon", "🌱", kUnusedTint); }};
+  return {index, name, [=] {
+            // TRANSLATORS: the title of an empty scene that no game uses yet.
+            BuildPlaceholder(index, name, Translations::Get(Localization::Selected().code, N_("Coming soon")), "🌱",
+                             kUnusedTint);
+          }};
 }
 
 }  // namespace

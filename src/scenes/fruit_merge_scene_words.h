@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fruit game's on-screen words in the thirteen languages of the voice lines.
+// The fruit game's on-screen words in the thirteen languages of the voice lines (po/LANG.po).
 #pragma once
 #include <array>
 #include <string_view>

@@ -131,6 +131,7 @@ constexpr const char* kConfirmIcon = "✅";
 constexpr Vec3 kConfirmAt{1.1f, -2.4f, 0};
 constexpr const char* kGateCloseName = "PrivacyClose";
 constexpr Vec3 kGateCloseAt{4.3f, 3.7f, 0};
+constexpr float kGateCloseSize = 0.9f;
 constexpr const char* kAdsPolicyName = "AdsPolicy";
 constexpr Vec3 kAdsPolicyAt{0, -3.55f, 0};
 constexpr const char* kCallParentName = "CallParent";
@@ -235,7 +236,8 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
   Ref<SceneObject> shown = &panelObject;
 
   SceneObject& title = MakeChild(panelObject, "Title", {0, 3.4f, 0});
-  AddLocalizedText(title, &UiTexts::language, 0.6f, order + 2, kInk);
+  // The title's box ends where the globe begins, on either side.
+  AddLocalizedText(title, &UiTexts::language, 0.6f, order + 2, kInk, 2 * (2.3f - 0.4f - 0.1f));
   AddImage(MakeChild(title, "Globe", {-2.3f, 0, 0}), kLanguageTitleIcon, {0.8f, 0.8f}, order + 2);
 
   const auto& locales = Localization::AvailableLocales();
@@ -250,7 +252,8 @@ SceneObject& BuildLanguagePanel(const Ref<LocaleSelector>& selector) {
     AddImage(mark, "shape:button", kCurrentLocaleFrame, order + 2, kCurrentLocaleColor);
     panel->currentMarks.push_back(&mark);
     AddImage(MakeChild(o, "Icon", {0, 0.3f, 0}), IconOf(locale.code), {0.8f, 0.8f}, order + 4);
-    AddText(MakeChild(o, "Name", {0, -0.5f, 0}), locale.name, kLanguageNameSize, order + 4, kInk);
+    AddText(MakeChild(o, "Name", {0, -0.5f, 0}), locale.name, kLanguageNameSize, order + 4, kInk)->maxWidth =
+        kLanguageTile.x - 0.2f;
     HintUntilClosed(o, shown);
   }
   Button* done = AddPanelButton(panelObject, kLocaleDoneName, LanguageSlot(kLocaleDoneSlot), kLanguageTile, order + 3,
@@ -274,6 +277,9 @@ SceneObject& BuildPrivacyGate() {
   Ref<ParentalKeypadPrivacy> gate = panel.Add<ParentalKeypadPrivacy>();
   gate->PrivacyPanel = &panel;
   gate->Title = AddText(MakeChild(panel, "Title", {0, 3.3f, 0}), UiTextsFor("en").grownUpsGate, 0.4f, order + 2, kInk);
+  // Clear of the close button on either side; a long title takes two lines above the year's boxes.
+  gate->Title->maxWidth = 2 * (kGateCloseAt.x - kGateCloseSize / 2 - 0.15f);
+  gate->Title->maxLines = 2;
   gate->titlesInSelectedLanguage = true;
 
   Ref<InputField>* fields[] = {&gate->AgeInputFieldA, &gate->AgeInputFieldB, &gate->AgeInputFieldC,
@@ -303,11 +309,11 @@ SceneObject& BuildPrivacyGate() {
 
   SceneObject& close = MakeChild(panel, kGateCloseName, kGateCloseAt);
   auto* closeButton = close.Add<Button>();
-  closeButton->size = {0.9f, 0.9f};
+  closeButton->size = {kGateCloseSize, kGateCloseSize};
   closeButton->AddListener([gate] {
     if (gate) gate->CloseParentalLock();
   });
-  AddImage(close, "shape:close", {0.9f, 0.9f}, order + 3);
+  AddImage(close, "shape:close", {kGateCloseSize, kGateCloseSize}, order + 3);
 
   SceneObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
   Text* adsLabel = AddLocalizedText(ads, &UiTexts::ads, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1}, kGateCard.x - 1);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/main_menu.h"
 #include "app/parents_corner.h"
 #include "app/play_time.h"
 #include "platform/core/context.h"
@@ -12,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "scenes/builders.h"
+#include "voice/second_language.h"
 
 namespace Kinnoli::Scenes {
 namespace {
@@ -52,6 +54,10 @@ constexpr float kVolumePitch = 1.15f;
 constexpr Vec2 kLinkButton{2.8f, 0.95f};
 constexpr float kLinkPitch = 3.0f;  // privacy, ads, games, erase album, quit, centred
 constexpr Vec3 kCloseAt{7.55f, 4.15f, 0};
+// A setting the computer's system settings lock shows a lock beside its controls.
+constexpr const char* kLockIcon = "🔒";
+constexpr float kLockSize = 0.55f;
+constexpr float kRowLockX = 3.7f;  // right of the off and on toggles
 
 // The games page: a tile per menu entry, coloured while it is shown.
 constexpr Vec2 kGamesCard = kCard;  // covers the panel, its close button over the panel's
@@ -81,6 +87,20 @@ SceneObject& AddControl(SceneObject& panel, const std::string& name, Vec3 at, Ve
   Image* image = AddImage(o, "shape:button", size, order, tint);
   if (tile) *tile = image;
   return o;
+}
+
+/// A lock shown at `at` on `parent` while the system settings lock `prefKey`; `controls` (children of
+/// `parent` by name, "*" for every button under it but the close button) take no press meanwhile.
+void AddLock(SceneObject& parent, ParentsCorner& corner, const char* prefKey, Vec3 at,
+             const std::vector<std::string>& controls) {
+  SceneObject& mark = MakeChild(parent, std::string("Locked ") + prefKey, at);
+  AddImage(mark, kLockIcon, {kLockSize, kLockSize}, kOrder + 5);
+  mark.SetActive(false);
+  LockableSetting setting{prefKey, {&mark}, {}};
+  for (const std::string& name : controls)
+    if (SceneObject* control = parent.FindChild(name))
+      if (auto* button = control->Get<Button>()) setting.controls.push_back(button);
+  corner.lockable.push_back(std::move(setting));
 }
 
 /// A label that the panel fills in the active language.
@@ -172,6 +192,17 @@ void AddGamesPage(SceneObject& panel, const Ref<ParentsCorner>& corner) {
     AddImage(mark, kHiddenMark, {0.6f, 0.6f}, kPageOrder + 5);
     corner->entrySwitches.push_back({e.entry, tile, &mark});
   }
+  std::vector<std::string> tiles;
+  for (const MenuEntryLook& e : entries) tiles.push_back(std::string("Show ") + e.entry);
+  AddLock(page, *corner, MainMenu::HiddenEntriesKey, {-6.9f, kTitleY, 0}, tiles);
+  corner->mirrored.push_back({corner->lockable.back().marks.front(), -6.9f});
+  // The games button leads to the switches: it shows their lock too.
+  if (SceneObject* games = panel.FindChild("CornerGames")) {
+    SceneObject& mark = MakeChild(*games, "Locked", {kLinkButton.x / 2 - 0.2f, kLinkButton.y / 2 - 0.1f, 0});
+    AddImage(mark, kLockIcon, {0.45f, 0.45f}, kOrder + 5);
+    mark.SetActive(false);
+    corner->lockable.back().marks.push_back(&mark);
+  }
   SceneObject& close = MakeChild(page, "GamesClose", kCloseAt);
   corner->mirrored.push_back({&close, kCloseAt.x});
   auto* closeButton = close.Add<Button>();
@@ -256,6 +287,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     if (corner) corner->StepSecondLanguage(-1);
   });
   corner->previousArrow = AddText(MakeChild(previous, "Label"), "◀", 0.5f, kOrder + 4, kInk);
+  corner->previousArrow->maxWidth = kArrow.x;  // turned round for a language read right to left
   SceneObject& name = MakeChild(panel, "SecondLanguageName", {kNameX, kSecondY, 0});
   AddImage(name, "shape:rounded_rect", {kNameWidth + 0.3f, kArrow.y}, kOrder + 2, {0.93f, 0.95f, 1, 1});
   corner->secondLanguageName = AddLabel(name, "Label", {}, nullptr, 0.4f, kNameWidth - 0.2f);
@@ -263,6 +295,7 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     if (corner) corner->StepSecondLanguage(1);
   });
   corner->nextArrow = AddText(MakeChild(next, "Label"), "▶", 0.5f, kOrder + 4, kInk);
+  corner->nextArrow->maxWidth = kArrow.x;
 
   AddVolumeRows(panel, corner);
 
@@ -301,6 +334,27 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   });
   AddImage(close, "shape:close", {1.0f, 1.0f}, kOrder + 3);
 
+  // The settings the computer may lock, each with its lock beside its controls.
+  AddLock(panel, *corner, ParentsCorner::KioskModeKey, {kRowLockX, kKioskY, 0}, {"KioskOff", "KioskOn"});
+  AddLock(panel, *corner, ParentsCorner::TapModeKey, {kRowLockX, kTapY, 0}, {"TapModeOff", "TapModeOn"});
+  std::vector<std::string> limits;
+  for (int minutes : PlayTime::kLimits) limits.push_back("Limit " + std::to_string(minutes));
+  AddLock(panel, *corner, PlayTime::PlayTimeLimitKey,
+          {kLimitX0 + static_cast<float>(PlayTime::kLimits.size()) * kLimitPitch - 0.25f, kLimitY, 0}, limits);
+  AddLock(panel, *corner, SecondLanguage::SecondLocaleIDKey, {kNextX + 1.05f, kSecondY, 0},
+          {"SecondLanguagePrevious", "SecondLanguageNext"});
+  constexpr struct {
+    const char* name;
+    SoundLevels::Group group;
+  } kVolumeLocks[] = {{"Music", SoundLevels::Group::Music}, {"Voices", SoundLevels::Group::Voices},
+                      {"Effects", SoundLevels::Group::Effects}};
+  for (size_t g = 0; g < std::size(kVolumeLocks); ++g) {
+    std::vector<std::string> tiles;
+    for (int level = 0; level < 4; ++level)
+      tiles.push_back(std::string(kVolumeLocks[g].name) + "Volume " + std::to_string(level));
+    AddLock(panel, *corner, ParentsCorner::VolumeKey(kVolumeLocks[g].group),
+            {kVolumeGroupX[g] + 1.5f * kVolumePitch + 0.2f, kVolumeLabelY, 0}, tiles);  // over its loudest tile
+  }
   // Read right to left, the rows turn round: labels on the right, controls to their left.
   for (const auto& child : panel.children())
     if (child->transform.localPosition.x != 0) corner->mirrored.push_back({child.get(), child->transform.localPosition.x});

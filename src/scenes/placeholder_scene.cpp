@@ -12,7 +12,7 @@ void BuildPlaceholder(int buildIndex, const std::string& sceneName, const std::s
   AddMainCamera(tint);
   AddBackdrop("Background", "shape:sky", tint);
   AddImage(MakeRoot("Picture", {0, 1.4f, 0}), emoji, {3, 3}, 1);
-  AddText(MakeRoot("Title", {0, -1.6f, 0}), title, 1.2f, 2, {0.25f, 0.25f, 0.45f, 1});
+  AddText(MakeRoot("Title", {0, -1.6f, 0}), title, 1.2f, 2, {0.25f, 0.25f, 0.45f, 1})->maxWidth = 14;
   AddCloseButton();
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "backends/sdl/picture_cache.h"
@@ -188,6 +190,171 @@ Picture Pictures::Label(const std::string& text, int pixelHeight, Color color) {
   Picture p = Choose(e, 0, pixelHeight, look);
   p.boxW = p.width;
   return p;
+}
+
+// ---------------------------------------------------------------- fitting a label in its box
+
+float Pictures::WidthPerHeight(const std::string& line, int pixelHeight) {
+  const auto key = std::make_pair(line, pixelHeight);
+  if (auto it = widthsPerHeight_.find(key); it != widthsPerHeight_.end()) return it->second;
+  int width = 0, ascent = 0, descent = 0;
+  for (const LabelRun& run : FindLabel(line).runs) {
+    TTF_Font* font = LabelFont(run.face, pixelHeight);
+    if (!font) {
+      // Left out, or the faint bar: about half a line per letter, as the bar is drawn.
+      width += pixelHeight * static_cast<int>(CodePointsOf(run.text).size()) * 11 / 20;
+      continue;
+    }
+    TTF_SetFontScriptName(font, run.script.c_str());
+    TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) width += w;
+    ascent = std::max(ascent, TTF_FontAscent(font));
+    descent = std::max(descent, TTF_FontHeight(font) - TTF_FontAscent(font));
+  }
+  const int lineHeight = ascent + descent > 0 ? ascent + descent : pixelHeight;
+  const float ratio = static_cast<float>(width) / static_cast<float>(lineHeight);
+  if (widthsPerHeight_.size() > 4096) widthsPerHeight_.clear();  // a label growing in asks at every size
+  widthsPerHeight_[key] = ratio;
+  return ratio;
+}
+
+namespace {
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  return s.substr(start);
+}
+
+/// A phrase ends here ("Parents' corner:", "保護者コーナー："): the best place for a line to end.
+bool EndsAPhrase(const std::string& part) {
+  const std::string t = Trimmed(part);
+  for (const char* mark : {":", "：", ",", "，", "、", "،", ";"})
+    if (t.size() >= std::string_view(mark).size() && t.ends_with(mark)) return true;
+  return false;
+}
+
+}  // namespace
+
+LabelFit Pictures::FitLabel(const std::string& text, int pixelHeight, float widthPerHeight, int maxLines) {
+  pixelHeight = std::clamp(pixelHeight, 1, kMaxSide);
+  maxLines = std::max(1, maxLines);
+  const auto key = std::make_tuple(text, pixelHeight, static_cast<int>(std::lround(widthPerHeight * 1000)), maxLines);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+
+  const std::vector<std::string> parts = LineParts(text);
+  const size_t n = parts.size();
+  // Every way to cut the parts into 1..maxLines lines (a long text: as many as a greedy fill needs), each
+  // judged by its widest line; the fewest lines that fit at full size win, a cut after a phrase first.
+  struct Cut {
+    std::vector<std::string> lines;
+    float widest = 0;
+    bool afterPhrases = true;
+  };
+  auto make = [&](const std::vector<size_t>& ends) {
+    Cut c;
+    size_t from = 0;
+    for (size_t end : ends) {
+      std::string line;
+      for (size_t i = from; i < end; ++i) line += parts[i];
+      if (end < n && !EndsAPhrase(line)) c.afterPhrases = false;
+      c.lines.push_back(Trimmed(line));
+      c.widest = std::max(c.widest, WidthPerHeight(c.lines.back(), pixelHeight));
+      from = end;
+    }
+    return c;
+  };
+  std::vector<Cut> cuts;
+  cuts.push_back(make({n}));
+  // Past a few hundred cuts a greedy fill is enough.
+  const size_t kMostParts = maxLines == 2 ? 200 : maxLines == 3 ? 24 : 10;
+  if (maxLines > 1 && n > 1 && n <= kMostParts) {
+    std::vector<size_t> ends;
+    std::function<void(size_t, int)> each = [&](size_t from, int linesLeft) {
+      if (linesLeft == 1) {
+        ends.push_back(n);
+        cuts.push_back(make(ends));
+        ends.pop_back();
+        return;
+      }
+      for (size_t end = from + 1; end < n; ++end) {
+        ends.push_back(end);
+        each(end, linesLeft - 1);
+        ends.pop_back();
+      }
+    };
+    for (int lines = 2; lines <= std::min<int>(maxLines, static_cast<int>(n)); ++lines) each(0, lines);
+  } else if (maxLines > 1 && n > kMostParts) {
+    std::vector<size_t> ends;
+    std::string line;
+    for (size_t i = 0; i < n; ++i) {
+      if (!line.empty() && static_cast<int>(ends.size()) + 1 < maxLines &&
+          WidthPerHeight(Trimmed(line + parts[i]), pixelHeight) > widthPerHeight) {
+        ends.push_back(i);
+        line.clear();
+      }
+      line += parts[i];
+    }
+    ends.push_back(n);
+    cuts.push_back(make(ends));
+  }
+  const Cut* best = nullptr;
+  for (const Cut& c : cuts) {
+    if (c.widest > widthPerHeight) continue;
+    if (!best || c.lines.size() < best->lines.size() ||
+        (c.lines.size() == best->lines.size() &&
+         (c.afterPhrases != best->afterPhrases ? c.afterPhrases : c.widest < best->widest)))
+      best = &c;
+  }
+  LabelFit fit;
+  fit.pixelHeight = pixelHeight;
+  if (!best) {
+    // Too wide however it is cut: the cut with the narrowest widest line, made smaller until it fits.
+    for (const Cut& c : cuts)
+      if (!best || c.widest < best->widest) best = &c;
+    int height = std::max(1, static_cast<int>(static_cast<float>(pixelHeight) * widthPerHeight / best->widest));
+    for (int tries = 0; tries < 8 && height > 1; ++tries) {
+      // Letters are hinted to whole pixels: a smaller size may be a little wider for its height.
+      float widest = 0;
+      for (const std::string& line : best->lines) widest = std::max(widest, WidthPerHeight(line, height));
+      const float allowed = widthPerHeight * static_cast<float>(pixelHeight) / static_cast<float>(height);
+      if (widest <= allowed) break;
+      height = std::max(1, std::min(height - 1, static_cast<int>(static_cast<float>(height) * allowed / widest)));
+    }
+    fit.pixelHeight = height;
+  }
+  fit.lines = best->lines;
+  if (fits_.size() > 4096) fits_.clear();
+  fits_[key] = fit;
+  return fit;
+}
+
+Pictures::DrawnLabel Pictures::LayOutLabel(const std::string& text, float lineHeight, float stretch, float maxWidth,
+                                           int maxLines, Color color, float outScale) {
+  DrawnLabel drawn;
+  if (lineHeight <= 0 || outScale <= 0) return drawn;
+  const int pixels = std::clamp(static_cast<int>(std::lround(lineHeight * outScale)), 1, kMaxSide);
+  LabelFit fit{{text}, pixels};
+  if (maxWidth > 0 && stretch > 0) fit = FitLabel(text, pixels, maxWidth / (lineHeight * stretch), maxLines);
+  drawn.lineHeight = lineHeight * static_cast<float>(fit.pixelHeight) / static_cast<float>(pixels);
+  for (const std::string& line : fit.lines) {
+    DrawnLine l;
+    l.picture = Label(line, fit.pixelHeight, color);
+    const Picture& pic = l.picture;
+    if (pic.texture && pic.height > 0) {
+      // The line box (not the marks over or under it) is the line's height: every label's letters are one size.
+      const float scale = drawn.lineHeight / static_cast<float>(pic.lineHeight > 0 ? pic.lineHeight : pic.height);
+      l.width = static_cast<float>(pic.width) * scale * stretch;
+      l.height = static_cast<float>(pic.height) * scale;
+      if (pic.lineHeight > 0)
+        l.down = (static_cast<float>(pic.height) / 2 -
+                  (static_cast<float>(pic.lineTop) + static_cast<float>(pic.lineHeight) / 2)) * scale;
+    }
+    drawn.lines.push_back(std::move(l));
+  }
+  return drawn;
 }
 
 }  // namespace Kinnoli::Sdl

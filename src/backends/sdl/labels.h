@@ -2,6 +2,10 @@
 // How a label is drawn: its runs in screen order, each shaped in its own script and direction, in the font
 // that has its letters.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "backends/sdl/label_markup.h"
 #include "backends/sdl/text_runs.h"
 
 namespace Kinnoli::Sdl {
@@ -12,5 +16,13 @@ namespace Kinnoli::Sdl {
 struct LabelRun : TextRun {
   int face = -1;
 };
+
+/// How a label's words are set in a box: its lines in reading order, top to bottom, each laid out on its own
+/// (an Arabic line runs from the right), and the output pixels per line they are all made at.
+struct LabelFit {
+  std::vector<std::string> lines;
+  int pixelHeight = 0;
+};
+
 
 }  // namespace Kinnoli::Sdl

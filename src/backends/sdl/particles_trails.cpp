@@ -14,14 +14,6 @@ using namespace Drawing;
 namespace {
 
 // Particle randomness: a pure function of the system, the particle and which number is wanted.
-std::uint32_t Mix32(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
 float Rand01(std::uint32_t seed, int particle, int which) {
   std::uint32_t x = Mix32(seed ^ Mix32(static_cast<std::uint32_t>(particle) * 0x9E3779B1u +
                                        static_cast<std::uint32_t>(which) * 0x85EBCA77u));

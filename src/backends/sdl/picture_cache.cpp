@@ -540,8 +540,9 @@ void Pictures::Prepare(const std::string& picture, int w, int h, Color tint, flo
   Queue(e, false, Side(e, w, look), Side(e, h, look), look);
 }
 
-void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color color) {
-  asks_.push_back({true, text, 0, pixelHeight, color, 0, false});
+void Pictures::PrepareLabel(const std::string& text, int pixelHeight, Color color, float widthPerHeight,
+                            int maxLines) {
+  asks_.push_back({true, text, 0, pixelHeight, color, 0, false, widthPerHeight, maxLines});
 }
 
 void Pictures::Answer(const Ask& ask) {
@@ -551,11 +552,16 @@ void Pictures::Answer(const Ask& ask) {
     Queue(e, false, Side(e, ask.w, look), Side(e, ask.h, look), look);
     return;
   }
-  const int pixelHeight = std::clamp(ask.h, 1, kMaxSide);
   const Color color = ask.color;
-  Entry& e = FindLabel(ask.source);
-  if (!Drawable(e, pixelHeight)) return;  // drawn as a bar: nothing to make ahead
-  Queue(e, true, 0, pixelHeight, Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
+  // A label in a box is made as it will be drawn: its lines, at the height they fit at.
+  LabelFit fit{{ask.source}, std::clamp(ask.h, 1, kMaxSide)};
+  if (ask.widthPerHeight > 0) fit = FitLabel(ask.source, ask.h, ask.widthPerHeight, ask.lines);
+  for (const std::string& line : fit.lines) {
+    Entry& e = FindLabel(line);
+    if (!Drawable(e, fit.pixelHeight)) continue;  // drawn as a bar: nothing to make ahead
+    Queue(e, true, 0, fit.pixelHeight,
+          Look{Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a), 0, false});
+  }
 }
 
 void Pictures::Queue(Entry& e, bool label, int w, int h, const Look& look) {

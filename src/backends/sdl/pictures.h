@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -83,11 +84,29 @@ class Pictures {
   static bool FlatBox(const std::string& picture);
   /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
   Picture Label(const std::string& text, int pixelHeight, Color color);
+  /// `text` set in a box: at `pixelHeight` per line where its words fit in `maxLines` lines, each no wider
+  /// than `widthPerHeight` times its line's height as drawn; else broken into as many lines as help (between
+  /// words, or the letters of Chinese and Japanese, balanced), and smaller, until they fit.
+  LabelFit FitLabel(const std::string& text, int pixelHeight, float widthPerHeight, int maxLines);
+  /// A label as drawn: `text` at `lineHeight` (caller's pixels, `outScale` output pixels each) stretched
+  /// `stretch` times as wide, fitted to `maxWidth` of those pixels (0: any width) in at most `maxLines` lines.
+  struct DrawnLine {
+    Picture picture;
+    float width = 0, height = 0;  ///< the whole picture drawn, caller's pixels
+    float down = 0;               ///< the picture's centre below the centre of its line box
+  };
+  struct DrawnLabel {
+    std::vector<DrawnLine> lines;  ///< top to bottom, centred on the label, `lineHeight` apart
+    float lineHeight = 0;          ///< the height of each line box, smaller than asked where the words shrank
+  };
+  DrawnLabel LayOutLabel(const std::string& text, float lineHeight, float stretch, float maxWidth, int maxLines,
+                         Color color, float outScale = 1);
 
   /// Asks ahead for what Get would make for these arguments: pictures are drawn on a worker thread, labels
   /// wait for Pump. A made one is kept as if asked for now. Nothing is made here.
   void Prepare(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
-  void PrepareLabel(const std::string& text, int pixelHeight, Color color);
+  /// With `widthPerHeight` > 0 the label is fitted as FitLabel fits it and its lines are prepared.
+  void PrepareLabel(const std::string& text, int pixelHeight, Color color, float widthPerHeight = 0, int maxLines = 1);
   /// Turns prepared work into textures for about `budgetMs` (uploads what the worker has drawn, makes
   /// waiting labels). True when nothing prepared is left.
   bool Pump(double budgetMs);
@@ -120,6 +139,8 @@ class Pictures {
     Color color;
     float rotation;
     bool flip;
+    float widthPerHeight = 0;  // labels fitted in a box
+    int lines = 1;
   };
   Entry& Find(const std::string& picture);
   Look LookFor(const Entry& e, Color tint, float rotation, bool flipX) const;
@@ -151,6 +172,8 @@ class Pictures {
   /// The label font, found once (-1: none).
   int MainLabelFace();
   TTF_Font* LabelFont(int face, int pixelHeight);
+  /// How wide `line` is at `pixelHeight` per line, for the height of its line box (1: as wide as high).
+  float WidthPerHeight(const std::string& line, int pixelHeight);
   /// A label can be drawn at this height when one of its runs has a font.
   bool Drawable(const Entry& e, int pixelHeight);
   /// The label's runs drawn side by side on their common baseline, and the rows of its line box in it;
@@ -175,6 +198,8 @@ class Pictures {
   std::vector<std::string> missingScripts_;  // warned about once each
   std::map<std::pair<int, int>, TTF_Font*> labelFonts_;  // by (face, points)
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_, labels_;
+  std::map<std::pair<std::string, int>, float> widthsPerHeight_;   // by (line, pixel height)
+  std::map<std::tuple<std::string, int, int, int>, LabelFit> fits_;  // by (text, height, width per height, lines)
   std::unique_ptr<Compositions> compositions_;
   std::unique_ptr<Worker> worker_;              // started by the first Prepare
   std::vector<std::unique_ptr<Job>> landing_;  // drawn by the worker, not yet uploaded

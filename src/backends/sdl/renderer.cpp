@@ -246,7 +246,11 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
         const float h = Pixels(text.fontSize * std::fabs(xf.scale.y));
         Color ink = text.color;
         if (ink.a <= 0) ink.a = 1;
-        if (!text.text.empty() && h >= 1) pictures_.PrepareLabel(text.text, OutputPixels(h), ink);
+        const float stretch = std::fabs(xf.scale.y) > 0 ? std::fabs(xf.scale.x / xf.scale.y) : 1;
+        const float widest = Pixels(text.maxWidth * std::fabs(xf.scale.x));
+        if (!text.text.empty() && h >= 1)
+          pictures_.PrepareLabel(WithoutMarkup(text.text), OutputPixels(h), ink,
+                                 text.maxWidth > 0 && stretch > 0 ? widest / (h * stretch) : 0, text.maxLines);
         continue;
       }
       case DrawKind::Trail:
@@ -416,40 +420,26 @@ void SceneRenderer::DrawPicture(const Item& item) {
 
 void SceneRenderer::DrawLabel(const Item& item) {
   const auto* text = static_cast<const Text*>(item.source);
-  float h = Pixels(std::fabs(item.size.y));
+  const float h = Pixels(std::fabs(item.size.y));
   if (h < 1) return;
-  const std::string line = WithoutMarkup(text->text);
   const float stretch = std::fabs(item.size.x / item.size.y);
-  // The line box (not the marks over or under it) is `h` high: every label's letters are one size.
-  auto scaleOf = [&](const Picture& p) {
-    return h / static_cast<float>(p.lineHeight > 0 ? p.lineHeight : p.height);
-  };
-  Picture pic = pictures_.Label(line, OutputPixels(h), item.color);
-  if (!pic.texture || pic.height <= 0) return;
-  float w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
-  // The widest the line may be, scaled as its height is (a hop scales both).
+  // The box the words must fit, scaled as their height is (a hop scales both); labels.cpp sets them in it.
   const float widest =
       text->maxWidth > 0 && text->fontSize > 0 ? Pixels(text->maxWidth * std::fabs(item.size.x) / text->fontSize) : 0;
-  if (widest > 0 && w > widest) {
-    // Made again at the smaller size, so a shrunk name is as crisp as the others.
-    h *= widest / w;
-    if (h < 1) return;
-    pic = pictures_.Label(line, OutputPixels(h), item.color);
-    if (!pic.texture || pic.height <= 0) return;
-    w = static_cast<float>(pic.width) * scaleOf(pic) * stretch;
+  const Sdl::Pictures::DrawnLabel label =
+      pictures_.LayOutLabel(WithoutMarkup(text->text), h, stretch, widest, text->maxLines, item.color, outScale_);
+  const Vec2 centre = ToScreen(item.centre);
+  const float turn = item.rotation * kPi / 180;
+  const float middle = (static_cast<float>(label.lines.size()) - 1) / 2;
+  for (size_t i = 0; i < label.lines.size(); ++i) {
+    const Sdl::Pictures::DrawnLine& line = label.lines[i];
+    if (!line.picture.texture || line.picture.height <= 0) continue;
+    // The lines' boxes stack on the label's centre; what reaches past a box hangs over or under it.
+    const float down = (static_cast<float>(i) - middle) * label.lineHeight + line.down;
+    const Vec2 c{centre.x + down * std::sin(turn), centre.y + down * std::cos(turn)};
+    if (!OnScreen(c, {line.width, line.height})) continue;
+    Quad(line.picture, c, {line.width, line.height}, item.rotation, false, item.color);
   }
-  const float scale = scaleOf(pic);
-  const float drawnH = static_cast<float>(pic.height) * scale;
-  Vec2 c = ToScreen(item.centre);
-  if (pic.lineHeight > 0) {
-    // The line box sits on the label's centre; what reaches past it hangs over or under.
-    const float down = (static_cast<float>(pic.height) / 2 - (static_cast<float>(pic.lineTop) +
-                                                              static_cast<float>(pic.lineHeight) / 2)) * scale;
-    const float turn = item.rotation * kPi / 180;
-    c = {c.x + down * std::sin(turn), c.y + down * std::cos(turn)};
-  }
-  if (!OnScreen(c, {w, drawnH})) return;
-  Quad(pic, c, {w, drawnH}, item.rotation, false, item.color);
 }
 
 void SceneRenderer::DrawLine(const Item& item) {

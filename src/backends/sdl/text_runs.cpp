@@ -146,6 +146,45 @@ Levels Resolve(const std::vector<char32_t>& points) {
 
 std::vector<char32_t> CodePointsOf(std::string_view text) { return Decode(text); }
 
+namespace {
+/// Letters of the scripts written without spaces between words: kana, Han and their full-width signs.
+bool WrittenWithoutSpaces(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+/// What closes a phrase in Chinese and Japanese, so no line starts with it.
+bool ClosesAPhrase(char32_t c) {
+  static constexpr char32_t kClosing[] = {0x3001, 0x3002, 0x300D, 0x300F, 0x3011, 0x30FB, 0x30FC, 0xFF01,
+                                          0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0x3041, 0x3043,
+                                          0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x30A1,
+                                          0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7};
+  return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+/// What opens a phrase, so no line ends with it.
+bool OpensAPhrase(char32_t c) { return c == 0x300C || c == 0x300E || c == 0x3010 || c == 0xFF08; }
+}  // namespace
+
+std::vector<std::string> LineParts(std::string_view text) {
+  const std::vector<char32_t> points = Decode(text);
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const bool last = i + 1 == points.size();
+    bool breakAfter = last;
+    if (!last) {
+      const char32_t c = points[i], next = points[i + 1];
+      if (c == ' ' && next != ' ') breakAfter = true;
+      else if (WrittenWithoutSpaces(c) && WrittenWithoutSpaces(next) && !ClosesAPhrase(next) && !OpensAPhrase(c))
+        breakAfter = true;
+    }
+    if (breakAfter) {
+      parts.push_back(Encode(points, from, i + 1));
+      from = i + 1;
+    }
+  }
+  return parts;
+}
+
 
 std::vector<TextRun> VisualRuns(std::string_view line) {
   const std::vector<char32_t> points = Decode(line);

@@ -26,4 +26,10 @@ std::vector<TextRun> VisualRuns(std::string_view line);
 /// The code points of `text` (malformed bytes as U+FFFD).
 std::vector<char32_t> CodePointsOf(std::string_view text);
 
+/// `text` cut where a line may break, in reading order; the parts joined give `text` back. A break follows a
+/// space (which stays at the end of its part), and falls between two letters of Chinese or Japanese, which
+/// have no spaces, but never before the punctuation that closes a phrase there ("、", "：", "ー").
+/// Malformed bytes come back as U+FFFD.
+std::vector<std::string> LineParts(std::string_view text);
+
 }  // namespace Kinnoli::Sdl

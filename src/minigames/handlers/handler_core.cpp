@@ -46,7 +46,10 @@ bool EndsScene(int count, int perScene, int last) {
   return perScene > 0 && count > 0 && count < last && count % perScene == 0;
 }
 
-void PersistentWinHandler::OnBegin() { WinPrefab = SceneObject::FindByTag("WinPrefab"); }
+void PersistentWinHandler::OnBegin() {
+  SceneObject& root = owner().root();
+  WinPrefab = root.tag == "WinPrefab" ? &root : nullptr;
+}
 
 void PersistentWinHandler::AddPoints() {
   ++currentPoints;

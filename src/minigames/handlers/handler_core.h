@@ -34,7 +34,7 @@ class PersistentWinHandler : public Component {
   Ref<SceneObject> Win;         ///< confetti, part of the template
   Ref<SceneObject> PecahTelur;  ///< the egg, part of the template; inactive until shown
 
-  /// Finds WinPrefab: the first object tagged "WinPrefab", the handler's own root.
+  /// Takes WinPrefab: the handler's own root, when it is tagged "WinPrefab" (none for an untagged one).
   void OnBegin() override;
   /// One placed piece: counts it, starts the new count's steps, then logs "Poin = N".
   void AddPoints();

@@ -33,9 +33,9 @@ void BabySystem::CorrectDrop() {
   finish = true;
   Jump();
   JumpTrue();
-  PopOnTarget(SceneObject::FindByName("Stars"));
+  PopOnTarget(Piece::InScene("Stars"));
   StartRoutine(PlayGreat());
-  CountAt<WinBaby>({"BabySystem", "WinBaby", "match"});
+  CountAt(handler_, {"BabySystem", "WinBaby", "match"});
   SettleTarget();
   ScaleBack();
   SetOrders(5, 4);
@@ -67,7 +67,7 @@ void BabySystem::JumpTrue() {
 void BabySystem::BackToPosition() { Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Smooth); }
 
 void BabySystem::PlayAnimalName() {
-  SceneObject* o = SceneObject::FindByName("AnimalName(Clone)");
+  SceneObject* o = Piece::InScene("AnimalName(Clone)");
   if (auto* voice = o ? o->Get<LocalizedAudioChanger>() : nullptr)
     voice->PlayThisClip(AnimalNameClipNumber);
   else

@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinBaby;
+
 /// `correctForm` is the mother: the drop is tested against her, the baby settles at `CorrectBaby`.
 class BabySystem : public DraggablePiece {
  public:
@@ -33,6 +35,7 @@ class BabySystem : public DraggablePiece {
   void BackToPosition() override;
 
  private:
+  Ref<WinBaby> handler_;  // the win handler, held from the first counted drop
   void CorrectDrop();
   void MissedDrop();
   Routine PlayGreat();

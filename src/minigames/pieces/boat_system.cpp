@@ -50,7 +50,7 @@ void BoatSystem::OnDropped() {
   PopOnTarget(Splash.Get());
   StartRoutine(PlayGreat());
   Jump();
-  CountOn<WinBoat>(WinPrefab, {"BoatSystem", "WinBoat", "animal"});
+  CountOn(handler_, WinPrefab, {"BoatSystem", "WinBoat", "animal"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

@@ -6,6 +6,8 @@
 
 namespace Kinnoli {
 
+class WinBoat;
+
 class BoatSystem : public DraggablePiece {
  public:
   BoatSystem() : DraggablePiece(kLiftScale) {}
@@ -28,6 +30,7 @@ class BoatSystem : public DraggablePiece {
   void Jump();
 
  private:
+  Ref<WinBoat> handler_;  // the win handler, held from the first counted drop
   Routine PlayGreat();
   Routine BoatHonk(float seconds);
 };

@@ -22,7 +22,7 @@ void ColoredToySystem::OnDropped() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  CountAt<WinColoredToys>({"ColoredToySystem", "WinColoredToys", "toy"});
+  CountAt(handler_, {"ColoredToySystem", "WinColoredToys", "toy"});
   Trigger("ColoredToys_Jump");
   SettleTarget();
   ScaleBack();

@@ -6,6 +6,8 @@
 
 namespace Kinnoli {
 
+class WinColoredToys;
+
 class ColoredToySystem : public DraggablePiece {
  public:
   ColoredToySystem() : DraggablePiece(kLiftScale) {}
@@ -23,6 +25,7 @@ class ColoredToySystem : public DraggablePiece {
   Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
+  Ref<WinColoredToys> handler_;  // the win handler, held from the first counted drop
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
 };

@@ -2,9 +2,13 @@
 #include "minigames/pieces/draggable.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "app/wait_system.h"
+#include "platform/core/context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "voice/localized_audio_changer.h"
@@ -18,8 +22,31 @@ AnimationController* AnimatorOf(SceneObject& piece) { return piece.FindInChildre
 BoxCollider* ColliderOf(SceneObject& piece) { return piece.FindInChildren<BoxCollider>(true); }
 Trail* TrailOf(SceneObject& piece) { return piece.Get<Trail>(); }
 
+namespace {
+// The objects found by name in the scene of `scene` (its load number).
+struct NamedInScene {
+  int scene = -1;
+  std::map<std::string, Ref<SceneObject>, std::less<>> found;
+};
+}  // namespace
+
+SceneObject* InScene(const char* name) {
+  NamedInScene& named = RunContext::Current().Get<NamedInScene>();
+  const int scene = RunContext::Current().RunningEngine().sceneSerial();
+  if (named.scene != scene) {
+    named.scene = scene;
+    named.found.clear();
+  }
+  auto it = named.found.find(std::string_view(name));
+  if (it != named.found.end())
+    if (SceneObject* o = it->second.Get(); o && o->activeInTree() && o->name == name) return o;
+  SceneObject* o = SceneObject::FindByName(name);
+  if (o) named.found[name] = Ref<SceneObject>(o);
+  return o;
+}
+
 void PlayNamedSound(const char* name) {
-  if (SceneObject* o = SceneObject::FindByName(name))
+  if (SceneObject* o = InScene(name))
     if (auto* src = o->Get<AudioSource>()) src->Play();
 }
 
@@ -30,13 +57,13 @@ void PlayClipOn(AudioSource* source, const ClipRef& clip) {
 }
 
 SceneObject* FindPraiseVoice(const char* piece) {
-  SceneObject* great = SceneObject::FindByName("Great(Clone)");
+  SceneObject* great = InScene("Great(Clone)");
   if (!great) Log::Warning(std::string(piece) + ": Great(Clone) not found in scene.");
   return great;
 }
 
 Routine SayGreat(double pause) {
-  if (SceneObject* great = SceneObject::FindByName("Great(Clone)"))
+  if (SceneObject* great = InScene("Great(Clone)"))
     if (auto* voice = great->Get<LocalizedAudioChanger>()) voice->PlaySoundGreat();
   co_await Wait(pause);
 }
@@ -142,7 +169,7 @@ void DraggablePiece::WrongDrop(SceneObject* oo, float z) {
   ScaleBack(z);
 }
 
-void DraggablePiece::WrongDrop(float z) { WrongDrop(SceneObject::FindByName("Oo"), z); }
+void DraggablePiece::WrongDrop(float z) { WrongDrop(Piece::InScene("Oo"), z); }
 
 void DraggablePiece::BounceHome() { Tween::LocalMove(&owner(), resetPosition, 0.5f, Ease::Bounce); }
 

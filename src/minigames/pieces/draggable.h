@@ -24,6 +24,11 @@ AnimationController* AnimatorOf(SceneObject& piece);
 BoxCollider* ColliderOf(SceneObject& piece);
 Trail* TrailOf(SceneObject& piece);  ///< on the piece object itself only
 
+/// The active object named `name` ("Pop", "Oo", "Stars", "Great(Clone)": the objects a game's pieces
+/// share), looked up once per scene: later calls in the same scene take the one found while it is alive,
+/// active and so named, and look again only when it is not.
+SceneObject* InScene(const char* name);
+
 /// Plays the one-shot source of the object named `name` ("Pop", "Oo"), if it exists.
 void PlayNamedSound(const char* name);
 
@@ -128,15 +133,19 @@ class DraggablePiece : public Component {
     else
       Piece::ReportUncounted(words.piece, words.handler, words.what);
   }
-  /// Correct drop: a point to the `Win` on `handler` (reported as in Count without one).
+  /// Correct drop: a point to the piece's handler `win`, a typed weak handle resolved at the first counted
+  /// drop as the `Win` on `root` (the handler's root the piece found when it began), and again only once
+  /// the one held is gone (a destroyed handler counts as none). Reported as in Count without one.
   template <class Win>
-  static void CountOn(const Ref<SceneObject>& handler, const CountWords& words) {
-    Count(handler ? handler->Get<Win>() : nullptr, words);
+  static void CountOn(Ref<Win>& win, const Ref<SceneObject>& root, const CountWords& words) {
+    if (!win && root) win = root->Get<Win>();
+    Count(win.Get(), words);
   }
-  /// Correct drop: a point to the `Win` on the object named `words.handler`.
+  /// The same for a handler found by its name, `words.handler`.
   template <class Win>
-  static void CountAt(const CountWords& words) {
-    Count(Piece::HandlerNamed<Win>(words.handler), words);
+  static void CountAt(Ref<Win>& win, const CountWords& words) {
+    if (!win) win = Piece::HandlerNamed<Win>(words.handler);
+    Count(win.Get(), words);
   }
   /// Correct drop, first half: glide onto the target in 1 s, smooth (placed), "Pop", and the burst
   /// PoofExplosionStars on the target. The game counts its point next.

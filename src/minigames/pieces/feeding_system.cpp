@@ -43,7 +43,7 @@ void FeedingSystem::CorrectDrop() {
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
   StartRoutine(PlayGreat());
-  CountOn<WinFeeding>(WinPrefab, {"FeedingSystem", "WinFeeding", "food"});
+  CountOn(handler_, WinPrefab, {"FeedingSystem", "WinFeeding", "food"});
   SettleTarget();
   ScaleBack();
   SetRestingOrders();

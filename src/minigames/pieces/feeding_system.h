@@ -9,6 +9,8 @@
 
 namespace Kinnoli {
 
+class WinFeeding;
+
 class FeedingSystem : public DraggablePiece {
  public:
   FeedingSystem() : DraggablePiece(kLiftScale) {}
@@ -34,6 +36,7 @@ class FeedingSystem : public DraggablePiece {
   void MoveToPlate();
 
  private:
+  Ref<WinFeeding> handler_;  // the win handler, held from the first counted drop
   bool OnThoughtOrPlate() const;
   void CorrectDrop();
   void SetRestingOrders();

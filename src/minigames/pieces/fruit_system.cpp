@@ -26,7 +26,7 @@ void FruitSystem::OnDropped() {
   }
   // Let go on its bubble picture or in its hole: either way it flies into the hole.
   LandStart();
-  CountAt<WinFruit>({"FruitSystem", "WinFruit", "fruit"});
+  CountAt(handler_, {"FruitSystem", "WinFruit", "fruit"});
   LandFinish("FruitJump", 0.3f);
 }
 

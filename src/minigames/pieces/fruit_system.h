@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinFruit;
+
 /// `correctForm` is its hole in the basket.
 class FruitSystem : public DraggablePiece {
  public:
@@ -26,6 +28,7 @@ class FruitSystem : public DraggablePiece {
   Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
+  Ref<WinFruit> handler_;  // the win handler, held from the first counted drop
   bool OnBubble() const;
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }

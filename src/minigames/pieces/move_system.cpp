@@ -37,7 +37,7 @@ void MoveSystem::OnDropped() {
   PlaySource(PopSFX);
   Piece::BurstAt(Stars.Get(), correctForm->transform.position());
   StartRoutine(PlayGreat());
-  CountOn<WinScript>(WinPrefab, {"MoveSystem", "WinScript", "animal"});
+  CountOn(handler_, WinPrefab, {"MoveSystem", "WinScript", "animal"});
   SettleTarget();
   ScaleBack();
   SetOrders(4, 3);

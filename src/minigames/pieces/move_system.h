@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinScript;
+
 class MoveSystem : public DraggablePiece {
  public:
   MoveSystem() : DraggablePiece(kLiftScale) {}
@@ -32,6 +34,7 @@ class MoveSystem : public DraggablePiece {
   void Jump();
 
  private:
+  Ref<WinScript> handler_;  // the win handler, held from the first counted drop
   Routine PlayGreat();
   Routine BeforeJump(float seconds);
   static void PlaySource(const Ref<SceneObject>& o);

@@ -46,7 +46,7 @@ void NumberSystem::OnDropped() {
   GlideOntoTarget(1, Ease::Smooth);
   PopOnTarget(PoofExplosionStars.Get());
   if (auto* sound = Get<NumberSound>()) sound->PlayNumberName();
-  CountOn<WinNumber>(WinPrefab, {"NumberSystem", "WinNumber", "number"});
+  CountOn(handler_, WinPrefab, {"NumberSystem", "WinNumber", "number"});
   SettleTarget();
   ScaleBack();
   WaitSystem::Wait(this, 0.3f, [this] { OrderBack(); });

@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinNumber;
+
 /// A sum part that can say its name: a number, "plus" or "equals" on the voice object "NumberName".
 class NumberSound : public Component {
  public:
@@ -33,6 +35,7 @@ class NumberSystem : public DraggablePiece {
   Routine PlayGreat() { return Piece::SayGreat(0.3); }
 
  private:
+  Ref<WinNumber> handler_;  // the win handler, held from the first counted drop
   void SetOrders(int front, int back) const;
   Drawable* Front() const;  ///< the digit, child "C"
   Sprite* Back() const;     ///< the badge, child "Shape"

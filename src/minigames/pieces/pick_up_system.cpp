@@ -6,16 +6,10 @@
 
 namespace Kinnoli {
 
-namespace {
-WinPickUp* Handler() {
-  SceneObject* o = SceneObject::FindByName("WinPickUp");
-  return o ? o->Get<WinPickUp>() : nullptr;
-}
-}  // namespace
-
 void PickUpSystem::OnBegin() {
   resetPosition = transform().localPosition;
-  if (WinPickUp* win = Handler()) point = win->points();
+  handler_ = Piece::HandlerNamed<WinPickUp>("WinPickUp");
+  if (handler_) point = handler_->points();
 }
 
 void PickUpSystem::OnFrame() {
@@ -31,7 +25,7 @@ void PickUpSystem::OnDropped() {
     return;
   }
   LandStart();
-  Count(Handler(), {"PickUpSystem", "WinPickUp", "parcel"});
+  CountAt(handler_, {"PickUpSystem", "WinPickUp", "parcel"});
   LandInWater();
   WaitSystem::Wait(this, 1.5f, [this] { MoveOutPickUp(); });
 }

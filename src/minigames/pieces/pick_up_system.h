@@ -6,6 +6,8 @@
 
 namespace Kinnoli {
 
+class WinPickUp;
+
 class PickUpSystem : public BubblePiece {
  public:
   PickUpSystem() : BubblePiece(0, 31) {}
@@ -23,6 +25,9 @@ class PickUpSystem : public BubblePiece {
   void OrderBack() override;
   /// A short praise (a praise clip, then 1 s) that nothing in the game starts; a scene may.
   Routine LocalGreat() { return Piece::SayGreat(1); }
+
+ private:
+  Ref<WinPickUp> handler_;  // the win handler, found when the parcel begins
 };
 
 }  // namespace Kinnoli

@@ -56,7 +56,7 @@ void ShapeSystem::OnDropped() {
   }
   GlideOntoTarget(0.5f, Ease::Bounce);
   PopOnTarget(Stars.Get());
-  CountOn<WinBoatShape>(WinPrefab, {"ShapeSystem", "WinBoatShape", "shape"});
+  CountOn(handler_, WinPrefab, {"ShapeSystem", "WinBoatShape", "shape"});
   SettleTarget();
   ScaleBack();
   SetSpriteOrder(5);

@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinBoatShape;
+
 class ShapeSystem : public DraggablePiece {
  public:
   ShapeSystem() : DraggablePiece(kLiftScale) {}
@@ -30,6 +32,7 @@ class ShapeSystem : public DraggablePiece {
   void ColorBack();
 
  private:
+  Ref<WinBoatShape> handler_;  // the win handler, held from the first counted drop
   Routine BoatHonk(float seconds);
   Routine BeforeJump(float seconds);
 };

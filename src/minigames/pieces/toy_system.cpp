@@ -24,7 +24,7 @@ void ToySystem::OnDropped() {
   }
   WaitSystem::Wait(this, 0, [this] { MoveToCorrectForm(); });
   PopOnTarget(PoofExplosionStars.Get());
-  CountAt<WinToy>({"ToySystem", "WinToy", "toy"});
+  CountAt(handler_, {"ToySystem", "WinToy", "toy"});
   SettleTarget();
   ScaleBack();
   DisableCollider();

@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinToy;
+
 /// `correctForm` is its place by the child who wants it.
 class ToySystem : public DraggablePiece {
  public:
@@ -24,6 +26,7 @@ class ToySystem : public DraggablePiece {
   Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
+  Ref<WinToy> handler_;  // the win handler, held from the first counted drop
   /// Started at scene start with 1, which it does not use: lifts the trail after 3 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(3, 7); }
 };

@@ -22,7 +22,7 @@ void TractorSystem::OnDropped() {
     return;
   }
   LandStart();
-  CountAt<WinTractor>({"TractorSystem", "WinTractor", "vegetable"});
+  CountAt(handler_, {"TractorSystem", "WinTractor", "vegetable"});
   LandFinish("HarvestJump", 0.5f);
 }
 

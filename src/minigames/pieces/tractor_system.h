@@ -7,6 +7,8 @@
 
 namespace Kinnoli {
 
+class WinTractor;
+
 /// `correctForm` is its place on the cart.
 class TractorSystem : public DraggablePiece {
  public:
@@ -25,6 +27,7 @@ class TractorSystem : public DraggablePiece {
   Routine PlayGreat() { return Piece::SayGreat(0.5); }
 
  private:
+  Ref<WinTractor> handler_;  // the win handler, held from the first counted drop
   /// Started at scene start with 1, which it does not use: lifts the trail after 4 s.
   Routine BoatHonk(float) { return RaiseTrailAfter(4, 7); }
 };

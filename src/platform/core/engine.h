@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop and everything it owns: objects, scenes, routines, tweens, input and the clock.
 //
-// One frame, in this order (every timing of the games leans on it):
-//   1. the clock advances by the frame's delta (game and real time alike);
+// One frame, in this order (every timing of the games leans on it; tests/platform_frame_order_test.cpp
+// fails when two of these change places):
+//   1. the clock advances by the frame's delta (game and real time alike), then the frame-start hooks run
+//      (the script player, the autoplayer, asset loads);
 //   2. OnBegin for components created (OnCreate run) since the last frame;
 //   3. fixed steps (0.02 s, at most 8 per frame), each: OnPhysicsStep of every component, the physics-step
 //      hooks, then the physics world's step (bodies and colliders brought up to date with the scene: new,
@@ -10,14 +12,14 @@
 //      back), then the touches and overlaps collected in that step delivered (OnContactBegin/Stay/End,
 //      OnAreaEnter/Exit), so a callback may freely create, destroy or switch bodies; such changes take
 //      effect at the next step;
-//   4. input: queued pointer and key events in order (buttons, OnPress, OnRelease);
+//   4. input: queued pointer and key events in order (buttons, OnPointerPress/OnPress, OnRelease);
 //   5. OnFrame;
 //   6. routine step: routines whose wait is over resume (also ones started earlier this frame);
 //   7. OnLateFrame;
 //   8. tweens advance;
 //   9. end of frame: timed and requested destroys (children before parents), then scene loads in
 //      request order (each unloads the scene objects, builds the new scene, then runs its OnCreate calls);
-//  10. the backend draws.
+//  10. the frame-end hooks (the session's saves, trace checks, the analytics clock), then the backend draws.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -90,6 +92,8 @@ class Engine {
   void Visit(const std::function<void(SceneObject&)>& visit, bool includeInactive) const;
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   ActiveScene activeScene() const { return active_; }
+  /// Counts scene loads: a new number for every load, the same scene loaded again included.
+  int sceneSerial() const { return currentSceneId_; }
   void DumpTree(std::ostream& out) const;
   /// Pointer press at a world point, as the input step would deliver it (the object that would get it).
   SceneObject* HitTest(Vec2 world) const;

@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Kinnoli {
 
@@ -43,6 +44,15 @@ struct Color {
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+/// A well-mixed 32-bit hash of `x`: the same number always, for draws that must repeat exactly.
+inline std::uint32_t Mix32(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
 constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace Kinnoli

@@ -44,7 +44,10 @@ class Text : public Drawable {
   std::string text;
   Color color = Color::Black();
   float fontSize = 0.6f;  ///< line height, world units
-  float maxWidth = 0;     ///< world units; a longer line is drawn smaller to fit (0: any width)
+  float maxWidth = 0;     ///< the box's width, world units (0: any width): the words fit it, see maxLines
+  /// Lines the words may take in their box, each fontSize high: longer words break between words (or the
+  /// letters of Chinese and Japanese) onto the next line, and what still does not fit is drawn smaller.
+  int maxLines = 1;
 };
 
 /// A text box the player fills (here by a keypad: there is no on-screen keyboard); drawn like a Text.

@@ -31,15 +31,6 @@ float Box(Vec2 p, Vec2 c, Vec2 half) {
   return Length(out) + std::min(std::max(q.x, q.y), 0.0f);
 }
 
-std::uint32_t Mix(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
 bool ParseInt(std::string_view s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc{} && end == s.data() + s.size();
@@ -119,7 +110,7 @@ Vec2 ComposedPictures::PieceSize(const ComposedPicture& p) {
 }
 
 bool ComposedPictures::TabOut(const ComposedPicture& p, int column, int row, bool vertical) {
-  std::uint32_t h = Mix(p.cut.seed * 0x9E3779B1u ^ Mix(static_cast<std::uint32_t>(column) * 73856093u ^
+  std::uint32_t h = Mix32(p.cut.seed * 0x9E3779B1u ^ Mix32(static_cast<std::uint32_t>(column) * 73856093u ^
                                                        static_cast<std::uint32_t>(row) * 19349663u ^
                                                        (vertical ? 0x5bd1e995u : 0u)));
   return (h & 1u) != 0;

@@ -19,6 +19,7 @@
 #include "platform/services/disk_writer.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
+#include "platform/services/system_settings.h"
 #include "platform/services/trace.h"
 
 namespace Kinnoli {
@@ -512,18 +513,49 @@ PreferenceStore& Prefs::Store() {
   StoreInUse& slot = RunContext::Current().Get<StoreInUse>();
   return slot.used ? *slot.used : slot.builtIn;
 }
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-int Prefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+// The system-wide settings (SystemSettings) lie under the user's own: a default shows until the user
+// chooses, a lock always wins and refuses changes.
+namespace {
+const SystemSettings::Setting* SystemSetting(const std::string& key) { return SystemSettings::Current().Find(key); }
+bool RefusedAsLocked(const std::string& key) {
+  if (!SystemSettings::Current().Locked(key)) return false;
+  Log::Info("Prefs: " + key + " is locked by " + SystemSettings::Current().source() + "; it stays as it is.");
+  return true;
+}
+}  // namespace
+
+bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key) || SystemSetting(key); }
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  const SystemSettings::Setting* system = SystemSetting(key);
+  const int* value = system ? std::get_if<int>(&system->value) : nullptr;
+  if (value && (system->locked || !Store().HasKey(key))) return *value;
+  return Store().GetInt(key, defaultValue);
+}
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
 }
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  const SystemSettings::Setting* system = SystemSetting(key);
+  const std::string* value = system ? std::get_if<std::string>(&system->value) : nullptr;
+  if (value && (system->locked || !Store().HasKey(key))) return *value;
   return Store().GetString(key, defaultValue);
 }
-void Prefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Prefs::SetInt(const std::string& key, int value) {
+  if (!RefusedAsLocked(key)) Store().SetInt(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+  if (!RefusedAsLocked(key)) Store().SetFloat(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  if (!RefusedAsLocked(key)) Store().SetString(key, value);
+}
+void Prefs::DeleteKey(const std::string& key) {
+  if (RefusedAsLocked(key)) return;
+  // Under a system default a user's "nothing" (no hidden games) is a choice of its own, kept as empty text.
+  const SystemSettings::Setting* system = SystemSetting(key);
+  if (system && std::holds_alternative<std::string>(system->value)) Store().SetString(key, "");
+  else Store().DeleteKey(key);
+}
 void Prefs::Save() { Store().Save(); }
 
 }  // namespace Kinnoli

@@ -78,7 +78,9 @@ class PreferenceStore {
   DiskState disk_ = DiskState::Unread;
 };
 
-/// Static access to the store the running app uses (game code calls these, as "Prefs.GetInt").
+/// Static access to the store the running app uses (game code calls these, as "Prefs.GetInt"). The system's
+/// settings (SystemSettings) lie under the store: a key the user has not set reads the system's default, a
+/// key the system locks always reads the system's value and is neither set nor deleted.
 class Prefs {
  public:
   /// Routes the calls below to `store` (not owned; must outlive its use). nullptr = a built-in in-memory store.
