@@ -28,7 +28,7 @@ class MainMenu : public Component {
 
   /// Whether the family lets the menu show `entry`.
   static bool IsShown(const std::string& entry);
-  /// Shows or hides `entry` from the next menu on, stored at once.
+  /// Shows or hides `entry` (stored at once); an open menu follows when its grid is arranged again.
   static void SetShown(const std::string& entry, bool shown);
   static std::vector<std::string> HiddenEntries();
 

@@ -103,7 +103,7 @@ class ParentsCorner : public Component {
   void SetTapMode(bool on);
   /// Stores and applies the loudness of one kind of sound; a sound playing follows at once.
   void SetVolume(SoundLevels::Group group, SoundLevels::Level level);
-  /// The games page: a switch per menu entry. A hidden entry leaves the menu from its next showing; the
+  /// The games page: a switch per menu entry. A hidden entry leaves the open menu when the corner closes; the
   /// last one shown stays.
   void OpenGames();
   void CloseGames();
