@@ -419,8 +419,22 @@ TEST_P(SeamTest, NoLineOfTheBackgroundShowsInsideAPicture) {
           ++seams;
     EXPECT_EQ(seams, 0) << windowW << "x" << windowH;
 
-    // While a new scene waits for its pictures the window shows this frame again, kept as one picture.
+    // While a new scene waits for its pictures the window shows the last frame again, kept as one
+    // picture once the last scene's weigh more than it: here with a card as big as the view behind.
+    SceneObject& card = engine_.CreateObject("Card");
+    card.Add<Sprite>()->SetSprite(MakeSprite("shape:card", {16, 9}));
+    card.Get<Sprite>()->sortingOrder = -1;
+    for (int frame = 0; frame < 4; ++frame) {
+      scene.Invalidate();
+      scene.Draw(engine_);
+    }
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), windowW * 4), 0);
+    std::vector<SceneObject*> all;
+    engine_.Visit([&](SceneObject& o) { if (o.name != "Main Camera") all.push_back(&o); }, true);
+    for (SceneObject* o : all) engine_.RequestDestroy(o, 0);
+    engine_.Step(1.0 / 60);
     scene.PrepareNewScene(engine_);
+    EXPECT_EQ(scene.pictures().textureCount(), 0) << "the last scene's pictures were kept through the wait";
     scene.Repeat();
     std::vector<Uint32> again(px.size());
     ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, again.data(), windowW * 4), 0);
@@ -829,11 +843,12 @@ TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) 
 }
 
 // Two scenes' pictures are never held at once: the last scene's go as soon as the new one has said what it
-// shows, and the window shows the last frame, kept as one picture, until the new scene's are made.
+// shows, and the window shows the last frame, kept as one picture, until the new scene's are made. Where
+// the last scene's pictures weigh less than that frame, they stay for the wait instead.
 TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   SceneObject& menu = engine_.CreateObject("Menu");
-  Tile("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
-  Tile("Close", {3, 2, 0}, 1, kRed, 0, &menu);
+  Tile("Tile", {-2, 0, 0}, 14, kGreen, 0, &menu);  // bigger than the whole view: more than a frame
+  Tile("Close", {3, 2, 0}, 1, kRed, 1, &menu);
   Draw();
   Draw();
   ASSERT_EQ(Scene().pictures().textureCount(), 2);
@@ -841,7 +856,7 @@ TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   engine_.RequestDestroy(&menu, 0);
   engine_.Step(1.0 / 60);
   SceneObject& game = engine_.CreateObject("Game");
-  Tile("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
+  Tile("Close", {3, 2, 0}, 1, kRed, 1, &game);  // the same picture in both scenes
   Tile("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
   Scene().PrepareNewScene(engine_);
   EXPECT_EQ(Scene().pictures().textureCount(), 1) << "the menu's tile is still held";
@@ -857,6 +872,18 @@ TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   EXPECT_TRUE(Near(At(3, 2), kRedRgb));
   EXPECT_TRUE(Near(At(-2, 0.5f), kBlueRgb)) << "the gone tile is still on screen";
   EXPECT_EQ(Scene().pictures().textureCount(), 2) << "a picture both scenes show was made again";
+
+  // The game's two small pictures weigh less than a frame: they stay until the next scene's are made.
+  engine_.RequestDestroy(&game, 0);
+  engine_.Step(1.0 / 60);
+  Tile("Next", {-4, 2, 0}, 2, kGreen, 0, &engine_.CreateObject("Next scene"));
+  Scene().PrepareNewScene(engine_);
+  EXPECT_EQ(Scene().pictures().textureCount(), 2);
+  Scene().Repeat();
+  EXPECT_TRUE(Near(At(0, -2), kGreenRgb));
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  Scene().ForgetOtherScenes();
+  EXPECT_EQ(Scene().pictures().textureCount(), 1);
 }
 
 TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {

@@ -156,17 +156,24 @@ void SceneRenderer::Execute() {
 }
 
 void SceneRenderer::PrepareNewScene(Engine& engine) {
-  HoldLastFrame();
   pictures_.StartScene();
   Prepare(engine);
-  pictures_.ForgetOtherScenes();
-  // The last frame's lists and its still layer name released textures (a new one may come at the same
-  // address): Repeat shows the held frame, and the layer is made again from the new scene.
-  previous_.cmds.clear();
+  // The still layer is the last scene's: it goes now (3.7 MB at 1280×720) and is made again from the new one.
   layer_.Clear();
   layerValid_ = false;
   if (layerTexture_) SDL_DestroyTexture(layerTexture_);
   layerTexture_ = nullptr;
+  // Where the last scene's own pictures weigh less than the frame kept in their place (the start-up
+  // screen's few), they stay for the wait and go once the new scene's are made.
+  const size_t frameBytes = static_cast<size_t>(std::lround(static_cast<float>(width_) * outScale_)) *
+                            static_cast<size_t>(std::lround(static_cast<float>(height_) * outScale_)) * 4;
+  if (pictures_.OtherScenesBytes() <= frameBytes) return;
+  HoldLastFrame();
+  if (!heldFrame_) return;
+  pictures_.ForgetOtherScenes();
+  // The last frame's list names released textures (a new one may come at the same address): Repeat
+  // shows the held frame.
+  previous_.cmds.clear();
   shown_ = false;
 }
 

@@ -411,6 +411,15 @@ void Pictures::ForgetOtherScenes() {
   Forget([&](const Variant& v) { return v.texture && v.lastAsked < sceneFrame_; });
 }
 
+size_t Pictures::OtherScenesBytes() const {
+  size_t bytes = 0;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (const Variant& v : e->variants)
+        if (v.texture && v.lastAsked < sceneFrame_) bytes += static_cast<size_t>(v.texW) * static_cast<size_t>(v.texH) * 4;
+  return bytes;
+}
+
 void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
   std::vector<std::string_view> inUse;  // what the cuts and compositions still shown are taken from
   for (auto* map : {&entries_, &labels_})

@@ -118,6 +118,8 @@ class Pictures {
   /// taken from) once a new scene's own pictures are made, rather than a few seconds later, so that two
   /// scenes' pictures are not held at once.
   void ForgetOtherScenes();
+  /// Bytes of the textures ForgetOtherScenes would release now.
+  size_t OtherScenesBytes() const;
   /// Live textures (tests, benchmarks).
   int textureCount() const;
   /// Emoji glyphs (their PNGs decoded) made on this thread rather than the worker (tests).
