@@ -1,26 +1,58 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `cmake --install`: a stripped binary, the generated assets, the desktop entry with its icon, the AppStream
-# metainfo, the man page and the copyright notes, laid out by GNUInstallDirs.
+# `cmake --install`: the binary (stripped only with `cmake --install --strip`), the generated assets, the
+# desktop entry with its icons, the AppStream metainfo, the man page and the copyright notes, laid out by
+# GNUInstallDirs. Two components, one per Debian package: `program` (kinnoli) and `data` (kinnoli-data,
+# the same on every architecture).
 set(KINNOLI_ICON ${PROJECT_SOURCE_DIR}/assets/icons/kinnoli.svg)
 set(KINNOLI_APP_ID app.kinnoli.Kinnoli)
-set(KINNOLI_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/kinnoli/assets)
+# The installed data has a folder of its own, never the players' folder ($XDG_DATA_HOME/kinnoli): with the
+# prefix ~/.local the two would be one, and removing a player's data to start afresh would take the sounds.
+set(KINNOLI_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/kinnoli-data)
 
 # The game looks for its assets beside its real location first (an install moved as a whole), then in the
 # data folder this build is configured for. Only assets.cpp sees these, so a new prefix rebuilds one file.
 file(RELATIVE_PATH _kinnoli_relative_assets ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/kinnoli/assets)
+     ${CMAKE_INSTALL_PREFIX}/${KINNOLI_INSTALL_ASSETS})
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/media/assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  KINNOLI_CONFIGURED_ASSETS="${CMAKE_INSTALL_FULL_DATADIR}/kinnoli/assets"
+  KINNOLI_CONFIGURED_ASSETS="${CMAKE_INSTALL_PREFIX}/${KINNOLI_INSTALL_ASSETS}"
   KINNOLI_RELATIVE_ASSETS="${_kinnoli_relative_assets}")
 
-# The window shows the same icon, read from the asset folder so the build tree and an install agree.
-add_custom_command(
-  OUTPUT ${KINNOLI_ASSET_DIR}/icons/kinnoli.svg
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KINNOLI_ICON} ${KINNOLI_ASSET_DIR}/icons/kinnoli.svg
-  DEPENDS ${KINNOLI_ICON}
-  COMMENT "Copying the window icon")
-add_custom_target(kinnoli_icon DEPENDS ${KINNOLI_ASSET_DIR}/icons/kinnoli.svg)
+# The window shows the same icon, and the parents' corner opens the privacy page from disk: both are read
+# from the asset folder, so the build tree and an install agree.
+set(_kinnoli_copied)
+foreach(_pair "${KINNOLI_ICON}|icons/kinnoli.svg" "${PROJECT_SOURCE_DIR}/assets/privacy.html|privacy.html")
+  string(REPLACE "|" ";" _pair "${_pair}")
+  list(GET _pair 0 _source)
+  list(GET _pair 1 _target)
+  add_custom_command(
+    OUTPUT ${KINNOLI_ASSET_DIR}/${_target}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_source} ${KINNOLI_ASSET_DIR}/${_target}
+    DEPENDS ${_source}
+    COMMENT "Copying ${_target} into the asset folder")
+  list(APPEND _kinnoli_copied ${KINNOLI_ASSET_DIR}/${_target})
+endforeach()
+add_custom_target(kinnoli_icon DEPENDS ${_kinnoli_copied})
 add_dependencies(kinnoli_assets kinnoli_icon)
+
+# The menus' bitmap icons, drawn from the SVG at build time (Debian: librsvg2-bin).
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is needed to draw the menu icons: install the Debian package librsvg2-bin "
+                      "(scripts/install-deps.sh does)")
+endif()
+set(KINNOLI_ICON_SIZES 48 64 128 256 512)
+set(_kinnoli_pngs)
+foreach(_size IN LISTS KINNOLI_ICON_SIZES)
+  set(_png ${CMAKE_BINARY_DIR}/icons/${_size}x${_size}/kinnoli.png)
+  add_custom_command(
+    OUTPUT ${_png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${_size}x${_size}
+    COMMAND ${RSVG_CONVERT} --width ${_size} --height ${_size} --output ${_png} ${KINNOLI_ICON}
+    DEPENDS ${KINNOLI_ICON}
+    COMMENT "Drawing the ${_size} px icon")
+  list(APPEND _kinnoli_pngs ${_png})
+endforeach()
+add_custom_target(kinnoli_icons ALL DEPENDS ${_kinnoli_pngs})
 
 # The desktop entry and the metainfo (KINNOLI_DESKTOP, KINNOLI_METAINFO) are made with their translations
 # by translations.cmake; man pages and the changelog are shipped compressed.
@@ -42,28 +74,44 @@ add_custom_target(kinnoli_docs ALL DEPENDS ${_kinnoli_compressed})
 
 # Relocations resolved at start and then read-only, as distributions harden their binaries.
 target_link_options(kinnoli PRIVATE LINKER:-z,relro,-z,now)
-install(TARGETS kinnoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The symbols are a build's business: stripped, the binary is a tenth of its size. DESTDIR and a prefix given
-# to `cmake --install --prefix` are read when the install runs.
-if(CMAKE_STRIP)
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kinnoli\" COMMAND_ERROR_IS_FATAL ANY)")
-endif()
-install(DIRECTORY ${KINNOLI_ASSET_DIR}/ DESTINATION ${KINNOLI_INSTALL_ASSETS})
-install(FILES ${KINNOLI_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${KINNOLI_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${KINNOLI_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/kinnoli.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The symbols stay: stripping is the packager's choice (`cmake --install --strip`, scripts/package.sh).
+install(TARGETS kinnoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+# Menu files go where desktops look for them, under DATAROOTDIR, even when DATADIR is share/games.
+install(FILES ${KINNOLI_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
+        RENAME ${KINNOLI_APP_ID}.desktop COMPONENT program)
+install(FILES ${KINNOLI_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT program)
+install(FILES ${CMAKE_BINARY_DIR}/kinnoli.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT program)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT program)
+install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+        COMPONENT program)
 # The system-wide settings, every line commented out: /etc for an install in /usr (where the game looks,
 # KINNOLI_SYSCONFDIR), PREFIX/etc otherwise; decided as the install runs, so --prefix ~/.local stays home.
 install(CODE "set(_etc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}\")
   if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
     set(_etc /etc)
   endif()
-  file(INSTALL \"${PROJECT_SOURCE_DIR}/assets/kinnoli.conf\" DESTINATION \"\${_etc}\")")
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/assets/kinnoli.conf\" DESTINATION \"\${_etc}\")" COMPONENT program)
+
+install(DIRECTORY ${KINNOLI_ASSET_DIR}/ DESTINATION ${KINNOLI_INSTALL_ASSETS} COMPONENT data)
+set(_kinnoli_icon_root ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+install(FILES ${KINNOLI_ICON} DESTINATION ${_kinnoli_icon_root}/scalable/apps COMPONENT data)
+foreach(_size IN LISTS KINNOLI_ICON_SIZES)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${_size}x${_size}/kinnoli.png
+          DESTINATION ${_kinnoli_icon_root}/${_size}x${_size}/apps COMPONENT data)
+endforeach()
+# Every package carries its own copyright and changelog.
+set(_kinnoli_data_docs ${CMAKE_INSTALL_DATAROOTDIR}/doc/kinnoli-data)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${_kinnoli_data_docs} COMPONENT data)
+install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION ${_kinnoli_data_docs} RENAME copyright COMPONENT data)
+
+# `cmake --build DIR --target uninstall` removes what the last `cmake --install` put in place, and the
+# folders that leaves empty.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DKINNOLI_MANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what install_manifest.txt lists"
+  VERBATIM)
 
 # The metadata files must pass their validators wherever these are installed (the test set has them).
 # Deferred: testing is switched on after this file is read.
@@ -93,5 +141,9 @@ function(_kinnoli_metadata_tests)
     set_tests_properties(ManPageFormatsWithoutWarnings PROPERTIES
       ENVIRONMENT "LC_ALL=C.UTF-8;MANROFFSEQ=;MANWIDTH=80" FAIL_REGULAR_EXPRESSION ".")
   endif()
+  # Every option --help lists is in the man page.
+  add_test(NAME ManPageNamesEveryHelpOption
+           COMMAND ${CMAKE_COMMAND} -DKINNOLI_BIN=$<TARGET_FILE:kinnoli> -DKINNOLI_MAN=${PROJECT_SOURCE_DIR}/docs/kinnoli.6
+                   -P ${PROJECT_SOURCE_DIR}/tests/man_page_options.cmake)
 endfunction()
 cmake_language(DEFER CALL _kinnoli_metadata_tests)

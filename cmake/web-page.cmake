@@ -29,9 +29,15 @@ set(_web_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
   /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf)
+# KINNOLI_WEB_FONTS: a folder of the same fonts cut to the glyphs the game draws (scripts/web-fonts.py),
+# packed in their place; a font not there goes whole.
+set(KINNOLI_WEB_FONTS "" CACHE PATH "The page's fonts cut to the game's glyphs, by file name")
 set(_web_files "--preload-file ${KINNOLI_WEB_ASSETS}@/assets")
 foreach(font IN LISTS _web_fonts)
-  if(EXISTS ${font})
+  get_filename_component(_font_name ${font} NAME)
+  if(KINNOLI_WEB_FONTS AND EXISTS ${KINNOLI_WEB_FONTS}/${_font_name})
+    string(APPEND _web_files " --preload-file ${KINNOLI_WEB_FONTS}/${_font_name}@${font}")
+  elseif(EXISTS ${font})
     string(APPEND _web_files " --preload-file ${font}@${font}")
   else()
     message(WARNING "font ${font} not found: the page goes without it")
@@ -40,13 +46,13 @@ endforeach()
 
 set(_web_dir ${PROJECT_SOURCE_DIR}/src/backends/web)
 set_target_properties(kinnoli PROPERTIES OUTPUT_NAME index SUFFIX .html
-  LINK_DEPENDS "${_web_dir}/shell.html;${_web_dir}/pre.js")
+  LINK_DEPENDS "${_web_dir}/shell.html;${_web_dir}/pre.js;${_web_dir}/library-funcs.json")
 target_link_options(kinnoli PRIVATE
   "SHELL:${_web_files}"
   "SHELL:--shell-file ${_web_dir}/shell.html"
   "SHELL:--pre-js ${_web_dir}/pre.js"
   -sMINIFY_HTML=0
-  -sPTHREAD_POOL_SIZE=4
+  -sPTHREAD_POOL_SIZE=5
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=268435456
   -sFORCE_FILESYSTEM=1
@@ -55,10 +61,15 @@ target_link_options(kinnoli PRIVATE
   -sENVIRONMENT=web,worker
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # SDL's audio calls these JS helpers; named from a file, as a '$' would not survive the shell.
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library-funcs.json)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library-funcs.json
+  # The mixer's device is opened through sound_out.cpp, which plays it through an audio worklet.
+  -Wl,--wrap=SDL_OpenAudioDevice -Wl,--wrap=SDL_PauseAudioDevice -Wl,--wrap=SDL_CloseAudioDevice)
 
-# Beside the page: manifest, icon and service worker (its file list is written by scripts/web.sh).
-foreach(file manifest.webmanifest)
+# Beside the page: manifest, icon, the sound worklet and the privacy page; scripts/web-publish.py names
+# them by their content (the privacy page keeps its name: the game opens it by name), draws the PNG icons
+# and writes the service worker.
+foreach(file manifest.webmanifest sound-worklet.js)
   configure_file(${_web_dir}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/assets/icons/kinnoli.svg ${CMAKE_BINARY_DIR}/icon.svg COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/privacy.html ${CMAKE_BINARY_DIR}/privacy.html COPYONLY)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kinnoli needs, only when some are missing.
-# Usage: scripts/install-deps.sh [--play|--package]
+# Usage: scripts/install-deps.sh [--play|--package|--web]
 #   --play     only what building and playing the game needs (play.sh)
 #   --package  that and what building the .deb needs (package.sh)
+#   --web      all of it and what the web page's build step adds (web.sh)
 #   (none)     all of it and what testing, fuzzing and benchmarking add (test.sh, CI, the other scripts)
 set -euo pipefail
 
-# What building and playing needs: the tool chain, the libraries, the fonts the game draws with and the voice.
+# What building and playing needs: the tool chain, the libraries, the fonts the game draws with, the voices and
+# the icon drawer.
 PLAY_PACKAGES=(
   cmake
   ninja-build
@@ -28,6 +30,9 @@ PLAY_PACKAGES=(
   fonts-droid-fallback
   fonts-lohit-deva
   espeak-ng
+  python3-venv   # Piper's voices run in a virtual environment made at build time (tools/voice)
+  rubberband-cli # the Piper voice's animal calls are pitch-shifted
+  librsvg2-bin  # rsvg-convert draws the menu icons from the SVG
   gettext  # msgfmt compiles the translations (po/) at build time
 )
 # What building the .deb adds: dpkg-shlibdeps finds the libraries' packages, and CPack runs file on the binary.
@@ -52,13 +57,23 @@ TEST_PACKAGES=(
   lintian
   man-db
 )
+# What the web page's build step adds (web.sh; its toolchain and browser it installs itself): the fonts cut
+# to the glyphs the game draws, the wasm shrunk, the files precompressed, the manifest's PNG icons.
+WEB_PACKAGES=(
+  python3-fonttools
+  binaryen
+  brotli
+  gzip
+  librsvg2-bin
+)
 
 case "${1-}" in
   --play) KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}") ;;
   --package) KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
   "") KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  --web) KINNOLI_PACKAGES=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [--play|--package]" >&2
+    echo "usage: scripts/install-deps.sh [--play|--package|--web]" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors and runs the tests.
 # Usage: scripts/test.sh [--sanitize]   (--sanitize: Debug build with ASan+UBSan in build-asan/)
+# KINNOLI_JOBS: parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -30,5 +31,6 @@ else
 fi
 
 cmake -S . -B "$dir" -G Ninja -DKINNOLI_WERROR=ON -DKINNOLI_TESTS=ON "${options[@]}"
-cmake --build "$dir" -j"$(nproc)"
-exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+jobs="${KINNOLI_JOBS:-$(nproc)}"
+cmake --build "$dir" -j"$jobs"
+exec ctest --test-dir "$dir" --output-on-failure -j"$jobs"

@@ -22,6 +22,8 @@ port="${KINNOLI_WEB_PORT:-8731}"
 jobs="${KINNOLI_WEB_JOBS:-$(nproc)}"
 
 WEB_PACKAGES=(emscripten chromium nodejs npm dpkg-dev python3 gzip)
+# Debian's Python, which has fontTools (the one first on PATH may be another).
+py=/usr/bin/python3
 
 apt_root() {
   if ((EUID == 0)); then
@@ -49,7 +51,7 @@ add_deb_src() {
 }
 
 install_toolchain() {
-  scripts/install-deps.sh
+  scripts/install-deps.sh --web
   local missing=() pkg status
   for pkg in "${WEB_PACKAGES[@]}"; do
     status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
@@ -207,13 +209,36 @@ build_game() {
   rm -rf "$out/assets" && mkdir -p "$out/assets"
   (cd "$out/native/assets" && find . -mindepth 1 -maxdepth 1 ! -name voice -exec cp -r {} "$out/assets/" \;)
   voice_packs "$out/native/assets/voice" "$out"
+  # The fonts cut to the characters the game's sources and data hold (the emoji font to its used emoji).
+  local roots=(src assets)
+  [[ -d po ]] && roots+=(po)
+  "$py" scripts/web-fonts.py "$out/fonts" "${roots[@]}" -- "${WEB_FONTS[@]}"
   # ccache does not know emcc; the web compile goes without it.
   CMAKE_CXX_COMPILER_LAUNCHER= CMAKE_C_COMPILER_LAUNCHER= emcmake cmake -S . -B "$out" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/assets" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DKINNOLI_WEB_PREFIX="$prefix" -DKINNOLI_WEB_ASSETS="$out/assets" \
+    -DKINNOLI_WEB_FONTS="$out/fonts" >/dev/null
   cmake --build "$out" --target kinnoli -j"$jobs"
-  write_service_worker
-  echo "web: page built in $out ($((SECONDS - t0)) s)"
+  shrink_wasm "$out/index.wasm"
+  # The files under their content's hash, the icons, the service worker and the compressed copies.
+  "$py" scripts/web-publish.py "$out" "$out/site" assets/icons/kinnoli.svg src/backends/web/sw.js
+  echo "web: page built in $out/site ($((SECONDS - t0)) s)"
   sizes
+}
+
+WEB_FONTS=(/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf)
+
+# binaryen's size passes over the linked code, once per link (a stamp beside it names the code it made).
+shrink_wasm() {
+  local wasm="$1" stamp="$1.shrunk"
+  [[ -f "$stamp" && "$(sha256sum <"$wasm")" == "$(cat "$stamp")" ]] && return 0
+  local before
+  before=$(stat -c %s "$wasm")
+  wasm-opt -Oz --enable-threads --enable-bulk-memory --enable-sign-ext --enable-mutable-globals \
+    --enable-nontrapping-float-to-int "$wasm" -o "$wasm.tmp"
+  mv "$wasm.tmp" "$wasm"
+  sha256sum <"$wasm" >"$stamp"
+  echo "web: index.wasm shrunk from $before to $(stat -c %s "$wasm") bytes"
 }
 
 # One file per language, fetched by the page when that language is wanted (the stored one before the game
@@ -238,35 +263,26 @@ with open(os.path.join(out, "voice-packs.json"), "w") as f:
 PY
 }
 
-# The service worker's list: every file the page loads, and a version that changes with any of them.
-write_service_worker() {
-  local files=(index.html index.js index.wasm index.data index.worker.js manifest.webmanifest icon.svg
-    voice-packs.json)
-  local pack
-  for pack in "$out"/voice-*.pack; do [[ -f "$pack" ]] && files+=("$(basename "$pack")"); done
-  local f list="\"./\"" version
-  for f in "${files[@]}"; do
-    [[ -f "$out/$f" ]] && list+=", \"$f\""
-  done
-  version="$(cd "$out" && cat "${files[@]}" 2>/dev/null | sha256sum | cut -c1-16)"
-  sed -e "s|@KINNOLI_VERSION@|$version|" -e "s|@KINNOLI_FILES@|$list|" "$root/src/backends/web/sw.js" >"$out/sw.js"
-}
-
+# What a first visit in the default language downloads before the game's first frame, as the server
+# sends it to a browser that takes Brotli (the web test measures the real figure).
 sizes() {
-  local f total=0 gz
-  local code="${KINNOLI_WEB_LOCALE:-en}"  # a first visit's language
-  for f in index.html index.js index.worker.js index.wasm index.data voice-packs.json "voice-$code.pack"; do
-    [[ -f "$out/$f" ]] || continue
-    gz=$(gzip -6 -c "$out/$f" | wc -c)
-    total=$((total + gz))
-    printf 'web: %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$out/$f")" "$gz"
+  local code="${KINNOLI_WEB_LOCALE:-en}" f file total=0 size
+  local site="$out/site"
+  for f in index.html "index.*.js" "index.worker.*.js" "index.*.wasm" "index.*.data" "voice-packs.*.json" \
+    "voice-$code.*.pack" "sound-worklet.*.js"; do
+    # shellcheck disable=SC2086
+    for file in $site/$f; do
+      [[ -f "$file" ]] || continue
+      if [[ -f "$file.br" ]]; then size=$(stat -c %s "$file.br"); else size=$(stat -c %s "$file"); fi
+      total=$((total + size))
+    done
   done
-  echo "web: first download $total bytes gzipped"
+  echo "web: first download $total bytes (Brotli where it helps)"
 }
 
 serve() {
-  [[ -f "$out/index.html" ]] || { echo "web: no build in $out; run scripts/web.sh first" >&2; exit 1; }
-  exec node "$root/scripts/web-serve.mjs" "$out" "$port"
+  [[ -f "$out/site/index.html" ]] || { echo "web: no build in $out/site; run scripts/web.sh first" >&2; exit 1; }
+  exec node "$root/scripts/web-serve.mjs" "$out/site" "$port"
 }
 
 case "${1-build}" in
@@ -275,7 +291,7 @@ case "${1-build}" in
   build) install_toolchain && build_libs && build_game ;;
   serve) serve ;;
   test)
-    [[ -f "$out/index.html" ]] || { echo "web: no build in $out; run scripts/web.sh first" >&2; exit 1; }
+    [[ -f "$out/site/index.html" ]] || { echo "web: no build in $out/site; run scripts/web.sh first" >&2; exit 1; }
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     KINNOLI_WEB_PORT="$port" node tests/web/play.mjs "$out"
     ;;

@@ -16,7 +16,9 @@
 #include "backends/sdl/executable.h"
 #include "backends/sdl/system_languages.h"
 #include "platform/media/assets.h"
+#include "platform/services/device.h"
 #include "platform/services/locale.h"
+#include "platform/services/settings.h"
 #include "platform/core/context.h"
 #include "platform/core/log.h"
 #include "scenes/catalogue.h"
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
   }
   Assets::SetRoot(assets.root);
   Assets::RegisterClips(assets.root);
+#ifndef __EMSCRIPTEN__
+  // The privacy page is installed with the assets and opened from disk: it reads the same offline. (The
+  // browser's page serves its own copy beside itself.)
+  if (const std::string page = Assets::LocalPage("privacy.html"); !page.empty())
+    AppSettings::Current().privacyPolicyUrl = App::FileUrl(page);
+#endif
   EngineAnalyticsDisabler::OnRuntimeMethodBeforeSceneLoad();
   // A first start preselects the device's language; headless runs read it too, so they start like a window.
   Localization::SetSystemLanguages(Sdl::SystemLanguages());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ways out to the grown-ups' world: the store review and the rate-us panel, the grown-ups' gate (a birth
-// year from the keypad), and opening web pages (web addresses only, one argument, no shell).
+// year from the keypad), and opening pages (web addresses and local pages only, one argument, no shell).
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -327,16 +329,31 @@ class OpenUrlTest : public ::testing::Test {
   int spawnResult = 0;
 };
 
-TEST_F(OpenUrlTest, OnlyWebAddressesAreTracedAndOpened) {
-  for (const char* bad : {"ftp://kinnoli.app", "file:///etc/passwd", "javascript:alert(1)", "", "https://",
-                          "kinnoli.app", "https://kinnoli.app/\nrm"}) {
+TEST_F(OpenUrlTest, OnlyWebAddressesAndLocalPagesAreTracedAndOpened) {
+  // A local page: an .html file that is there, its address escaped (a folder with a space and a '%').
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kinnoli page %" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "privacy.html") << "<p>nothing leaves the computer</p>\n";
+  const std::string page = App::FileUrl((folder / "privacy.html").string());
+  EXPECT_EQ(page.find(' '), std::string::npos) << page;
+  const std::string missing = App::FileUrl((folder / "missing.html").string());
+  const std::string escapedNul = App::FileUrl(folder.string()) + "/%00privacy.html";
+
+  for (const std::string& bad : {std::string("ftp://kinnoli.app"), std::string("file:///etc/passwd"),
+                                 std::string("javascript:alert(1)"), std::string(), std::string("https://"),
+                                 std::string("kinnoli.app"), std::string("https://kinnoli.app/\nrm"), missing,
+                                 escapedNul, std::string("file:///"), page + "\n"}) {
     EXPECT_FALSE(App::OpenURL(bad)) << bad;
   }
   EXPECT_EQ(w.Events("url").size(), 0u);
-  EXPECT_EQ(CountLevel(w, "warning"), 7);
+  EXPECT_EQ(CountLevel(w, "warning"), 11);
   EXPECT_TRUE(spawned.empty());
   EXPECT_TRUE(App::OpenURL("HTTP://kinnoli.app/a"));
-  EXPECT_EQ(spawned.size(), 1u);
+  EXPECT_TRUE(App::OpenURL(page)) << page;
+  ASSERT_EQ(spawned.size(), 2u);
+  EXPECT_EQ(spawned[1], (std::vector<std::string>{"xdg-open", page}));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(OpenUrlTest, TheAddressIsOneArgumentAndNoShellSeesIt) {

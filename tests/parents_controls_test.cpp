@@ -262,6 +262,7 @@ TEST_F(ControlsTest, TheCornerIsMirroredForArabicAndBackForEnglish) {
 // ---------------------------------------------------------------- the words of the menu's panels
 
 TEST_F(ControlsTest, TheMenusPanelsSpeakTheSelectedLanguage) {
+  Testing::WithAds withAds;  // the gate's link to the advertising policy speaks it too
   Prefs::SetInt("LocaleIDKey", kGerman);
   Start();
   const UiTexts& de = UiTextsFor("de");

@@ -45,6 +45,7 @@ std::string SceneName() { return SceneLoader::Active().name; }
 // ---------------------------------------------------------------- the check before the corner
 
 TEST_F(CornerTest, TheGearAsksForTheBirthYearAndOnlyAPassOpensThePanel) {
+  Testing::WithAds withAds;  // both pages are asked for
   Boot();
   EXPECT_FALSE(IsActive("ParentsCornerPanel"));
   Click(w, "ParentsCornerButton");
@@ -80,6 +81,22 @@ TEST_F(CornerTest, TheGearAsksForTheBirthYearAndOnlyAPassOpensThePanel) {
   TypeYear(w, kGrownUp);
   EXPECT_FALSE(IsActive("ParentsCornerPanel"));
   EXPECT_EQ(w.Events("url").back().Text("url"), AppSettings::Current().privacyPolicyUrl);
+}
+
+// This game has no ads: neither the gate nor the corner links to an advertising policy, and the corner's
+// privacy link opens the page given to it (the local page installed with the game, in a real run).
+TEST_F(CornerTest, WithoutAdsThereIsNoAdsLinkAnywhere) {
+  Boot();
+  Click(w, "PrivacyButton");
+  EXPECT_EQ(SceneObject::FindByName("AdsPolicy"), nullptr);
+  Click(w, "PrivacyClose");
+  OpenCorner();
+  EXPECT_EQ(SceneObject::FindByName("CornerAds"), nullptr);
+  ASSERT_NE(SceneObject::FindByName("CornerPrivacy"), nullptr);
+  Click(w, "CornerPrivacy");
+  TypeYear(w, kGrownUp);
+  ASSERT_EQ(w.Events("url").size(), 1u);
+  EXPECT_EQ(w.Events("url")[0].Text("url"), AppSettings::Current().privacyPolicyUrl);
 }
 
 TEST_F(CornerTest, EverySettingIsStoredAndTracedAsItsPref) {

@@ -30,6 +30,7 @@
 #include "platform/core/time.h"
 #include "platform/core/ui.h"
 #include "platform/core/utf8.h"
+#include "platform/services/device.h"
 
 namespace Kinnoli::Headless {
 namespace {
@@ -460,15 +461,15 @@ TEST_F(BinaryTest, NoKioskKeepsTheStoredKioskSwitchOffForOneRun) {
   EXPECT_NE(prefs.str().find("i\tKioskMode\t1\n"), std::string::npos) << "the stored switch stays as it was";
 }
 
-// A child's tap on the ads link opens nothing; a grown-up's birth year opens the page that was asked for,
-// at the moment the gate logs its pass.
-TEST_F(BinaryTest, EveryWebPageWaitsForTheGrownUpsGate) {
+// A child's year opens nothing; a grown-up's birth year opens the privacy page at the moment the gate logs
+// its pass: the page installed with the assets, from disk, so it reads offline. This game has no ads, so
+// there is no ads link to tap.
+TEST_F(BinaryTest, TheLocalPrivacyPageWaitsForTheGrownUpsGate) {
   const fs::path script = Write("s.txt",
                                 "at 5 tap LocaleDone\n"
                                 "at 6 tap PrivacyButton\n"
-                                "at 7 tap AdsPolicy\n"  // a child's tap
-                                "at 8 tap 1\nat 8.5 tap 9\nat 9 tap 8\nat 9.5 tap 0\nat 10 tap Confirm\n"
-                                "at 12 tap PrivacyButton\n"
+                                "at 7 tap 2\nat 7.5 tap 0\nat 8 tap 2\nat 8.5 tap 0\nat 9 tap Confirm\n"  // a child's
+                                "at 10 tap CallParentClose\n"
                                 "at 13 tap 1\nat 13.5 tap 9\nat 14 tap 8\nat 14.5 tap 0\nat 15 tap Confirm\n");
   const fs::path trace = dir / "t.jsonl";
   Outcome o = Kinnoli("--headless --seed 2 --until 17 --trace " + Quote(trace) + " --script " + Quote(script));
@@ -479,13 +480,19 @@ TEST_F(BinaryTest, EveryWebPageWaitsForTheGrownUpsGate) {
     if (l.kind == "url") pages.emplace_back(l.t, l.Text("url"));
     if (l.kind == "log" && l.Text("text") == "You are True parent.") passes.push_back(l.t);
   }
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].second, "https://kinnoli.app/ads-policy");
-  EXPECT_EQ(pages[1].second, "https://kinnoli.app/privacy");
-  ASSERT_EQ(passes.size(), 2u);
+  const fs::path page = fs::canonical(fs::path(KINNOLI_BIN_PATH).parent_path() / "assets" / "privacy.html");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].second, ::Kinnoli::App::FileUrl(page.string()));
+  ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(pages[0].first, passes[0]);
-  EXPECT_EQ(pages[1].first, passes[1]);
-  EXPECT_GT(pages[0].first, 10.0) << "the ads link opened its page before the check";
+
+  // The page needs nothing from a network, and tells what it should.
+  std::stringstream html;
+  html << std::ifstream(page).rdbuf();
+  for (const char* reference : {"src=", "href=", "url(", "@import"})
+    EXPECT_EQ(html.str().find(reference), std::string::npos) << "the page loads something: " << reference;
+  for (const char* words : {"Nothing leaves the computer", "prefs.txt", "analytics.jsonl", "~/.local/share/kinnoli"})
+    EXPECT_NE(html.str().find(words), std::string::npos) << words;
 }
 
 TEST_F(BinaryTest, DumpPrintsTheTreeOnceAndAnUnseededRunNamesItsSeed) {

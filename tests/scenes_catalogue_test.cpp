@@ -37,6 +37,7 @@
 #include "scenes/content.h"
 #include "stickers/album_pages.h"
 #include "stickers/egg_button.h"
+#include "test_world.h"
 #include "voice/localized_audio_changer.h"
 
 using namespace Kinnoli;
@@ -575,6 +576,7 @@ TEST_F(CatalogueTest, ChoosingALanguageAfterAPhraseMakesNoSound) {
 }
 
 TEST_F(CatalogueTest, TheGrownUpsGateTakesABirthYearFromItsKeypadAndHasNoHints) {
+  Testing::WithAds withAds;  // its link to the advertising policy is checked too
   store.SetInt(MainMenu::FirstTimeKey, 0);
   LocalDate::Override(LocalDate{2025, 6, 1});
   Engine& engine = Catalogue();

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 
 #include "backends/sdl/input.h"
 #include "platform/core/engine.h"
+#include "platform/media/assets.h"
 
 namespace {
 
@@ -239,15 +242,38 @@ TEST_F(WindowBinaryTest, StopSignalsSaveAndQuitInEveryMode) {
   }
 }
 
+// Started from the menu while the game plays, a second copy is turned away before it opens the sound device
+// (SDL's disk driver would make its file) or a window, and exits 3.
+TEST_F(WindowBinaryTest, ASecondCopyIsTurnedAwayBeforeItOpensTheSoundDevice) {
+  fs::create_directories(dir_ / "data");
+  const int held = ::open((dir_ / "data" / "kinnoli.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const fs::path sound = dir_ / "sound.raw";
+  const Outcome second = Run({"--until", "1", "--screenshot", (dir_ / "shot.png").string(), "--at", "0.5"},
+                             {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}});
+  ::close(held);
+  EXPECT_EQ(second.status, 3) << second.err;
+  EXPECT_NE(second.err.find("the game is already running on the data folder"), std::string::npos) << second.err;
+  EXPECT_FALSE(fs::exists(sound)) << "the sound device was opened";
+  EXPECT_FALSE(fs::exists(dir_ / "shot.png")) << "a frame was drawn";
+
+  // With the folder free, the same run opens the device: the check above can see it.
+  const Outcome first = Run({"--until", "1"}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(fs::exists(sound));
+}
+
 TEST_F(WindowBinaryTest, AnInstalledCopyStartedThroughPathFindsItsShareFolder) {
-  // The installed layout, PREFIX/bin/kinnoli beside PREFIX/share/kinnoli/assets, started by name through
+  // The installed layout, PREFIX/bin/kinnoli beside PREFIX/share/kinnoli-data, started by name through
   // PATH from another folder, as a desktop entry does: argv[0] is then just "kinnoli".
   const fs::path prefix = dir_ / "prefix";
+  const fs::path data = (prefix / "bin" / Kinnoli::Assets::InstalledRelativeRoot()).lexically_normal();
   fs::create_directories(prefix / "bin");
-  fs::create_directories(prefix / "share" / "kinnoli" / "assets" / "sfx");
+  fs::create_directories(data / "sfx");
   fs::create_directories(dir_ / "elsewhere");
   fs::copy_file(KINNOLI_BIN_PATH, prefix / "bin" / "kinnoli");
-  std::ofstream(prefix / "share" / "kinnoli" / "assets" / "sfx" / "readme.txt") << "no sounds here\n";
+  std::ofstream(data / "sfx" / "readme.txt") << "no sounds here\n";
   const std::map<std::string, std::string> env{{"PATH", (prefix / "bin").string() + ":/usr/bin:/bin"}};
   const std::vector<std::string> args{"--headless", "--until", "0.1", "--data-dir", (dir_ / "data").string(),
                                       "--seed", "1"};
@@ -256,7 +282,7 @@ TEST_F(WindowBinaryTest, AnInstalledCopyStartedThroughPathFindsItsShareFolder) {
   EXPECT_EQ(installed.err.find("no asset folder"), std::string::npos) << installed.err;
 
   // Without the share folder, the warning names every place looked in.
-  fs::remove_all(prefix / "share");
+  fs::remove_all(data);
   const Outcome bare = Wait(Spawn("kinnoli", args, env, dir_ / "elsewhere"));
   ASSERT_EQ(bare.status, 0) << bare.err;
   EXPECT_NE(bare.err.find("no asset folder found; sounds are silent (looked in " + (prefix / "bin" / "assets").string()),

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -201,7 +202,7 @@ TEST_F(MixerAudioTest, EachKindOfSoundFollowsItsLoudnessWhilePlaying) {
   audio_->Poll();
   EXPECT_EQ(Mix_Volume(voiceChannel, -1), 128);
   EXPECT_EQ(Mix_Volume(effectsChannel, -1), MixerAudio::MixVolume(SoundLevels::Gain(SoundLevels::Group::Effects)));
-  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::MixVolume(SoundLevels::Gain(SoundLevels::Group::Music)));
+  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::MusicVolume(SoundLevels::Gain(SoundLevels::Group::Music), audio_->duck()));
   SoundLevels::SetMuted(true);
   audio_->Poll();
   EXPECT_EQ(Mix_Volume(voiceChannel, -1), 0);
@@ -252,9 +253,107 @@ TEST_F(MixerAudioTest, MusicStreamsOneTrackAtATime) {
   EXPECT_TRUE(Mix_PlayingMusic());
   b.volume = 0.2f;
   audio_->Poll();
-  EXPECT_EQ(Mix_VolumeMusic(-1), 26);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::MusicVolume(0.2f, 1));
   b.Stop();
   EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+// Voices speak one at a time: a line that comes while another speaks waits for it (on the game's clock,
+// a breath after its end), music ducks while any speaks or waits and comes back after them.
+TEST_F(MixerAudioTest, AVoiceLineWaitsForTheOneSpeakingAndMusicDucksUnderThem) {
+  AudioSource& great = Source("Great(Clone)");
+  AudioSource& name = Source("AnimalName(Clone)");
+  AudioSource& music = Source("BGM");
+  music.clip = Clip("music/track_0", "track.wav");
+  music.Play();
+  const auto line = [&](const std::string& clip, double seconds, const char* file) {
+    return std::make_shared<const AudioClip>(AudioClip{clip, static_cast<float>(seconds), (dir_ / file).string()});
+  };
+  great.clip = line("voice/en/praise_0", 1.0, "pop.wav");
+  name.clip = line("voice/en/animal_cow", 0.5, "honk.wav");
+  great.Play();
+  name.Play();
+  EXPECT_EQ(audio_->ChannelsOf(great).size(), 1u);
+  EXPECT_TRUE(audio_->ChannelsOf(name).empty()) << "the name spoke over the praise";
+  EXPECT_EQ(audio_->voicesWaiting(), 1u);
+  for (int f = 0; f < 30; ++f) NextFrame(), audio_->Poll();
+  EXPECT_FLOAT_EQ(audio_->duck(), MixerAudio::kDuck) << "music under the voice";
+  EXPECT_TRUE(audio_->ChannelsOf(name).empty()) << "half a second in, the praise still speaks";
+  for (int f = 0; f < 36; ++f) NextFrame(), audio_->Poll();  // 1.1 s: the praise and its breath are over
+  EXPECT_EQ(audio_->ChannelsOf(name).size(), 1u) << "the name's turn";
+  EXPECT_EQ(audio_->voicesWaiting(), 0u);
+  for (int f = 0; f < 60; ++f) NextFrame(), audio_->Poll();
+  EXPECT_FLOAT_EQ(audio_->duck(), 1.0f) << "music back once the voices are done";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::MusicVolume(1, 1));
+}
+
+// A child dropping five animals in quick succession hears every name, one after another, never two at
+// once; a longer burst keeps only the latest few seconds of names waiting.
+TEST_F(MixerAudioTest, ABurstOfFiveDropsSpeaksEachNameWithoutOverlap) {
+  const std::vector<std::string> animals = {"cow", "pig", "duck", "horse", "sheep"};
+  std::vector<AudioSource*> pieces;
+  for (const std::string& a : animals) {
+    AudioSource& s = Source(a);
+    s.clip = std::make_shared<const AudioClip>(AudioClip{"voice/en/animal_" + a, 0.7f, (dir_ / "pop.wav").string()});
+    pieces.push_back(&s);
+  }
+  struct Spoken {
+    std::string name;
+    double from;
+  };
+  std::vector<Spoken> heard;
+  std::vector<bool> started(animals.size(), false);
+  for (int f = 0; f < 6 * 60; ++f) {
+    if (f % 12 == 0 && f / 12 < static_cast<int>(pieces.size())) pieces[static_cast<size_t>(f / 12)]->Play();  // a drop every 0.2 s
+    audio_->Poll();
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (!started[i] && !audio_->ChannelsOf(*pieces[i]).empty()) {
+        started[i] = true;
+        heard.push_back({animals[i], engine_->realtime()});
+      }
+    NextFrame();
+  }
+  ASSERT_EQ(heard.size(), animals.size()) << "a name was never said";
+  for (size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_EQ(heard[i].name, animals[i]) << "out of order";
+    if (i > 0) {
+      EXPECT_GE(heard[i].from - heard[i - 1].from, 0.7) << heard[i].name << " over " << heard[i - 1].name;
+    }
+  }
+
+  // Twelve drops at once: at most four seconds of names wait; the earliest give way.
+  std::vector<AudioSource*> many;
+  for (int i = 0; i < 12; ++i) {
+    AudioSource& s = Source("Piece " + std::to_string(i));
+    s.clip = std::make_shared<const AudioClip>(AudioClip{"voice/en/number_" + std::to_string(i), 0.7f, (dir_ / "pop.wav").string()});
+    s.Play();
+    NextFrame();
+    many.push_back(&s);
+  }
+  EXPECT_LE(static_cast<double>(audio_->voicesWaiting()) * (0.7 + VoiceQueue::kGapSeconds), VoiceQueue::kMaxWaitingSeconds);
+}
+
+// The limiter on the mixed output: loud sums come out under the ceiling, with the level of quiet ones
+// kept (made up for the mixer's headroom), and a loud moment is let down before it arrives.
+TEST(MixerLimiter, KeepsTheMixUnderTheCeilingAndQuietSoundsAsTheyWere) {
+  const double ceiling = std::pow(10.0, MixerAudio::kCeilingDb / 20) * 32767;
+  MixerAudio::Limiter limiter(2, 44100);
+  std::vector<std::int16_t> mix;
+  for (int i = 0; i < 44100; ++i) {
+    // A quiet tone, then half a second of a sum at (headroom) full scale: after make-up, twice too loud.
+    const double level = i < 22050 ? 0.1 : 1.0;
+    const auto v = static_cast<std::int16_t>(std::lround(32767 * level * std::sin(i * 0.07)));
+    mix.push_back(v);
+    mix.push_back(v);
+  }
+  std::vector<std::int16_t> out = mix;
+  limiter.Process(out.data(), out.size() / 2);
+  int over = 0;
+  for (std::int16_t v : out) over += std::abs(v) > ceiling;
+  EXPECT_EQ(over, 0);
+  const auto lag = static_cast<size_t>(MixerAudio::Limiter::kLookAhead) * 2;
+  for (size_t i = 2000; i < 20000; ++i)  // the quiet part: made up exactly, one look-ahead later
+    ASSERT_NEAR(out[i + lag], mix[i] * MixerAudio::kMakeup, 1.0) << i;
 }
 
 TEST_F(MixerAudioTest, MissingFilesWarnOnceAndStaySilent) {

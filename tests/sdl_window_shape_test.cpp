@@ -58,8 +58,7 @@ pid_t Start(const std::vector<std::string>& args, const std::string& display = "
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -74,7 +73,7 @@ TEST(WindowShapeOnXServer, FullscreenCoversAScreenLargerThanTheLogicalOne) {
   const pid_t server = fork();
   if (server == 0) {
     close(ready[0]);
-    freopen("/dev/null", "w", stderr);
+    if (!freopen("/dev/null", "w", stderr)) _exit(126);
     execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ready[1]).c_str(), "-screen", "0", "2000x1200x24",
            "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);

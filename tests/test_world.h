@@ -16,6 +16,7 @@
 #include "platform/services/locale.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
+#include "platform/services/settings.h"
 #include "platform/core/random.h"
 #include "platform/core/render.h"
 #include "platform/services/trace.h"
@@ -24,6 +25,14 @@
 namespace Kinnoli::Testing {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+/// For a test's length: a build with ads, which links to its advertising policy.
+struct WithAds {
+  WithAds() { AppSettings::Current().hasAds = true; }
+  ~WithAds() { AppSettings::Current().hasAds = false; }
+  WithAds(const WithAds&) = delete;
+  WithAds& operator=(const WithAds&) = delete;
+};
 
 class World {
  public:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clip_files.h"
+#include "loudness.h"
 #include "platform/media/assets.h"
 #include "platform/media/audio.h"
 #include "platform/services/locale.h"
@@ -218,7 +219,8 @@ class VoiceClips : public ::testing::Test {
 };
 
 // Each clip once decoded: present, indexed with its real length, a plausible length for what it says,
-// audible, not clipped, and ending in silence rather than cut off while the voice is still loud.
+// as loud as every other clip of every engine and language (within 1 LU of the target) with its true peak
+// under the ceiling, and ending in silence rather than cut off while the voice is still loud.
 TEST_F(VoiceClips, EveryPhraseOfEveryLocaleIsAPlayableClipThatEndsInSilence) {
   Log::SetConsoleEnabled(false);
   ASSERT_GT(Assets::RegisterClips(kAssets.string()), 0);
@@ -238,7 +240,8 @@ TEST_F(VoiceClips, EveryPhraseOfEveryLocaleIsAPlayableClipThatEndsInSilence) {
       EXPECT_NEAR(registered->length, seconds, 0.001);
       const Clips::Levels levels = Clips::Measure(clip->samples, clip->sampleRate);
       EXPECT_GT(levels.peak, 0.1f) << "nearly silent";
-      EXPECT_LT(levels.peak, 1.0f) << "clipped";
+      EXPECT_NEAR(Clips::IntegratedLoudness(clip->samples, clip->sampleRate), Clips::kTargetLufs, 1.0);
+      EXPECT_LE(Clips::TruePeakDb(clip->samples), Clips::kTruePeakCeilingDb);
       EXPECT_GE(levels.endDropDb, 10) << "cut off: its last 20 ms of sound are only " << levels.endDropDb
                                       << " dB under its average";
       cutOff[code] += levels.endDropDb < 10;

@@ -161,43 +161,6 @@ class StuckWatch {
   bool told_ = false;
 };
 
-/// An flock on a file in the data folder: two games on one folder would each save over the other's
-/// stickers and play time. The kernel lets go of it when the process ends, however it ends.
-class DataFolderLock {
- public:
-  enum class Result { Taken, HeldElsewhere, NotPossible };
-  DataFolderLock() = default;
-  DataFolderLock(const DataFolderLock&) = delete;
-  DataFolderLock& operator=(const DataFolderLock&) = delete;
-  ~DataFolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  Result Take(const fs::path& dir, std::string& why) {
-    const fs::path file = dir / "kinnoli.lock";
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // A read-only folder can still be locked through a lock file that is already there.
-    if (fd_ < 0 && (errno == EROFS || errno == EACCES)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      why = std::strerror(errno);
-      return Result::NotPossible;
-    }
-    int rc = 0;
-    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc == 0) return Result::Taken;
-    const int err = errno;
-    ::close(fd_);
-    fd_ = -1;
-    if (err == EWOULDBLOCK) return Result::HeldElsewhere;
-    why = std::strerror(err);
-    return Result::NotPossible;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 const char* SignalName(int signo) {
   switch (signo) {
     case SIGTERM: return "SIGTERM";
@@ -217,7 +180,7 @@ std::uint64_t ClockSeed() {
 struct Session::State {
   // Members go in reverse order: the engine's teardown still saves, the writer then finishes the saves,
   // and the lock is let go of last.
-  DataFolderLock lock;
+  std::unique_ptr<DataFolderClaim> claim;
   std::unique_ptr<DiskWriter> writer;
   Options options;
   std::unique_ptr<PreferenceStore> store;
@@ -243,6 +206,59 @@ struct Session::State {
   }
 };
 
+DataFolderClaim::DataFolderClaim() = default;
+DataFolderClaim::~DataFolderClaim() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// An flock on a file in the data folder: two games on one folder would each save over the other's
+// stickers and play time. The kernel lets go of it when the process ends, however it ends.
+std::unique_ptr<DataFolderClaim> DataFolderClaim::Take(const Options& options, int& status) {
+  status = 2;
+  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (dataDir.empty()) {
+    std::cerr << "kinnoli: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n";
+    return nullptr;
+  }
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) {
+    std::cerr << "kinnoli: cannot create data folder " << Utf8::OneLine(dataDir) << ": " << ec.message() << "\n";
+    return nullptr;
+  }
+  std::unique_ptr<DataFolderClaim> claim(new DataFolderClaim());
+  claim->dir_ = dataDir;
+  const fs::path file = fs::path(dataDir) / "kinnoli.lock";
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A read-only folder can still be locked through a lock file that is already there.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    claim->unlockable_ = std::strerror(errno);
+    status = 0;
+    return claim;
+  }
+  int rc = 0;
+  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    claim->fd_ = fd;
+    status = 0;
+    return claim;
+  }
+  const int err = errno;
+  ::close(fd);
+  if (err == EWOULDBLOCK) {
+    std::cerr << "kinnoli: the game is already running on the data folder " << Utf8::OneLine(dataDir)
+              << " (close it first, or pass another --data-dir)\n";
+    status = 3;
+    return nullptr;
+  }
+  claim->unlockable_ = std::strerror(err);
+  status = 0;
+  return claim;
+}
+
 std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Engine&)>& registerScenes) {
   // A context of its own: the look leaves nothing behind in the run's.
   RunContext look;
@@ -254,7 +270,8 @@ std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Eng
 }
 
 std::unique_ptr<Session> Session::Start(const Options& options,
-                                        const std::function<void(Engine&)>& registerScenes, int& status) {
+                                        const std::function<void(Engine&)>& registerScenes, int& status,
+                                        std::unique_ptr<DataFolderClaim> claim) {
   status = 2;
   // Everything that can be wrong with the arguments is found before the game (or the trace) is touched.
   std::vector<ScriptCommand> script;
@@ -276,31 +293,12 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     }
   }
 
-  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  if (dataDir.empty()) {
-    std::cerr << "kinnoli: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n";
-    return nullptr;
-  }
-  {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (!ec && !fs::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) {
-      std::cerr << "kinnoli: cannot create data folder " << Utf8::OneLine(dataDir) << ": " << ec.message()
-                << "\n";
-      return nullptr;
-    }
-  }
-
+  if (!claim) claim = DataFolderClaim::Take(options, status);
+  if (!claim) return nullptr;
+  status = 2;
+  const std::string dataDir = claim->dir_;
   auto s = std::make_unique<State>();
-  std::string lockWhy;
-  const DataFolderLock::Result locked = s->lock.Take(dataDir, lockWhy);
-  if (locked == DataFolderLock::Result::HeldElsewhere) {
-    std::cerr << "kinnoli: the game is already running on the data folder " << Utf8::OneLine(dataDir)
-              << " (close it first, or pass another --data-dir)\n";
-    status = 3;
-    return nullptr;
-  }
+  s->claim = std::move(claim);
 
   std::string traceWhy;
   if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath, &traceWhy)) {
@@ -308,8 +306,8 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     return nullptr;
   }
   status = 0;
-  if (locked == DataFolderLock::Result::NotPossible)
-    Log::Warning("cannot lock the data folder " + dataDir + " (" + lockWhy +
+  if (!s->claim->unlockable_.empty())
+    Log::Warning("cannot lock the data folder " + dataDir + " (" + s->claim->unlockable_ +
                  "); a second copy of the game on it would not be noticed");
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());

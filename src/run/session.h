@@ -21,6 +21,26 @@ namespace Kinnoli::Headless {
 /// engine of its own; nullopt when the catalogue has no such scene.
 std::optional<std::vector<std::string>> MenuEntries(const std::function<void(Engine&)>& registerScenes);
 
+/// The data folder made and locked on its own, before the window and the sound device are opened: a copy
+/// started while another plays on the folder is turned away having touched nothing. Session::Start adopts it.
+class DataFolderClaim {
+ public:
+  /// Makes the data folder (--data-dir, else the default) and takes its lock. Returns nullptr after one
+  /// line on stderr when there is no folder to be had (`status` 2) or another copy holds it (`status` 3).
+  /// A folder that cannot be locked at all is still claimed; the session warns about it.
+  static std::unique_ptr<DataFolderClaim> Take(const Options& options, int& status);
+  ~DataFolderClaim();
+  DataFolderClaim(const DataFolderClaim&) = delete;
+  DataFolderClaim& operator=(const DataFolderClaim&) = delete;
+
+ private:
+  friend class Session;
+  DataFolderClaim();
+  std::string dir_;
+  std::string unlockable_;  ///< why the lock could not be taken, when it could not
+  int fd_ = -1;
+};
+
 class Session {
  public:
   /// Checks the script, the --autoplay entry, the data folder and the trace file before the game is
@@ -29,9 +49,10 @@ class Session {
   /// Otherwise seeds Random (printing the seed when none was given), installs the preference store and
   /// analytics with their writer thread, makes the engine (screen size from `options`), calls
   /// `registerScenes`, and hooks the script player, the autoplayer, the analytics pump, the writer's
-  /// reports and the --dump printing into the frames. The engine is not booted.
+  /// reports and the --dump printing into the frames. The engine is not booted. A `claim` taken before
+  /// stands for the data folder and its lock.
   static std::unique_ptr<Session> Start(const Options& options, const std::function<void(Engine&)>& registerScenes,
-                                        int& status);
+                                        int& status, std::unique_ptr<DataFolderClaim> claim = nullptr);
   /// Saves the preference store, closes the trace, tears the engine down, waits for the last writes
   /// and uninstalls the services. Returns 1 when the trace could not be written whole (said on stderr),
   /// else 0. Idempotent; the destructor calls it.

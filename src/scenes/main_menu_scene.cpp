@@ -16,6 +16,7 @@
 #include "platform/media/hint.h"
 #include "platform/services/locale.h"
 #include "platform/core/log.h"
+#include "platform/services/settings.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
 #include "voice/locale_selector.h"
@@ -315,13 +316,16 @@ SceneObject& BuildPrivacyGate() {
   });
   AddImage(close, "shape:close", {kGateCloseSize, kGateCloseSize}, order + 3);
 
-  SceneObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
-  Text* adsLabel = AddLocalizedText(ads, &UiTexts::ads, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1}, kGateCard.x - 1);
-  auto* adsButton = ads.Add<Button>();
-  adsButton->size = {std::max(adsLabel->size.x, 2.0f), 0.6f};
-  adsButton->AddListener([gate] {
-    if (gate) gate->OpenAdsPolicy();
-  });
+  // A game without ads has no advertising policy to link to.
+  if (AppSettings::Current().hasAds) {
+    SceneObject& ads = MakeChild(panel, kAdsPolicyName, kAdsPolicyAt);
+    Text* adsLabel = AddLocalizedText(ads, &UiTexts::ads, 0.4f, order + 3, {0.2f, 0.4f, 0.85f, 1}, kGateCard.x - 1);
+    auto* adsButton = ads.Add<Button>();
+    adsButton->size = {std::max(adsLabel->size.x, 2.0f), 0.6f};
+    adsButton->AddListener([gate] {
+      if (gate) gate->OpenAdsPolicy();
+    });
+  }
 
   // Over the keypad, after a wrong year: its own blocker keeps the keys from being pressed under it.
   SceneObject& callParent = MakeChild(panel, kCallParentName);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/parents_corner.h"
@@ -12,6 +13,7 @@
 #include "platform/media/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/settings.h"
 #include "scenes/builders.h"
 #include "voice/second_language.h"
 
@@ -307,13 +309,15 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
     Color tint;
     Color ink;
   };
-  const Link links[] = {
+  std::vector<Link> links = {
       {"CornerPrivacy", &UiTexts::privacy, &ParentsCorner::OpenPrivacyPolicy, Color::White(), kLink},
-      {"CornerAds", &UiTexts::ads, &ParentsCorner::OpenAdsPolicy, Color::White(), kLink},
       {"CornerGames", &UiTexts::games, &ParentsCorner::OpenGames, Color::White(), kInk},
       {"CornerEraseAlbum", &UiTexts::eraseAlbum, &ParentsCorner::AskToEraseAlbum, kEraseTint, kInk},
       {"CornerQuit", &UiTexts::quit, &ParentsCorner::Quit, kQuitTint, kInk},
   };
+  // A game without ads has no advertising policy to link to.
+  if (AppSettings::Current().hasAds)
+    links.insert(links.begin() + 1, {"CornerAds", &UiTexts::ads, &ParentsCorner::OpenAdsPolicy, Color::White(), kLink});
   const float first = -kLinkPitch * (static_cast<float>(std::size(links)) - 1) / 2;
   for (size_t i = 0; i < std::size(links); ++i) {
     const Link& l = links[i];

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Build-time voice generator: speaks every phrase table with espeak-ng into Ogg Vorbis clips.
+// Build-time voice generator: speaks every phrase table with a Piper voice where one is at hand for its
+// locale, else with espeak-ng, into Ogg Vorbis clips of one loudness.
 //
 // Usage: kinnoli_voice_gen --espeak PATH --tables DIR --out ASSET_DIR --work DIR [--jobs N]
+//          [--engine auto|piper|espeak --piper-voices TSV --python PATH --piper-script PATH --cache DIR
+//           --rubberband PATH [--models DIR]]
 //   DIR/<locale>.tsv      key<TAB>text  -> ASSET_DIR/voice/<locale>/<key>.ogg
 //   DIR/animal_calls.tsv  animal<TAB>pitch: the pitch (espeak-ng 0..99) each locale's "call_<animal>" row
-//                         is said at, so a lion sounds deep and a mouse squeaky in every language
-//   ASSET_DIR/voice.index the length of every clip, read by the game at start-up
+//                         is said at, so a lion sounds deep and a mouse squeaky in every language (a Piper
+//                         voice has no pitch of its own: its calls are shifted by rubberband)
+//   TSV                   locale<TAB>Piper voice<TAB>length scale; the Python script speaks them (see it)
+//   ASSET_DIR/voice.index    the length of every clip, read by the game at start-up
+//   ASSET_DIR/voice.manifest per locale the engine, voice, model checksum and tool version that spoke it
+// auto: Piper where its model is at hand, espeak-ng for the rest, each locale's engine said in one line;
+// piper: a locale whose Piper voice cannot be had fails the run; espeak: Piper is never asked.
 // Lines that are empty or start with '#' are ignored. Clips are rendered into WORK first and moved into
 // place only when every one succeeded, so a failed run leaves the old set untouched (and out of date).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +39,7 @@
 #include <vector>
 
 #include "clip_files.h"
+#include "loudness.h"
 
 extern char** environ;
 
@@ -58,6 +68,10 @@ constexpr int kCallSpeed = 140;
 constexpr const char* kCallTable = "animal_calls";
 constexpr const char* kCallPrefix = "call_";
 constexpr const char* kIndexFile = "voice.index";
+constexpr const char* kManifestFile = "voice.manifest";
+// A Piper call is shifted by this many semitones per espeak pitch step away from its middle (50): a whale
+// (10) about five semitones down, a mouse (99) about seven up.
+constexpr double kSemitonesPerPitchStep = 7.0 / 50.0;
 
 // Edge trimming: espeak ends every phrase with a clause pause, which would drag out the jingle syllables.
 constexpr int kSilenceThreshold = 330;  // about 1% of full scale
@@ -72,20 +86,36 @@ constexpr double kEndDropDb = 12;  // the checks ask for 10; the margin covers t
 constexpr double kEndFades[] = {0.04, 0.06, 0.08, 0.12, 0.16, 0.24, 0.32};
 
 constexpr float kQuality = 0.3f;  // Vorbis VBR scale: about 40 kbit/s for a 22 kHz voice
-// espeak's loudness differs a lot between voices; every clip is brought to one speech level, its peak
-// kept below full scale. The voice runs below its default amplitude so it never clips internally.
+// Voices and languages differ a lot in loudness; every clip is brought to one integrated loudness
+// (Clips::kTargetLufs) with its true peak under Clips::kTruePeakCeilingDb once encoded. Before encoding
+// it is kept a little lower, since the encoder's ringing lifts peaks. espeak runs below its default
+// amplitude so it never clips internally.
 constexpr int kAmplitude = 75;  // espeak-ng -a, default 100
-constexpr double kTargetRms = 0.125;  // about -18 dBFS
-constexpr double kPeakCeiling = 0.89;  // -1 dBFS
-constexpr float kDecodedPeakCeiling = 0.98f;  // what the encoded clip may reach
+constexpr double kStageCeilingDb = Clips::kTruePeakCeilingDb - 0.6;
+constexpr double kDecodedCeilingDb = Clips::kTruePeakCeilingDb - 0.05;
+constexpr double kLoudnessToleranceDb = 0.5;  // of the clip as decoded; the checks allow 1
+
+enum class Engine { Espeak, Piper };
 
 struct Clip {
+  std::string locale;
   std::string voice;
   int speed = 0;
   int pitch = 0;
+  bool call = false;
   std::string text;
   std::string relPath;  // under the asset folder, e.g. "voice/en/praise_0.ogg"
   double seconds = 0;   // set once rendered
+  Engine engine = Engine::Espeak;
+  std::string spoken;   // Piper: the WAV it wrote
+};
+
+// What spoke a locale, for the manifest.
+struct LocaleVoice {
+  Engine engine = Engine::Espeak;
+  std::string voice;
+  std::string modelSha = "-";
+  std::string tool;
 };
 
 struct Pcm {
@@ -164,12 +194,18 @@ bool ReadPitches(const fs::path& table, std::map<std::string, int>& pitches) {
 }
 
 // Appends one clip per row of a locale's table; its "call_" rows take their animal's pitch.
-bool ReadLocaleTable(const fs::path& table, const std::string& voice, const std::string& folder,
+bool ReadLocaleTable(const fs::path& table, const std::string& locale, const std::string& voice,
                      const std::map<std::string, int>& pitches, std::vector<Clip>& clips) {
   std::vector<std::pair<std::string, std::string>> rows;
   bool ok = ReadRows(table, rows);
   for (const auto& [key, text] : rows) {
-    Clip clip{voice + kPhraseVariant, kPhraseSpeed, kPhrasePitch, text, folder + "/" + key + Clips::kExtension};
+    Clip clip;
+    clip.locale = locale;
+    clip.voice = voice + kPhraseVariant;
+    clip.speed = kPhraseSpeed;
+    clip.pitch = kPhrasePitch;
+    clip.text = text;
+    clip.relPath = "voice/" + locale + "/" + key + Clips::kExtension;
     if (key.starts_with(kCallPrefix)) {
       auto pitch = pitches.find(key.substr(std::string_view(kCallPrefix).size()));
       if (pitch == pitches.end()) {
@@ -180,6 +216,7 @@ bool ReadLocaleTable(const fs::path& table, const std::string& voice, const std:
       clip.voice = voice;
       clip.speed = kCallSpeed;
       clip.pitch = pitch->second;
+      clip.call = true;
     }
     clips.push_back(std::move(clip));
   }
@@ -280,22 +317,17 @@ void EndInSilence(Pcm& pcm) {
   pcm = std::move(faded);
 }
 
-// One gain for the whole clip: the one that reaches kTargetRms, lowered when the peak would pass the ceiling.
-void Level(Pcm& pcm) {
-  double sum = 0;
-  int peak = 0;
-  for (std::int16_t s : pcm.samples) {
-    sum += static_cast<double>(s) * s;
-    peak = std::max(peak, std::abs(static_cast<int>(s)));
-  }
-  if (pcm.samples.empty() || peak == 0) return;
-  double rms = std::sqrt(sum / static_cast<double>(pcm.samples.size())) / 32768.0;
-  double gain = std::min(kTargetRms / rms, kPeakCeiling * 32767.0 / peak);
-  for (std::int16_t& s : pcm.samples) s = static_cast<std::int16_t>(std::lround(s * gain));
+// One loudness for every clip, its true peak kept under the ceiling before encoding.
+void Level(Pcm& pcm, double ceilingDb = kStageCeilingDb, double lufs = Clips::kTargetLufs) {
+  std::vector<float> samples = Floats(pcm);
+  Clips::NormalizeLoudness(samples, pcm.sampleRate, lufs, ceilingDb);
+  std::transform(samples.begin(), samples.end(), pcm.samples.begin(), [](float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+  });
 }
 
-bool WriteClip(const fs::path& path, const Pcm& pcm, std::string& error) {
-  std::vector<std::uint8_t> bytes = Clips::EncodeVorbis(Floats(pcm), pcm.sampleRate, kQuality, error);
+bool WriteClip(const fs::path& path, const Pcm& pcm, float quality, std::string& error) {
+  std::vector<std::uint8_t> bytes = Clips::EncodeVorbis(Floats(pcm), pcm.sampleRate, quality, error);
   if (bytes.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -303,44 +335,102 @@ bool WriteClip(const fs::path& path, const Pcm& pcm, std::string& error) {
   return static_cast<bool>(file);
 }
 
-// Runs espeak-ng directly (no shell), the text as its own argument after "--".
-bool Speak(const std::string& espeak, const Clip& clip, const fs::path& wav, std::string& error) {
-  std::vector<std::string> args = {espeak, "-v", clip.voice, "-s", std::to_string(clip.speed),
-                                   "-p", std::to_string(clip.pitch), "-a", std::to_string(kAmplitude),
-                                   "-b", "1", "-w", wav.string(), "--", clip.text};
+// Runs a tool directly (no shell), each argument its own; with `output`, its standard output is kept.
+// A tool's own chatter on standard error (rubberband's ratios) is dropped unless `output` takes it.
+bool Run(std::vector<std::string> args, std::string& error, std::string* output = nullptr, bool quiet = false) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int pipeFds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output) {
+    if (pipe(pipeFds) != 0) {
+      error = "cannot make a pipe";
+      return false;
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  } else if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, espeak.c_str(), nullptr, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (output) {
+    close(pipeFds[1]);
+    if (rc == 0) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        output->append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    close(pipeFds[0]);
+  }
   if (rc != 0) {
-    error = "cannot start " + espeak + ": " + std::to_string(rc);
+    error = "cannot start " + args[0] + ": " + std::to_string(rc);
     return false;
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      error = "lost espeak-ng";
+      error = "lost " + args[0];
       return false;
     }
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = "espeak-ng failed";
+    error = fs::path(args[0]).filename().string() + " failed";
     return false;
   }
   return true;
 }
 
-bool RenderClip(const std::string& espeak, Clip& clip, const fs::path& stage, std::size_t index,
-                std::string& error) {
+// espeak-ng speaks the text, given as its own argument after "--".
+bool Speak(const std::string& espeak, const Clip& clip, const fs::path& wav, std::string& error) {
+  return Run({espeak, "-v", clip.voice, "-s", std::to_string(clip.speed), "-p", std::to_string(clip.pitch), "-a",
+              std::to_string(kAmplitude), "-b", "1", "-w", wav.string(), "--", clip.text},
+             error);
+}
+
+// The first line a tool prints for its version ("eSpeak NG text-to-speech: 1.51 ...").
+std::string VersionOf(const std::string& tool, const std::string& flag) {
+  std::string out, error;
+  if (tool.empty() || !Run({tool, flag}, error, &out)) return "-";
+  out = out.substr(0, out.find('\n'));
+  return out.empty() ? "-" : out;
+}
+
+struct Tools {
+  std::string espeak;
+  std::string rubberband;
+};
+
+bool RenderClip(const Tools& tools, Clip& clip, const fs::path& stage, std::size_t index, std::string& error) {
   fs::path raw = stage / (".raw_" + std::to_string(index) + ".wav");
-  if (!Speak(espeak, clip, raw, error)) return false;
-  std::optional<Pcm> pcm = ReadWav(raw, error);
   std::error_code ec;
+  if (clip.engine == Engine::Espeak) {
+    if (!Speak(tools.espeak, clip, raw, error)) return false;
+  } else if (clip.call) {
+    // Piper has no pitch: the call is shifted, formants and all, so a lion sounds big and a mouse small.
+    const double semitones = (clip.pitch - 50) * kSemitonesPerPitchStep;
+    char shift[32];
+    std::snprintf(shift, sizeof shift, "%.2f", semitones);
+    if (!Run({tools.rubberband, "--quiet", "-p", shift, clip.spoken, raw.string()}, error, nullptr, true)) return false;
+  } else {
+    fs::copy_file(clip.spoken, raw, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = "cannot read " + clip.spoken + ": " + ec.message();
+      return false;
+    }
+  }
+  std::optional<Pcm> pcm = ReadWav(raw, error);
   fs::remove(raw, ec);
   if (!pcm) return false;
   if (!TrimSilence(*pcm)) {
-    error = "espeak-ng produced silence";
+    error = clip.engine == Engine::Espeak ? "espeak-ng produced silence" : "Piper produced silence";
     return false;
   }
   Level(*pcm);
@@ -349,28 +439,73 @@ bool RenderClip(const std::string& espeak, Clip& clip, const fs::path& stage, st
   clip.seconds = static_cast<double>(pcm->samples.size()) / pcm->sampleRate;
   fs::path out = stage / clip.relPath;
   fs::create_directories(out.parent_path(), ec);
-  // The encoder's ringing can lift a peak near the ceiling past full scale; such a clip is made a little
-  // quieter and encoded again. The ringing does not follow the gain exactly, so each step is a fixed one.
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    if (!WriteClip(out, *pcm, error)) return false;
+  // The encoder's ringing (and its noise on a hissed "s") can lift a peak past the ceiling, and that noise
+  // adds loudness of its own. The clip as heard back is what counts: one that is off target is levelled
+  // again aiming as far the other way; one over the ceiling is limited a little harder, and where that
+  // does not do it, encoded at a higher quality (less noise), and last made a little quieter as a whole.
+  double ceilingDb = kStageCeilingDb, aim = Clips::kTargetLufs;
+  float quality = kQuality;
+  int peakMisses = 0;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!WriteClip(out, *pcm, quality, error)) return false;
     std::optional<Clips::Decoded> heard = Clips::DecodeVorbis(out.string());
     if (!heard) {
       error = "cannot read back " + out.string();
       return false;
     }
-    const float peak = Clips::Measure(heard->samples, heard->sampleRate).peak;
-    if (peak <= kDecodedPeakCeiling) return true;
-    const double gain = std::min(0.92, static_cast<double>(kDecodedPeakCeiling / peak));  // at least -0.7 dB a step
-    for (std::int16_t& v : pcm->samples) v = static_cast<std::int16_t>(std::lround(v * gain));
+    const double peakDb = Clips::TruePeakDb(heard->samples);
+    const double offDb = Clips::IntegratedLoudness(heard->samples, heard->sampleRate) - Clips::kTargetLufs;
+    if (peakDb <= kDecodedCeilingDb && std::abs(offDb) <= kLoudnessToleranceDb) return true;
+    if (std::abs(offDb) > kLoudnessToleranceDb) {
+      aim -= offDb;
+      Level(*pcm, ceilingDb, aim);
+      continue;
+    }
+    const double over = peakDb - kDecodedCeilingDb;
+    if (peakMisses < 2) {
+      ceilingDb -= std::max(0.3, over);
+      Level(*pcm, ceilingDb, aim);
+    } else if (peakMisses < 5) {
+      quality += 0.15f;
+    } else {
+      const double gain = std::pow(10.0, -std::max(0.1, over) / 20);
+      for (std::int16_t& v : pcm->samples) v = static_cast<std::int16_t>(std::lround(v * gain));
+    }
+    ++peakMisses;
   }
-  error = "stays above full scale after encoding";
+  error = "stays off the loudness target or above the true-peak ceiling after encoding";
   return false;
 }
 
 // Moves the staged clips over the asset folder, drops files no table names any more (WAV clips of older
 // builds and the English-only calls in sfx/animal too), then writes the index.
+// Beside, then renamed: a game starting meanwhile reads the old file or the new one, never half of one.
+bool WriteWhole(const fs::path& path, const std::string& text) {
+  const fs::path partial = path.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file) {
+      std::cerr << "voice: cannot write " << partial << "\n";
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  if (ec) std::cerr << "voice: cannot write " << path << ": " << ec.message() << "\n";
+  return !ec;
+}
+
+std::string ManifestText(const std::map<std::string, LocaleVoice>& voices) {
+  std::string text = "# locale<TAB>engine<TAB>voice<TAB>model sha256<TAB>tool version; written at build time\n";
+  for (const auto& [locale, v] : voices)
+    text += locale + "\t" + (v.engine == Engine::Piper ? "piper" : "espeak-ng") + "\t" + v.voice + "\t" +
+            v.modelSha + "\t" + v.tool + "\n";
+  return text;
+}
+
 bool Publish(const fs::path& stage, const fs::path& out, const std::vector<Clip>& clips,
-             const std::set<std::string>& locales) {
+             const std::set<std::string>& locales, const std::map<std::string, LocaleVoice>& voices) {
   std::error_code ec;
   std::set<fs::path> wanted;
   for (const Clip& clip : clips) {
@@ -401,32 +536,121 @@ bool Publish(const fs::path& stage, const fs::path& out, const std::vector<Clip>
     std::string name = fs::path(clip.relPath).replace_extension().generic_string();
     index.push_back({std::move(name), clip.seconds, clip.relPath});
   }
-  // Beside, then renamed: a game starting meanwhile reads the old index or the new one, never half of one.
-  const std::string text = Clips::IndexText(std::move(index));
-  const fs::path partial = out / (std::string(kIndexFile) + ".partial");
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file) {
-      std::cerr << "voice: cannot write " << partial << "\n";
-      return false;
-    }
-  }
-  fs::rename(partial, out / kIndexFile, ec);
-  if (ec) std::cerr << "voice: cannot write " << (out / kIndexFile) << ": " << ec.message() << "\n";
-  return !ec;
+  return WriteWhole(out / kIndexFile, Clips::IndexText(std::move(index))) &&
+         WriteWhole(out / kManifestFile, ManifestText(voices));
 }
 
-int Run(int argc, char** argv) {
-  std::map<std::string, std::string> opt;
+struct PiperVoiceRow {
+  std::string voice;
+  std::string lengthScale;
+};
+
+// locale<TAB>voice<TAB>length scale rows.
+bool ReadPiperVoices(const fs::path& table, std::map<std::string, PiperVoiceRow>& voices) {
+  std::ifstream in(table, std::ios::binary);
+  if (!in) {
+    std::cerr << "voice: cannot read " << table << "\n";
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f = SplitTabs(line);
+    char* end = nullptr;
+    const double scale = f.size() == 3u ? std::strtod(f[2].c_str(), &end) : 0;
+    if (f.size() != 3u || f[0].empty() || f[1].empty() || *end != '\0' || scale < 0.5 || scale > 2) {
+      std::cerr << "voice: " << table.string() << ":" << number << ": expected locale<TAB>voice<TAB>length scale\n";
+      return false;
+    }
+    voices[f[0]] = {f[1], f[2]};
+  }
+  return true;
+}
+
+struct PiperRun {
+  std::string python, script, cache, models;
+  unsigned workers = 1;
+  bool required = false;  // --engine piper
+};
+
+// Hands the Piper locales' phrases to the Python side and takes back which locales it spoke. Every
+// locale it could not speak stays with espeak-ng, said in one line (or fails the run when Piper is
+// required). False only for a failure that must stop the build.
+bool SpeakWithPiper(const PiperRun& run, const std::map<std::string, PiperVoiceRow>& table, const fs::path& stage,
+                    std::vector<Clip>& clips, std::map<std::string, LocaleVoice>& voices) {
+  std::error_code ec;
+  const fs::path dir = stage / ".piper";
+  fs::create_directories(dir, ec);
+  std::string jobs;
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    Clip& clip = clips[i];
+    auto row = table.find(clip.locale);
+    if (row == table.end()) continue;
+    clip.spoken = (dir / (std::to_string(i) + ".wav")).string();
+    jobs += clip.locale + "\t" + row->second.voice + "\t" + row->second.lengthScale + "\t" + clip.text + "\t" +
+            clip.spoken + "\n";
+  }
+  if (jobs.empty()) return true;
+  const fs::path jobFile = dir / "jobs.tsv", results = dir / "results.tsv";
+  if (!WriteWhole(jobFile, jobs)) return false;
+  std::vector<std::string> args = {run.python, run.script, "--jobs", jobFile.string(), "--results", results.string(),
+                                   "--cache", run.cache, "--workers", std::to_string(run.workers)};
+  if (!run.models.empty()) args.insert(args.end(), {"--models", run.models});
+  std::string error;
+  const bool ran = Run(args, error);
+  std::map<std::string, std::vector<std::string>> spoke;  // locale -> its result row
+  std::ifstream in(results, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.size() == 6u) spoke[f[0]] = f;
+  }
+  bool ok = true;
+  for (const auto& [locale, row] : table) {
+    if (!voices.count(locale)) continue;  // no phrase table for it
+    auto result = spoke.find(locale);
+    if (result != spoke.end() && result->second[1] == "ok") {
+      voices[locale] = {Engine::Piper, row.voice, result->second[3], result->second[4]};
+      continue;
+    }
+    const std::string why = result != spoke.end() ? result->second[5] : ran ? "no answer" : error;
+    if (run.required) {
+      std::cerr << "voice: " << locale << ": Piper voice " << row.voice << " not at hand: " << why << "\n";
+      ok = false;
+    } else {
+      std::cout << "voice: " << locale << " speaks with espeak-ng: Piper voice " << row.voice << " not at hand: " << why
+                << "\n";
+    }
+  }
+  for (Clip& clip : clips) {
+    if (voices[clip.locale].engine == Engine::Piper && !clip.spoken.empty())
+      clip.engine = Engine::Piper;
+    else
+      clip.spoken.clear();
+  }
+  return ok;
+}
+
+int Main(int argc, char** argv) {  std::map<std::string, std::string> opt;
   for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
   for (const char* need : {"--espeak", "--tables", "--out", "--work"})
     if (!opt.count(need)) {
-      std::cerr << "usage: kinnoli_voice_gen --espeak PATH --tables DIR --out ASSET_DIR --work DIR"
-                   " [--jobs N]\n";
+      std::cerr << "usage: kinnoli_voice_gen --espeak PATH --tables DIR --out ASSET_DIR --work DIR [--jobs N]"
+                   " [--engine auto|piper|espeak --piper-voices TSV --python PATH --piper-script PATH --cache DIR"
+                   " --rubberband PATH [--models DIR]]\n";
       return 2;
     }
-  const std::string espeak = opt["--espeak"];
+  Tools tools{opt["--espeak"], opt["--rubberband"]};
+  const std::string engine = opt.count("--engine") ? opt["--engine"] : "espeak";
+  if (engine != "auto" && engine != "piper" && engine != "espeak") {
+    std::cerr << "voice: --engine must be auto, piper or espeak, not '" << engine << "'\n";
+    return 2;
+  }
+  if (engine != "espeak")
+    for (const char* need : {"--piper-voices", "--python", "--piper-script", "--cache", "--rubberband"})
+      if (!opt.count(need) || opt[need].empty()) {
+        std::cerr << "voice: --engine " << engine << " needs " << need << "\n";
+        return 2;
+      }
   const fs::path tables = opt["--tables"], out = opt["--out"];
   // One stage per run: two builds sharing a build tree may run the generator at the same time.
   const fs::path stage = fs::path(opt["--work"]) / ("voice_stage." + std::to_string(getpid()));
@@ -454,7 +678,7 @@ int Run(int argc, char** argv) {
       continue;
     }
     locales.insert(name);
-    ok = ReadLocaleTable(file, voice->voice, "voice/" + name, pitches, clips) && ok;
+    ok = ReadLocaleTable(file, name, voice->voice, pitches, clips) && ok;
   }
   if (!haveCalls || locales.empty()) {
     std::cerr << "voice: " << tables << " needs " << kCallTable << ".tsv and at least one <locale>.tsv\n";
@@ -464,15 +688,42 @@ int Run(int argc, char** argv) {
 
   fs::remove_all(stage, ec);
   fs::create_directories(stage, ec);
+
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   if (opt.count("--jobs")) jobs = static_cast<unsigned>(std::max(1, std::atoi(opt["--jobs"].c_str())));
+  std::map<std::string, LocaleVoice> voices;
+  // "eSpeak NG text-to-speech: 1.51  Data at: ..." -> "espeak-ng 1.51"
+  std::string espeakVersion = VersionOf(tools.espeak, "--version");
+  espeakVersion = espeakVersion.substr(0, espeakVersion.find("  "));
+  espeakVersion = "espeak-ng " + espeakVersion.substr(espeakVersion.rfind(' ') + 1);
+  for (const std::string& locale : locales) {
+    auto voice = std::find_if(std::begin(kVoices), std::end(kVoices), [&](const VoiceName& v) { return locale == v.locale; });
+    voices[locale] = {Engine::Espeak, std::string(voice->voice) + kPhraseVariant, "-", espeakVersion};
+  }
+  if (engine != "espeak") {
+    std::map<std::string, PiperVoiceRow> table;
+    if (!ReadPiperVoices(opt["--piper-voices"], table)) return 1;
+    PiperRun run{opt["--python"], opt["--piper-script"], opt["--cache"], opt["--models"], jobs, engine == "piper"};
+    if (!SpeakWithPiper(run, table, stage, clips, voices)) {
+      fs::remove_all(stage, ec);
+      return 1;
+    }
+    const std::string rubberband = VersionOf(tools.rubberband, "--version");
+    for (auto& [locale, v] : voices)
+      if (v.engine == Engine::Piper) v.tool += ", rubberband " + rubberband;
+  }
+  std::string piper, espeakNames;
+  for (const auto& [locale, v] : voices) (v.engine == Engine::Piper ? piper : espeakNames) += " " + locale;
+  if (!piper.empty()) std::cout << "voice: Piper speaks" << piper << "\n";
+  std::cout << "voice: espeak-ng speaks" << (espeakNames.empty() ? " none" : espeakNames) << "\n";
+
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex printing;
   auto worker = [&] {
     for (std::size_t i = next++; i < clips.size(); i = next++) {
       std::string error;
-      if (RenderClip(espeak, clips[i], stage, i, error)) continue;
+      if (RenderClip(tools, clips[i], stage, i, error)) continue;
       failed = true;
       std::lock_guard<std::mutex> lock(printing);
       std::cerr << "voice: " << clips[i].relPath << " (\"" << clips[i].text << "\"): " << error << "\n";
@@ -482,7 +733,7 @@ int Run(int argc, char** argv) {
   for (unsigned j = 0; j < std::min<std::size_t>(jobs, clips.size()); ++j) pool.emplace_back(worker);
   for (std::thread& t : pool) t.join();
 
-  ok = !failed && Publish(stage, out, clips, locales);
+  ok = !failed && Publish(stage, out, clips, locales, voices);
   fs::remove_all(stage, ec);
   if (!ok) return 1;
   std::cout << "voice: " << clips.size() << " clips in " << locales.size() << " locales\n";
@@ -492,4 +743,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace Kinnoli::Voice
 
-int main(int argc, char** argv) { return Kinnoli::Voice::Run(argc, argv); }
+int main(int argc, char** argv) { return Kinnoli::Voice::Main(argc, argv); }

@@ -91,6 +91,15 @@ struct Video {
   }
 };
 
+/// Started from the desktop's menu, a second copy would otherwise seem to do nothing: it says so in a small
+/// window, and waits for its OK (stderr has had the line already). SDL's invisible drivers, chosen on
+/// purpose (tests, CI), show nothing.
+void TellAlreadyRunning() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen")) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kinnoli", "Kinnoli is already running.", nullptr);
+}
+
 int NoDisplay() {
   std::cerr << "kinnoli: no display available (SDL: " << SDL_GetError() << "); try --headless\n";
   return 1;
@@ -139,7 +148,8 @@ Headless::Options GameScreen(const Headless::Options& options) {
   return game;
 }
 
-bool OpenVideo(const Headless::Options& options, Video& video) {
+/// SDL's video, when there is a display to show it on.
+bool InitVideo() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // SIGTERM and SIGINT are the session's (they save and quit even in kiosk mode), not a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -158,6 +168,10 @@ bool OpenVideo(const Headless::Options& options, Video& video) {
     SDL_SetError("no display found (only the invisible '%s' video driver works here)", driver);
     return false;
   }
+  return true;
+}
+
+bool OpenVideo(const Headless::Options& options, Video& video) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   video.window = SDL_CreateWindow("Kinnoli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
@@ -282,6 +296,14 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   // The font set-up takes some milliseconds to read; it is read while the window opens, which mostly
   // waits on the display.
   std::jthread fonts([] { FontFinder::ReadSystemSetUp(); });
+  if (!InitVideo()) return NoDisplay();
+  // Then the data folder: a copy started while another plays opens neither a window nor the sound device.
+  int status = 0;
+  std::unique_ptr<Headless::DataFolderClaim> claim = Headless::DataFolderClaim::Take(game, status);
+  if (!claim) {
+    if (status == 3) TellAlreadyRunning();
+    return status;
+  }
   Video video;
   if (!OpenVideo(options, video)) return NoDisplay();
 
@@ -291,8 +313,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   else
     audio->Open();
 
-  int status = 0;
-  std::unique_ptr<Headless::Session> session = Headless::Session::Start(game, registerScenes, status);
+  std::unique_ptr<Headless::Session> session =
+      Headless::Session::Start(game, registerScenes, status, std::move(claim));
   if (!session) return status;
   Engine& engine = session->engine();
   if (audio->isOpen()) engine.SetAudioBackend(audio.get());

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/engine.h"
@@ -20,6 +23,7 @@ bool IsMusic(const AudioClip& clip) { return std::string_view(clip.name).starts_
 
 MixerAudio::~MixerAudio() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   FreeMusic();
@@ -37,8 +41,57 @@ bool MixerAudio::Open() {
   }
   Mix_AllocateChannels(kChannels);
   channels_.assign(kChannels, Channel{});
+  int rate = 44100, channels = 2;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format == AUDIO_S16SYS) {
+    limiter_ = Limiter(channels, rate);
+    limiterChannels_ = std::max(1, channels);
+    Mix_MasterVolume(MixVolume(kHeadroom));
+    Mix_SetPostMix(&MixerAudio::PostMix, this);
+  } else {
+    Log::Warning("sound device without 16-bit samples: mixed without the limiter");
+  }
   open_ = true;
   return true;
+}
+
+void MixerAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
+  auto* audio = static_cast<MixerAudio*>(self);
+  audio->limiter_.Process(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(std::int16_t) /
+                                                                     static_cast<std::size_t>(audio->limiterChannels_));
+}
+
+MixerAudio::Limiter::Limiter(int channels, int rate)
+    : channels_(std::max(1, channels)),
+      ceiling_(std::floor(std::pow(10.0, kCeilingDb / 20) * 32767)),  // whole: rounding cannot pass it
+      release_(1 - std::exp(-1.0 / (0.05 * std::max(1, rate)))),
+      delay_(static_cast<std::size_t>(kLookAhead * std::max(1, channels)), 0.0f),
+      need_(kLookAhead, 1.0) {}
+
+void MixerAudio::Limiter::Process(std::int16_t* samples, std::size_t frames) {
+  const auto width = static_cast<std::size_t>(channels_);
+  for (std::size_t f = 0; f < frames; ++f) {
+    std::int16_t* frame = samples + f * width;
+    float* slot = delay_.data() + head_ * width;
+    // Out goes the frame that came in kLookAhead frames ago; in comes this one, made up.
+    const double leaving = need_[head_];
+    float out[8];
+    double peak = 0;
+    for (std::size_t c = 0; c < width && c < 8; ++c) {
+      out[c] = slot[c];
+      slot[c] = static_cast<float>(frame[c]) * kMakeup;
+      peak = std::max(peak, static_cast<double>(std::abs(slot[c])));
+    }
+    need_[head_] = peak > ceiling_ ? ceiling_ / peak : 1.0;
+    head_ = (head_ + 1) % need_.size();
+    // The gain falls at once to what any frame still in the delay needs (so it is down before that frame
+    // comes out) and rises back slowly.
+    const double lowest = std::min(leaving, *std::min_element(need_.begin(), need_.end()));
+    gain_ = lowest < gain_ ? lowest : gain_ + (lowest - gain_) * release_;
+    for (std::size_t c = 0; c < width && c < 8; ++c)
+      frame[c] = static_cast<std::int16_t>(std::lround(std::clamp(out[c] * gain_, -32768.0, 32767.0)));
+  }
 }
 
 int MixerAudio::MixVolume(float volume) {
@@ -107,7 +160,29 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
     startedNow_.clear();
   }
   if (!startedNow_.insert(chunk).second) return;  // already started this frame: one copy is enough
+  if (SoundLevels::GroupOf(clip.name) != SoundLevels::Group::Voices) {
+    Start(source, clip, chunk, oneShot, volume);
+    return;
+  }
+  engine_ = &source.engine();
+  const double now = engine_->realtime();
+  // A source that speaks again restarts at once, as any Play does.
+  if (!oneShot && speakingSource_ == &source && voices_.Speaking(now)) voices_.EndSpeaking(now);
+  const long long id = ++nextVoice_;
+  if (voices_.Offer(id, clip.length, now)) {
+    Start(source, clip, chunk, oneShot, volume);
+    return;
+  }
+  waiting_.push_back({id, Ref<AudioSource>(&source), clip, oneShot, volume});
+  for (long long dropped : voices_.TakeDropped()) {
+    auto gone = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == dropped; });
+    if (gone == waiting_.end()) continue;
+    Log::Info("voices waiting too long; " + gone->clip.name + " skipped");
+    waiting_.erase(gone);
+  }
+}
 
+void MixerAudio::Start(AudioSource& source, const AudioClip& clip, Mix_Chunk* chunk, bool oneShot, float volume) {
   int ch = -1;
   if (!oneShot) {
     for (int i = 0; i < kChannels && ch < 0; ++i) {
@@ -131,6 +206,10 @@ void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool oneShot, 
   Mix_Volume(ch, c.applied);
   if (Mix_PlayChannel(ch, chunk, !oneShot && source.loop ? -1 : 0) < 0)
     Log::Warning("cannot play " + clip.name + " (" + Mix_GetError() + ")");
+  if (c.group == SoundLevels::Group::Voices) {
+    speakingChannel_ = ch;
+    speakingSource_ = &source;
+  }
 }
 
 void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float volume) {
@@ -138,8 +217,14 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
     Mix_HaltMusic();
     FreeMusic();
     music_.path = clip.path;
-    music_.stream = Mix_LoadMUS(clip.path.c_str());
+    // Read whole here: the mixer's thread decodes from memory and never waits on a file (in the browser
+    // a file read off the main thread waits for the main thread, which may be waiting for the mixer).
+    if (std::ifstream in{clip.path, std::ios::binary})
+      music_.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    SDL_RWops* rw = music_.bytes.empty() ? nullptr : SDL_RWFromConstMem(music_.bytes.data(), static_cast<int>(music_.bytes.size()));
+    music_.stream = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_.stream) {
+      if (!rw) SDL_SetError("cannot read the file");
       Log::Warning("cannot load music " + clip.path + " (" + Mix_GetError() + "); it stays silent");
       return;
     }
@@ -147,7 +232,7 @@ void MixerAudio::PlayMusic(AudioSource& source, const AudioClip& clip, float vol
   music_.source = Ref<AudioSource>(&source);
   music_.raw = &source;
   music_.scale = Scale(source, volume);
-  music_.applied = MixVolume(volume * SoundLevels::Gain(SoundLevels::Group::Music));
+  music_.applied = MusicVolume(volume * SoundLevels::Gain(SoundLevels::Group::Music), duck_);
   Mix_VolumeMusic(music_.applied);
   // Mix_PlayMusic counts plays through the track, not repeats: 1 is once.
   if (Mix_PlayMusic(music_.stream, source.loop ? -1 : 1) != 0)
@@ -161,6 +246,15 @@ void MixerAudio::FreeMusic() {
 
 void MixerAudio::Stop(AudioSource& source) {
   if (!open_) return;
+  if (speakingSource_ == &source) voices_.EndSpeaking(source.engine().realtime());
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (it->source.Get() == &source) {
+      voices_.Drop(it->id);
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (int ch = 0; ch < kChannels; ++ch) {
     Channel& c = channels_[static_cast<size_t>(ch)];
     if (c.raw != &source || c.source.Get() != &source) continue;
@@ -183,18 +277,53 @@ void MixerAudio::SetVolume(AudioSource& source, float volume) {
     Mix_Volume(ch, c.applied);
   }
   if (music_.source.Get() == &source) {
-    music_.applied = MixVolume(volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music));
+    music_.applied = MusicVolume(volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music), duck_);
     Mix_VolumeMusic(music_.applied);
   }
 }
 
+void MixerAudio::PollVoices() {
+  if (!engine_) return;  // no voice has played yet
+  const double now = engine_->realtime();
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (!it->source) {  // went away while waiting
+      voices_.Drop(it->id);
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (std::optional<long long> next = voices_.Next(now)) {
+    auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == *next; });
+    if (it == waiting_.end()) {
+      voices_.EndSpeaking(now);
+      continue;
+    }
+    Waiting line = std::move(*it);
+    waiting_.erase(it);
+    Mix_Chunk* chunk = Chunk(line.clip.path);
+    if (!chunk || !line.source) {
+      voices_.EndSpeaking(now);
+      continue;
+    }
+    Start(*line.source.Get(), line.clip, chunk, line.oneShot, line.volume);
+  }
+  // Music glides down under the voices and back up after them.
+  const double dt = lastPoll_ < 0 ? 0 : std::clamp(now - lastPoll_, 0.0, 0.1);
+  lastPoll_ = now;
+  const float target = voices_.Busy(now) ? kDuck : 1.0f, step = static_cast<float>(dt) / kDuckSeconds * (1 - kDuck);
+  duck_ = duck_ > target ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
+}
+
 void MixerAudio::Poll() {
   if (!open_) return;
+  PollVoices();
   for (int ch = 0; ch < kChannels; ++ch) {
     Channel& c = channels_[static_cast<size_t>(ch)];
     if (!c.raw) continue;
     AudioSource* source = c.source.Get();
     if (!source) {  // destroyed: its sounds end with it
+      if (ch == speakingChannel_ && c.raw == speakingSource_ && engine_) voices_.EndSpeaking(engine_->realtime());
       Mix_HaltChannel(ch);
       c = Channel{};
       continue;
@@ -205,7 +334,7 @@ void MixerAudio::Poll() {
   }
   if (music_.raw) {
     if (AudioSource* source = music_.source.Get()) {
-      const int want = MixVolume(source->volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music));
+      const int want = MusicVolume(source->volume * music_.scale * SoundLevels::Gain(SoundLevels::Group::Music), duck_);
       if (want != music_.applied) Mix_VolumeMusic(music_.applied = want);
     } else {
       Mix_HaltMusic();

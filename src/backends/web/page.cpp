@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -17,10 +18,12 @@
 #include "backends/sdl/audio.h"
 #include "backends/sdl/input.h"
 #include "backends/sdl/renderer.h"
+#include "backends/web/sound_out.h"
 #include "backends/web/storage.h"
 #include "platform/media/asset_groups.h"
 #include "platform/media/assets.h"
 #include "platform/services/device.h"
+#include "platform/services/settings.h"
 #include "platform/media/hint.h"
 #include "platform/core/json.h"
 #include "platform/services/locale.h"
@@ -49,9 +52,19 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 
 EM_JS(double, PageAgeMs, (), { return performance.now(); });
 
+// The privacy page beside the game's own page, which the service worker keeps for offline visits.
+EM_JS(char*, PrivacyPageAddress, (), {
+  return stringToNewUTF8(new URL("privacy.html", location.href).href);
+});
+
 // 0 while the language's voice pack is on its way, 1 once it is unpacked, 2 when it could not be had.
 EM_JS(int, VoicePackState, (const char* code), {
   return Module.kinnoliVoicePack ? Module.kinnoliVoicePack(UTF8ToString(code)) : 1;
+});
+
+// The page's loading picture stays until the game has drawn its first frame.
+EM_JS(void, ShowFirstFrame, (), {
+  if (typeof Module.kinnoliFirstFrame === "function") Module.kinnoliFirstFrame();
 });
 
 EM_JS(void, ShowEnded, (), {
@@ -129,6 +142,7 @@ void Frame(void* arg) {
   page.last = now;
   engine.Step(dt);
   page.audio->Poll();
+  PumpSound();
   if (page.sceneLoaded) {
     page.sceneLoaded = false;
     page.scene->PrepareNewScene(engine);
@@ -144,6 +158,7 @@ void Frame(void* arg) {
   if (page.firstFrame) {
     page.firstFrame = false;
     emscripten_log(EM_LOG_CONSOLE, "kinnoli: first frame after %d ms", static_cast<int>(PageAgeMs()));
+    ShowFirstFrame();
   }
   page.storage.Follow();
   // Not every language's voices are loaded as a group: the chosen one's pack is fetched whatever asked.
@@ -181,6 +196,7 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
     return 1;
   }
   page->audio = std::make_unique<Sdl::MixerAudio>();
+  PrepareSoundOut();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game goes on silent");
   else
@@ -192,6 +208,10 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
   Engine& engine = page->session->engine();
   if (page->audio->isOpen()) engine.SetAudioBackend(page->audio.get());
   App::SetOpenUrlEnabled(true);
+  if (char* privacy = PrivacyPageAddress()) {
+    AppSettings::Current().privacyPolicyUrl = privacy;
+    free(privacy);
+  }
   // The parental gate's page opener: argv is {opener, url}.
   App::SetUrlSpawner([](const std::vector<std::string>& argv) {
     if (argv.size() < 2) return EINVAL;

@@ -3,20 +3,25 @@
 // and the game's output lines on the browser console.
 
 // Voice packs, one per language (voice-packs.json lists the files in each): fetched when the game asks
-// for a language (kinnoliVoicePack, from the page's asset loads) and unpacked under /assets/voice/.
+// for a language (kinnoliVoicePack, from the page's asset loads) and unpacked under /assets/voice/. Only
+// the stored language's pack comes before the game starts; another comes when it is chosen.
 Module.kinnoliPacks = {};  // code -> "loading" | "ready" | "failed"
 let kinnoliPackIndex = null;
 function kinnoliLoadPack(code) {
   if (Module.kinnoliPacks[code]) return Promise.resolve();
   Module.kinnoliPacks[code] = "loading";
-  kinnoliPackIndex = kinnoliPackIndex || fetch("voice-packs.json").then(function (r) {
+  // The page's loader counts the bytes for its bar and knows the files' hashed names.
+  const get = Module.kinnoliFetch || function (name) { return fetch(name); };
+  kinnoliPackIndex = kinnoliPackIndex || get("voice-packs.json").then(function (r) {
     if (!r.ok) throw new Error("voice-packs.json: HTTP " + r.status);
     return r.json();
   });
   return kinnoliPackIndex.then(function (index) {
     const pack = index[code];
     if (!pack) throw new Error("no pack for " + code);
-    return fetch(pack.pack).then(function (r) {
+    const name = "voice-" + code + ".pack";
+    const counted = Module.kinnoliFetch ? Module.kinnoliFetch(name) : fetch(pack.pack);
+    return counted.then(function (r) {
       if (!r.ok) throw new Error(pack.pack + ": HTTP " + r.status);
       return r.arrayBuffer();
     }).then(function (bytes) {
@@ -78,4 +83,23 @@ Module.printErr = function (text) {
   if (text.startsWith("[error]")) console.error(text);
   else if (text.startsWith("[warning]")) console.warn(text);
   else console.log(text);
+};
+
+// Once there is something to keep (the first sticker in the album), the browser is asked once to keep
+// the stored data even when it runs short of space; storage.cpp calls this after each copy to IndexedDB.
+Module.kinnoliStored = function () {
+  if (Module.kinnoliPersistAsked || !navigator.storage || !navigator.storage.persist) return;
+  let prefs = "";
+  try {
+    prefs = FS.readFile("/data/prefs.txt", { encoding: "utf8" });
+  } catch (e) {
+    return;
+  }
+  if (!/^s\tUnlockedStickers\t[^\t\n]+$/m.test(prefs)) return;
+  Module.kinnoliPersistAsked = true;
+  navigator.storage.persisted().then(function (already) {
+    return already || navigator.storage.persist();
+  }).then(function (kept) {
+    console.log("kinnoli: storage kept for good: " + kept);
+  });
 };

@@ -12,15 +12,26 @@ namespace {
 constexpr long long kLookEveryFrames = 15;
 
 // Returns 0 when a copy is already on its way (the caller tries again later). The page's sync reports
-// itself on the console, which the browser test waits for.
+// itself on the console, which the browser test waits for. A copy that meets a file the game is saving
+// at that moment (its temporary file renamed away under it) is tried again a little later.
 EM_JS(int, StartSync, (), {
   if (Module.kinnoliSyncing) return 0;
   Module.kinnoliSyncing = true;
-  FS.syncfs(false, function(err) {
-    Module.kinnoliSyncing = false;
-    if (err) console.warn("kinnoli: storage not saved: " + err);
-    else console.log("kinnoli: storage synced");
-  });
+  const copy = function (triesLeft) {
+    FS.syncfs(false, function(err) {
+      if (err && triesLeft > 0) {
+        setTimeout(function () { copy(triesLeft - 1); }, 250);
+        return;
+      }
+      Module.kinnoliSyncing = false;
+      if (err) console.warn("kinnoli: storage not saved: " + err);
+      else {
+        console.log("kinnoli: storage synced");
+        if (Module.kinnoliStored) Module.kinnoliStored();
+      }
+    });
+  };
+  copy(3);
   return 1;
 });
 

@@ -34,11 +34,4 @@ bool Button::OverlapPoint(Vec2 w) const {
   return w.x >= c.x - hx && w.x <= c.x + hx && w.y >= c.y - hy && w.y <= c.y + hy;
 }
 
-float GroupAlpha::Of(const SceneObject& object) {
-  float a = 1;
-  for (const SceneObject* o = &object; o; o = o->parent())
-    if (auto* g = o->Get<GroupAlpha>(); g && g->enabled) a *= g->alpha;
-  return a;
-}
-
 }  // namespace Kinnoli

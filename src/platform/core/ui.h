@@ -58,8 +58,6 @@ class InputField : public Text {};
 class GroupAlpha : public Component {
  public:
   float alpha = 1;
-  /// The product of the alphas of the groups on `object` and its ancestors (1 without any).
-  static float Of(const SceneObject& object);
 };
 
 class Slider : public Component {

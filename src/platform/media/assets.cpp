@@ -29,10 +29,11 @@ AssetFolder& Folder() { return RunContext::Current().Get<AssetFolder>(); }
 #define KINNOLI_CONFIGURED_ASSETS ""
 #endif
 #ifndef KINNOLI_RELATIVE_ASSETS
-#define KINNOLI_RELATIVE_ASSETS "../share/kinnoli/assets"
+#define KINNOLI_RELATIVE_ASSETS "../share/kinnoli-data"
 #endif
 
 std::string Assets::ConfiguredRoot() { return KINNOLI_CONFIGURED_ASSETS; }
+std::string Assets::InstalledRelativeRoot() { return KINNOLI_RELATIVE_ASSETS; }
 
 Assets::Search Assets::FindRoot(const std::string& executableFolder, const std::string& configuredFolder) {
   Search search;
@@ -60,6 +61,14 @@ Assets::Search Assets::FindRoot(const std::string& executableFolder, const std::
 
 const std::string& Assets::Root() { return Folder().root; }
 void Assets::SetRoot(std::string root) { Folder().root = std::move(root); }
+
+std::string Assets::LocalPage(const std::string& name) {
+  const std::string& root = Folder().root;
+  if (root.empty()) return "";
+  std::error_code ec;
+  const fs::path page = fs::path(root) / name;
+  return fs::is_regular_file(page, ec) ? page.string() : "";
+}
 
 int Assets::RegisterClips(const std::string& root) {
   std::error_code ec;

@@ -17,10 +17,15 @@ class Assets {
   /// binary (a build tree); else the install's data folder relative to it (an install moved as a whole);
   /// else `configuredFolder`, the data folder the build was configured for.
   static Search FindRoot(const std::string& executableFolder, const std::string& configuredFolder = ConfiguredRoot());
-  /// PREFIX/share/kinnoli/assets as configured at build time.
+  /// PREFIX/DATADIR/kinnoli-data as configured at build time.
   static std::string ConfiguredRoot();
+  /// The installed data folder as seen from the binary's folder ("../share/kinnoli-data"). It is never
+  /// the players' data folder, whatever the prefix, so removing theirs leaves the sounds in place.
+  static std::string InstalledRelativeRoot();
   static const std::string& Root();
   static void SetRoot(std::string root);
+  /// The absolute path of `name` in the asset folder when it is a file there, else "".
+  static std::string LocalPage(const std::string& name);
   /// Registers the clips listed in the clip indexes the build wrote into `root` (every "*.index" file
   /// there: lines of name<TAB>seconds<TAB>file under `root`; '#' starts a comment), so start-up opens no
   /// sound file. Returns how many. A malformed line is skipped with a warning naming it; a root with no

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -57,15 +58,47 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// A web address we are willing to hand to the opener: http(s), something after the scheme, and no control
-// characters (a line break could end the address early in whatever the opener hands it to). Spaces and
-// shell characters are harmless: the address travels as one argument and no shell sees it.
-bool IsWebAddress(std::string_view url) {
-  size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
-  if (scheme == 0 || url.size() == scheme) return false;
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The path of a file:/// address, its %XX escapes undone; "" when an escape is broken or hides a NUL.
+std::string FilePathOf(std::string_view url) {
+  std::string path;
+  for (size_t i = 7; i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    const int high = i + 2 < url.size() ? HexValue(url[i + 1]) : -1;
+    const int low = high < 0 ? -1 : HexValue(url[i + 2]);
+    if (low < 0 || (high == 0 && low == 0)) return "";
+    path += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return path;
+}
+
+// A local page: a file:/// address of an HTML file that is there (the privacy page installed with the game),
+// never any other file of the computer.
+bool IsLocalPage(std::string_view url) {
+  const std::string path = FilePathOf(url);
+  std::error_code ec;
+  return path.size() > 1 && path.ends_with(".html") && std::filesystem::is_regular_file(path, ec);
+}
+
+// An address we are willing to hand to the opener: http(s) with something after the scheme, or a local page;
+// and no control characters (a line break could end the address early in whatever the opener hands it to).
+// Spaces and shell characters are harmless: the address travels as one argument and no shell sees it.
+bool IsPageAddress(std::string_view url) {
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
+  if (StartsWithNoCase(url, "file:///")) return IsLocalPage(url);
+  size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+  return scheme != 0 && url.size() > scheme;
 }
 
 // posix_spawnp from an argument vector (no shell), stdin from /dev/null, our other descriptors closed,
@@ -165,8 +198,8 @@ const std::string& App::dataDirectory() { return Device().dataDir; }
 void App::SetDataDirectory(std::string dir) { Device().dataDir = std::move(dir); }
 
 bool App::OpenURL(const std::string& url) {
-  if (!IsWebAddress(url)) {
-    Log::Warning("OpenURL: refused \"" + url + "\" (only http:// and https:// pages open).");
+  if (!IsPageAddress(url)) {
+    Log::Warning("OpenURL: refused \"" + url + "\" (only http:// and https:// pages and local pages open).");
     return false;
   }
   Trace::Url(url);
@@ -175,6 +208,22 @@ bool App::OpenURL(const std::string& url) {
   int rc = Device().spawner ? Device().spawner(argv) : SpawnDetached(argv);
   if (rc != 0) Log::Warning("OpenURL: could not start xdg-open for " + url + ": " + std::strerror(rc));
   return true;
+}
+std::string App::FileUrl(const std::string& absolutePath) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : absolutePath) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
 }
 void App::SetOpenUrlEnabled(bool on) { Device().openUrl = on; }
 bool App::openUrlEnabled() { return Device().openUrl; }

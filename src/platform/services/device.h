@@ -44,11 +44,14 @@ class App {
   static const std::string& dataDirectory();
   static void SetDataDirectory(std::string dir);
 
-  /// Opens an http:// or https:// page with the desktop's opener (xdg-open, started without a shell and not
-  /// waited for). Any other address, or one with control characters, is refused with a warning and
-  /// not traced. Accepted addresses are traced as "url"; while opening is disabled nothing is started.
+  /// Opens an http:// or https:// page, or a local page (a file:/// address of an .html file that is
+  /// there), with the desktop's opener (xdg-open, started without a shell and not waited for). Any other
+  /// address, or one with control characters, is refused with a warning and not traced. Accepted
+  /// addresses are traced as "url"; while opening is disabled nothing is started.
   /// Returns whether the address was accepted.
   static bool OpenURL(const std::string& url);
+  /// The file:/// address of a file, every byte but letters, digits and "/-_.~" %-escaped.
+  static std::string FileUrl(const std::string& absolutePath);
   /// Window runs turn page opening on; it is off by default, so headless runs and tests only trace.
   static void SetOpenUrlEnabled(bool on);
   static bool openUrlEnabled();
