@@ -40,8 +40,6 @@ int PlayTime::usedSeconds() const {
 
 PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
 
-std::string PlayTime::Today() { return LocalDate::Now().Format("yyyy-MM-dd"); }
-
 void PlayTime::ReadStored() {
   day_ = Prefs::GetString(PlayTimeDayKey, "");
   used_ = std::max(0, Prefs::GetInt(PlayTimeUsedKey, 0));
@@ -50,6 +48,7 @@ void PlayTime::ReadStored() {
   upSince_ = -1;
   bedtimeAsked_ = false;
   recordPending_ = 0;
+  dayWatch_ = {};  // another child's store may hold another day
   RollDay();
 }
 
@@ -69,7 +68,10 @@ bool PlayTime::timeUp() const {
 }
 
 bool PlayTime::RollDay() {
-  const std::string today = Today();
+  // Formatting the day every frame was a twelfth of a headless game's work; it changes only at midnight.
+  if (!dayWatch_.Due()) return false;
+  today_ = dayWatch_.Read();
+  const std::string today = today_.Format("yyyy-MM-dd");
   if (today == day_) return false;
   const bool first = day_.empty();
   day_ = today;
@@ -110,7 +112,7 @@ void PlayTime::OnFrame() {
   }
   used_ += Clock::frameDelta();
   // The week page's records: whole seconds per game, on the local day they were played.
-  const LocalDate today = LocalDate::Now();
+  const LocalDate& today = today_;
   const std::string game = scene.buildIndex == kMenuScene ? PlayRecord::kMenu : PlayRecord::Game();
   if (!(today == recordDay_) || game != recordGame_) {
     FlushRecord();

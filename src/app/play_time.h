@@ -59,9 +59,10 @@ class PlayTime : public Component {
   void StoreUsed();
   /// Hands the whole seconds counted since the last time to the child's daily records.
   void FlushRecord();
-  static std::string Today();
 
   std::string day_;
+  LocalDayWatch dayWatch_;
+  LocalDate today_;  // the day dayWatch_ last read
   double used_ = 0;
   int granted_ = 0;
   int storedUsed_ = -1;
