@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Preference files: whatever bytes are on disk, loading never crashes; a file that loads saves back to
-// one that loads to the same values, and a file that does not load is set aside, never overwritten.
+// Preference files: whatever bytes are on disk, loading never crashes; a whole file is left as it is, a
+// damaged one is set aside with every byte, and what was kept saves to a file that reads back whole.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -31,26 +32,46 @@ void Write(const fs::path& file, const std::uint8_t* data, std::size_t size) {
 }
 }  // namespace
 
+namespace {
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Asides(const fs::path& dir, std::string* bytes) {
+  int n = 0;
+  for (auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("prefs.txt.corrupt-", 0) == 0) {
+      ++n;
+      if (bytes) *bytes = Read(entry.path());
+    }
+  return n;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path dir = Folder();
   for (auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   const fs::path file = dir / "prefs.txt";
   Write(file, data, size);
+  const std::string input(reinterpret_cast<const char*>(data), size);
 
   PreferenceStore first(file);
   first.Load();
   if (!fs::exists(file)) {
-    // Set aside as corrupt: the bytes must still be there under another name.
-    bool kept = false;
-    for (auto& entry : fs::directory_iterator(dir)) kept |= entry.path().filename().string().rfind("prefs.txt.corrupt-", 0) == 0;
-    if (!kept) std::abort();
-    return 0;
+    // Damaged: set aside with every byte, whatever was kept of it.
+    std::string aside;
+    if (Asides(dir, &aside) != 1 || aside != input) std::abort();
+  } else if (Asides(dir, nullptr) != 0 || Read(file) != input) {
+    std::abort();  // read whole: left exactly as it was
   }
-  // It loaded: a change forces a save, and the saved file reads back with the same values.
+  // Whatever was kept saves to a file that reads back whole, with no line dropped.
   first.SetString("fuzz-probe", "x");
   if (!first.Save()) std::abort();
+  const int asides = Asides(dir, nullptr);
   PreferenceStore second(file);
   second.Load();
-  if (!fs::exists(file) || second.GetString("fuzz-probe") != "x") std::abort();
+  if (!fs::exists(file) || Asides(dir, nullptr) != asides || second.GetString("fuzz-probe") != "x") std::abort();
+  if (second.Dirty()) std::abort();
   return 0;
 }

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for SECONDS.
-# Usage: scripts/fuzz.sh SECONDS [TARGET...]     targets: script prefs stickers cli conf (default: all)
+# Usage: scripts/fuzz.sh SECONDS [TARGET...]     targets: script prefs stickers cli conf clip_index event_file
+#                                               (default: all)
 # Every input kept under fuzz/regressions/TARGET/ is replayed first; a crash, a sanitizer report or a broken
 # property fails the run, and the input that caused it is left in build-fuzz/artifacts/TARGET/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-usage() { echo "usage: scripts/fuzz.sh SECONDS [script|prefs|stickers|cli|conf]..." >&2; exit 2; }
+usage() { echo "usage: scripts/fuzz.sh SECONDS [script|prefs|stickers|cli|conf|clip_index|event_file]..." >&2; exit 2; }
 (($# >= 1)) || usage
 seconds=$1
 shift
 [[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds > 0)) || { echo "fuzz: SECONDS must be a whole number > 0, not '$seconds'" >&2; exit 2; }
-all=(script prefs stickers cli conf)
+all=(script prefs stickers cli conf clip_index event_file)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 for t in "${targets[@]}"; do

@@ -38,6 +38,14 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/kinnoli-storm.XXXXXX")"
 played=0 taps=0 dtaps=0 drags=0 presses=0 backs=0 enters=0 leaves=0 runs=0 pages=0 passes=0 failed=0
 declare -A seen=()
 
+# A build with UBSan must also check floats converted to ints they do not fit (GCC's "undefined" leaves
+# that out; CMakeLists.txt names it): a storm without it would pass over such a fault.
+undefined="$(nm -D --undefined-only "$bin" 2>/dev/null || true)"
+if [[ "$undefined" == *__ubsan_handle_* && "$undefined" != *__ubsan_handle_float_cast_overflow* ]]; then
+  echo "storm: $bin checks undefined behaviour but not float-to-int overflow (-fsanitize=float-cast-overflow)" >&2
+  exit 2
+fi
+
 # The built menu entries, as the menu itself lists them.
 entries="$("$bin" --list-entries | tr '\n' ' ')"
 # A sanitizer build stops at its first report, so the run fails with it.

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kinnoli executable: parses the command line, finds the assets and runs the game headless or in a window.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,6 +26,19 @@
 #include "platform/core/log.h"
 #include "scenes/catalogue.h"
 
+namespace {
+// Help or a listing nobody can read (standard output on a full disk) is a failed run, not a success.
+int Flushed(const char* what) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout) return 0;
+  const int err = errno;
+  std::cerr << "kinnoli: cannot write " << what << " to standard output"
+            << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
+  return 1;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace Kinnoli;
   // The run's context: every service's state for this run lives in it, and goes with it.
@@ -41,13 +57,16 @@ int main(int argc, char** argv) {
   const Headless::Options& options = *parsed.options;
   if (options.help) {
     std::cout << Headless::UsageText();
-    return 0;
+    return Flushed("the help");
   }
   if (options.version) {
     std::cout << Headless::VersionText();
-    return 0;
+    return Flushed("the version");
   }
-  if (options.listEntries) return Headless::ListEntries(Scenes::RegisterAll);
+  if (options.listEntries) {
+    const int status = Headless::ListEntries(Scenes::RegisterAll);
+    return std::max(status, Flushed("the entries"));
+  }
   // Before anything that takes time: a logout during start-up still ends the run the orderly way.
   Headless::CatchStopSignals();
   // Registered before the scenes, so the files' real lengths win over the content's defaults.

@@ -192,6 +192,44 @@ TEST_F(GateTest, NewYearsEveCountsInTheLocalYear) {
   EXPECT_TRUE(Urls().empty());
 }
 
+// The play-time count asks every frame whether the day can have changed, and reads it only then.
+TEST(LocalDayWatchTest, IsDueOnlyOnceTheClockLeavesTheDayReadOrTheDayIsSet) {
+  LocalDate::Override(std::nullopt);
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 11;
+  noon.tm_mday = 31;  // New Year's Eve: the next day is in the next month and year
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const std::time_t at = std::mktime(&noon);
+  std::tm midnight = noon;
+  midnight.tm_hour = 0;
+  midnight.tm_isdst = -1;
+  const std::time_t dayStart = std::mktime(&midnight);
+  midnight.tm_mday += 1;
+  midnight.tm_isdst = -1;
+  const std::time_t nextDay = std::mktime(&midnight);
+
+  LocalDayWatch watch;
+  EXPECT_TRUE(watch.Due(at)) << "never read";
+  EXPECT_EQ(watch.Read(at), (LocalDate{2026, 12, 31}));
+  const struct {
+    std::time_t now;
+    bool due;
+  } cases[] = {{at, false}, {at + 3600, false}, {dayStart, false}, {nextDay - 1, false},
+               {nextDay, true}, {nextDay + 7200, true}, {dayStart - 1, true}};
+  for (const auto& c : cases) EXPECT_EQ(watch.Due(c.now), c.due) << c.now - at << " s after noon";
+  EXPECT_EQ(watch.Read(nextDay), (LocalDate{2027, 1, 1}));
+  EXPECT_FALSE(watch.Due(nextDay + 60));
+
+  LocalDate::Override(LocalDate{2027, 3, 4});  // a day set by hand (--date, a script) is read at once
+  EXPECT_TRUE(watch.Due(nextDay + 60));
+  EXPECT_EQ(watch.Read(nextDay + 60), (LocalDate{2027, 3, 4}));
+  EXPECT_FALSE(watch.Due(nextDay + 2 * 86400)) << "a day set by hand lasts until it is set again";
+  LocalDate::Override(std::nullopt);
+  EXPECT_TRUE(watch.Due(nextDay + 60));
+}
+
 TEST_F(GateTest, KeysFillTheFieldsCountedAtTheLastFrame) {
   UiSelection::Select(nullptr);
   gate->ButtonNumberPressed();

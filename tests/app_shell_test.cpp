@@ -2,6 +2,10 @@
 // Start-up, menu, delayed actions, analytics readiness, close button and scene transition.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/analytics_init.h"
@@ -15,6 +19,9 @@
 #include "platform/services/device.h"
 #include "platform/core/scene.h"
 #include "platform/core/ui.h"
+#include "platform/services/locale.h"
+#include "scenes/builders.h"
+#include "scenes/content.h"
 #include "test_world.h"
 
 using namespace Kinnoli;
@@ -133,6 +140,12 @@ TEST(AnalyticsInitTest, FailedCheckKeepsQueuingAndSurvivesSceneLoads) {
   AnalyticsInit::LogEvent("b");
   EXPECT_EQ(w.CountLogs("[Tallyo] Tallyo belum siap, antrikan event: b"), 1);
   EXPECT_EQ(AnalyticsInit::PendingCount(), 2u);
+  // The check never comes back: an afternoon's events must not pile up in memory.
+  for (size_t i = 0; i < 3 * AnalyticsInit::kMaxPending; ++i) AnalyticsInit::LogEvent("e" + std::to_string(i));
+  EXPECT_EQ(AnalyticsInit::PendingCount(), AnalyticsInit::kMaxPending);
+  int told = 0;
+  for (auto& e : w.Events("log")) told += e.Text("text").find("events are waiting for the service") != std::string::npos;
+  EXPECT_EQ(told, 1);
 }
 
 TEST(AnalyticsInitTest, FailedSendsAreLoggedAndDropped) {
@@ -245,6 +258,54 @@ TEST(SplashTest, ShowsOneSyllableAtATimeAndEndsOnTheSmile) {
   EXPECT_TRUE(s.splash->RightEyeWink->active());
   EXPECT_FALSE(s.splash->RightEye->active());
 }
+
+// The brand's name, said by the voice of the language the run speaks: the stored choice, or on a first
+// start the device's language; English where that language's clips are not on this machine (a web
+// page's other languages come later, in their packs).
+struct JingleCase {
+  const char* name;
+  int stored;  ///< "LocaleIDKey", -1 for none
+  std::vector<std::string> device;
+  bool germanOnDisk;
+  const char* said;  ///< the locale of the three clips heard
+};
+
+void PrintTo(const JingleCase& c, std::ostream* os) { *os << c.name; }
+
+class SplashJingleTest : public ::testing::TestWithParam<JingleCase> {};
+
+TEST_P(SplashJingleTest, IsSaidInTheRunsLanguage) {
+  const JingleCase& c = GetParam();
+  World w;
+  Scenes::RegisterContent();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kinnoli-jingle-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (int i = 0; i < 3; ++i) {
+    const std::string file = (dir / ("jingle_" + std::to_string(i) + ".ogg")).string();
+    if (c.germanOnDisk) std::ofstream(file) << "ogg";
+    AudioClips::RegisterFile("voice/de/jingle_" + std::to_string(i), 0.3f, file);
+  }
+  if (c.stored >= 0) Prefs::SetInt("LocaleIDKey", c.stored);
+  Localization::SetSystemLanguages(c.device);
+  w.AddScene(0, "Splash", Scenes::BuildSplash);
+  w.AddScene(1, "Menu", [] {});
+  w.engine.Boot(0);
+  w.Run(3);
+  std::filesystem::remove_all(dir);
+  std::vector<std::string> heard;
+  for (const auto& e : w.Events("sound")) heard.push_back(e.Text("clip"));
+  const std::string voice = std::string("voice/") + c.said + "/jingle_";
+  EXPECT_EQ(heard, (std::vector<std::string>{voice + "0", voice + "1", voice + "2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SplashJingleTest,
+    ::testing::Values(JingleCase{"StoredGerman", 8, {}, true, "de"},
+                      JingleCase{"FirstStartOnAGermanDevice", -1, {"de_DE"}, true, "de"},
+                      JingleCase{"StoredEnglishOnAGermanDevice", 0, {"de_DE"}, true, "en"},
+                      JingleCase{"GermanClipsNotHereYet", 8, {}, false, "en"},
+                      JingleCase{"StoredNonsense", 99, {}, true, "en"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------- main menu
 

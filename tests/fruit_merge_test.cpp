@@ -147,6 +147,43 @@ TEST_F(FruitGame, TheHeldFruitAndAFallingFruitNeverStartTheCountdown) {
   EXPECT_FALSE(controller().gameOver());
 }
 
+// A fruit let go beside a wall rubs the wall's unseen part above the glass on its way down: that is no
+// landing, so nothing may look like the end coming while it falls into an empty bowl.
+TEST_F(FruitGame, ADropAnywhereAcrossAnEmptyBowlNeverStartsTheCountdown) {
+  auto* top = SceneObject::FindFirst<GameOverColliderTop>();
+  auto* effect = SceneObject::FindFirst<UI::GameOverGraceTimeEffect>();
+  for (float x = -2.7f; x <= 2.71f; x += 0.15f) {
+    for (Fruit* f : InPlay()) Destroy(&f->owner());
+    world.Run(2.1);  // the next fruit hangs (a dropped one gives way after 2 s)
+    ASSERT_NE(dropper().fruit(), nullptr);
+    const std::string fruit = dropper().fruit()->owner().name;
+    world.Press({x, -2, 0});
+    world.Frames(2);
+    world.Release({x, -2, 0});
+    for (int frame = 0; frame < 150; ++frame) {  // through the fall and the first bounces
+      world.Frames(1);
+      ASSERT_EQ(top->timer(), 0) << fruit << " dropped at x " << x << ", frame " << frame;
+      ASSERT_FALSE(effect->_timeText->enabled) << fruit << " dropped at x " << x << ", frame " << frame;
+    }
+  }
+  EXPECT_FALSE(controller().gameOver());
+}
+
+// Landing on a pile that stands over the rim is a landing: that fruit does count.
+TEST_F(FruitGame, AFruitDroppedOntoAPileOverTheRimStartsTheCountdown) {
+  auto* top = SceneObject::FindFirst<GameOverColliderTop>();
+  Fruit* pile = Put(6, {0, 1.6f, 0});
+  pile->owner().Get<RigidBody>()->SetType(BodyType::Kinematic);  // it stands where it is
+  world.Run(2.1);
+  ASSERT_NE(dropper().fruit(), nullptr);
+  world.Press({0, -2, 0});
+  world.Frames(2);
+  world.Release({0, -2, 0});
+  world.Run(0.8);
+  EXPECT_NE(dropper().fruit(), nullptr);  // the landing brought the next fruit
+  EXPECT_GT(top->timer(), 0);
+}
+
 TEST_F(FruitGame, AFruitRestingInTheTopZoneEndsTheGameJustAfterTheGraceTime) {
   Weightless();
   auto* top = SceneObject::FindFirst<GameOverColliderTop>();

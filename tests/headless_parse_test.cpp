@@ -156,7 +156,8 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
       {{"--until="}, "--until"},
       {{"--until", "--headless"}, "--until"},
       {{"--seed", "-1"}, "--seed"},
-      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is out of range"},
+      {{"--seed", "1234567890123456789012345"}, "--seed: 1234567890123456789012345 is out of range"},
       {{"--seed", "0x10"}, "--seed"},
       {{"--seed", "1.0"}, "--seed"},
       {{"--seed"}, "--seed"},
@@ -202,6 +203,8 @@ TEST(CommandLine, RejectsInvalidArgumentsNamingTheFlag) {
       {{"--at", "1"}, "--at"},
       {{"--screenshot", "a.png"}, "--screenshot"},
       {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
+      {{"--headless", "--screenshot", "a.png", "--at", "1"}, "--screenshot needs the window"},
+      {{"--screenshot", "a.png", "--at", "1", "--headless"}, "not --headless"},
       // What was typed is quoted with its control characters escaped: still one line, no terminal escapes.
       {{"--bogus\nsecond line"}, "--bogus\\nsecond line"},
       {{"--until", "1\x1b[31m"}, "1\\x1b[31m"},

@@ -117,13 +117,21 @@ TEST_F(ControlsTest, HiddenEntriesLeaveTheMenuAndTheRestCloseUp) {
   EXPECT_EQ(Prefs::GetString(MainMenu::HiddenEntriesKey),
             std::string(all[0].entry) + "," + all[2].entry + "," + all[1].entry);
 
+  // The open menu closes up as soon as the corner closes, and the next start shows the same.
+  auto expectClosedUp = [&](const char* when) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Find(all[static_cast<size_t>(i)].entry), nullptr) << all[i].entry << when;
+    ASSERT_NE(Find(all[3].entry), nullptr) << when;
+    EXPECT_EQ(Find(all[3].entry)->transform.position().y, firstSlot.y) << "the gaps were not closed up" << when;
+    EXPECT_EQ(Find(all[3].entry)->transform.position().x, firstSlot.x) << when;
+    EXPECT_EQ(Headless::BuiltEntries().size(), all.size() - 3) << when;
+  };
+  Click("GamesClose");
+  Click("CornerClose");
+  expectClosedUp(", when the corner closed");
   SceneLoader::Load(PlayTime::kMenuScene);
   w.Frames(2);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Find(all[static_cast<size_t>(i)].entry), nullptr) << all[i].entry;
-  ASSERT_NE(Find(all[3].entry), nullptr);
-  EXPECT_EQ(Find(all[3].entry)->transform.position().y, firstSlot.y) << "the gaps were not closed up";
+  expectClosedUp(", at the next start");
   EXPECT_LT(Find(all[3].entry)->transform.position().x, fourthSlot.x);
-  EXPECT_EQ(Headless::BuiltEntries().size(), all.size() - 3);
 
   // However many are hidden, the menu keeps one game.
   OpenCorner();

@@ -349,6 +349,27 @@ TEST_F(PlayTimeTest, AGameAcrossMidnightIsRecordedOnBothDays) {
   EXPECT_LE(PlayRecord::Seconds(records, kDay, PlayRecord::kMenu), 2) << "the game's time went to the menu";
 }
 
+TEST_F(PlayTimeTest, AHugeCountInAnEditedFileNeitherWrapsNorOpensAFreshDay) {
+  std::filesystem::create_directories(dir_);
+  // Just below the largest int, with no limit set: counting on used to wrap round to a negative count,
+  // which the next start read as nothing played today.
+  std::ofstream(file()) << "kinnoli-prefs 1\ni\tFirstTime\t0\ns\tPlayTimeDay\t" << kDay.Format("yyyy-MM-dd")
+                        << "\ni\tPlayTimeUsed\t2147483600\n";
+  {
+    FileRun first(file());
+    first.Boot();
+    first.w.Run(60);
+    EXPECT_EQ(SceneName(), "MainMenu");
+    EXPECT_GE(PlayTime::Find()->usedSeconds(), 24 * 60 * 60);
+    PlayTime::SetLimitMinutes(30);  // a grown-up sets a limit
+  }
+  FileRun second(file());
+  EXPECT_GE(Prefs::GetInt(PlayTime::PlayTimeUsedKey), 24 * 60 * 60);
+  second.Boot();
+  second.w.Run(1);
+  EXPECT_EQ(SceneName(), PlayTime::GoodNightScene) << "today's play time started afresh";
+}
+
 std::vector<BoatSystem*> OpenPieces() {
   std::vector<BoatSystem*> out;
   for (BoatSystem* p : SceneObject::FindAll<BoatSystem>())

@@ -134,7 +134,7 @@ TEST_F(AnalyticsTest, ForcedStatusPassesThroughWithItsName) {
 }
 
 // A read-only or broken data folder costs the stored copy only: every event is still sent and traced.
-TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckButEveryEventIsTraced) {
+TEST_F(AnalyticsTest, UnusableEventFilePassesTheCheckAndEveryEventIsTraced) {
   std::ofstream(dir_ / "plain") << "not a folder";
   fs::create_directories(dir_ / "folder");
   const std::vector<std::pair<std::string, fs::path>> cases = {
@@ -151,8 +151,10 @@ TEST_F(AnalyticsTest, UnusableEventFileFailsTheCheckButEveryEventIsTraced) {
     service.CheckAndFixDependenciesAsync([&](DependencyStatus s) { got = s; });
     service.AdvanceTo(options.checkSeconds);
     ASSERT_TRUE(got.has_value());
-    EXPECT_NE(*got, DependencyStatus::Available);
-    EXPECT_FALSE(service.FetchDefaultInstance());
+    // Where the events are kept is no dependency of sending them: a read-only data folder must not
+    // keep the game from ever becoming ready.
+    EXPECT_EQ(*got, DependencyStatus::Available);
+    EXPECT_TRUE(service.FetchDefaultInstance());
     service.LogLevelEnd();
     service.LogEvent("PlayDuckBoat");
     EXPECT_EQ(service.SentEvents(), (std::vector<std::string>{"level_end", "PlayDuckBoat"}));

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -245,28 +246,34 @@ TEST(PreferenceStoreTest, OtherTypeGivesTheDefault) {
   EXPECT_EQ(store.GetInt("missing", 8), 8);
 }
 
-TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithItsBytesAndStoreStartsEmpty) {
+TEST_F(PrefsFileTest, DamagedFileKeepsEveryWholeValidLineAndIsSetAsideWithItsBytes) {
   struct Row {
     const char* name;
     std::string bytes;
+    std::vector<Entry> kept;           // besides these, only "bad" is looked for (and must be absent)
+    std::vector<std::string> dropped;  // each named in the warning
   };
+  const std::vector<Entry> good = {{"good", 1}};
   const std::vector<Row> rows = {
-      {"empty file", ""},
-      {"other header", "kinnoli-prefs 2\ni\tgood\t1\n"},
-      {"no header", "i\tgood\t1\n"},
-      {"last line cut off", "kinnoli-prefs 1\ni\tgood\t1\ni\tstars\t12"},
-      {"unknown type", "kinnoli-prefs 1\ni\tgood\t1\nb\tflag\t1\n"},
-      {"bad int", "kinnoli-prefs 1\ni\tgood\t1\ni\tstars\t1.5\n"},
-      {"int out of range", "kinnoli-prefs 1\ni\tgood\t1\ni\tstars\t99999999999\n"},
-      {"bad float", "kinnoli-prefs 1\ni\tgood\t1\nf\tvolume\t0.5x\n"},
-      {"stray escape", "kinnoli-prefs 1\ni\tgood\t1\ns\tname\tM\\ia\n"},
-      {"escape at end", "kinnoli-prefs 1\ni\tgood\t1\ns\tname\tMia\\\n"},
-      {"missing field", "kinnoli-prefs 1\ni\tgood\t1\ns\tname\n"},
-      {"extra field", "kinnoli-prefs 1\ni\tgood\t1\ns\tname\tMia\tOle\n"},
-      {"blank line", "kinnoli-prefs 1\ni\tgood\t1\n\n"},
-      {"duplicate key", "kinnoli-prefs 1\ni\tgood\t1\ni\tgood\t2\n"},
-      {"CRLF line ends", "kinnoli-prefs 1\r\ni\tgood\t1\r\n"},
-      {"binary junk", std::string("\0\xff\xfe garbage\n\x01", 14)},
+      {"empty file", "", {}, {"empty file"}},
+      {"other header", "kinnoli-prefs 2\ni\tgood\t1\n", good, {"line 1 (bad header)"}},
+      {"no header", "i\tbad\t1\ni\tgood\t1\n", good, {"line 1 (bad header)"}},
+      {"last line cut off", "kinnoli-prefs 1\ni\tgood\t1\ni\tbad\t12", good, {"line 3 (no line end)"}},
+      {"unknown type", "kinnoli-prefs 1\nb\tbad\t1\ni\tgood\t1\n", good, {"line 2 (unknown type)"}},
+      {"bad int", "kinnoli-prefs 1\ni\tgood\t1\ni\tbad\t1.5\n", good, {"line 3 (bad int)"}},
+      {"int out of range", "kinnoli-prefs 1\ni\tgood\t1\ni\tbad\t99999999999\n", good, {"line 3 (int out of range)"}},
+      {"bad float", "kinnoli-prefs 1\ni\tgood\t1\nf\tbad\t0.5x\n", good, {"line 3 (bad float)"}},
+      {"stray escape", "kinnoli-prefs 1\ni\tgood\t1\ns\tbad\tM\\ia\n", good, {"line 3 (unknown escape"}},
+      {"escape at end", "kinnoli-prefs 1\ni\tgood\t1\ns\tbad\tMia\\\n", good, {"line 3 (backslash at end"}},
+      {"raw CR inside a line", "kinnoli-prefs 1\ns\tbad\tM\ria\ni\tgood\t1\n", good, {"line 2 (raw carriage"}},
+      {"missing field", "kinnoli-prefs 1\ni\tgood\t1\ns\tbad\n", good, {"line 3 (missing fields)"}},
+      {"extra field", "kinnoli-prefs 1\ni\tgood\t1\ns\tbad\tMia\tOle\n", good, {"line 3 (too many fields)"}},
+      {"blank line", "kinnoli-prefs 1\n\ni\tgood\t1\n", good, {"line 2 (missing fields)"}},
+      {"duplicate key: the first is kept", "kinnoli-prefs 1\ni\tgood\t1\ni\tgood\t2\n", good, {"line 3 (a second"}},
+      {"two bad lines", "kinnoli-prefs 1\nzz\ni\tgood\t1\ni\tbad\tx\ns\tname\tMia\n",
+       {{"good", 1}, {"name", std::string("Mia")}},
+       {"line 2 (missing fields)", "line 4 (bad int)"}},
+      {"binary junk", std::string("\0\xff\xfe garbage\n\x01", 14), {}, {"line 1 (bad header)", "line 2"}},
   };
   const std::regex asideName(R"(prefs\.txt\.corrupt-\d{8}-\d{6})");
   for (const auto& row : rows) {
@@ -279,8 +286,21 @@ TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithItsBytesAndStoreStartsEmpty) {
 
     PreferenceStore store(file);
     store.Load();
-    EXPECT_FALSE(store.HasKey("good"));  // no half-loading
-    EXPECT_FALSE(store.Dirty());
+    auto expectKept = [&](const PreferenceStore& s) {
+      for (const auto& e : row.kept) {
+        SCOPED_TRACE(e.key);
+        ASSERT_TRUE(s.HasKey(e.key));
+        if (auto* i = std::get_if<int>(&e.value)) {
+          EXPECT_EQ(s.GetInt(e.key, 99), *i);
+        } else {
+          EXPECT_EQ(s.GetString(e.key), std::get<std::string>(e.value));
+        }
+      }
+      EXPECT_FALSE(s.HasKey("bad"));
+    };
+    expectKept(store);
+    // What was kept is written again once the damaged file has gone aside.
+    EXPECT_EQ(store.Dirty(), !row.kept.empty());
     EXPECT_FALSE(fs::exists(file));
     const auto aside = AsideFiles(file);
     ASSERT_EQ(aside.size(), 1u);
@@ -290,28 +310,189 @@ TEST_F(PrefsFileTest, CorruptFileIsSetAsideWithItsBytesAndStoreStartsEmpty) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+    for (const auto& line : row.dropped) EXPECT_NE(warnings[0].find(line), std::string::npos) << warnings[0];
 
     store.SetInt("fresh", 1);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(ReadBytes(aside[0]), row.bytes);
+    Trace::Clear();
     PreferenceStore again(file);
     again.Load();
     EXPECT_EQ(again.GetInt("fresh"), 1);
+    expectKept(again);
+    EXPECT_TRUE(LogTexts("warning").empty());
   }
 }
 
+TEST_F(PrefsFileTest, AFileCutShortOrCopiedWithCrlfLineEndsKeepsTheFamilysSettings) {
+  PreferenceStore writer(file_);
+  writer.Load();
+  writer.SetString("UnlockedStickers", "3,14,15,9,26,5,35,8,97,32,38,46");
+  writer.SetInt("KioskMode", 1);
+  writer.SetInt("PlayTimeLimit", 30);
+  writer.SetString("HiddenEntries", "PlayPuzzle,PlayCooking,PlayNumber");
+  writer.SetInt("se-mute", 1);  // sorts last, so the cut takes it
+  ASSERT_TRUE(writer.Save());
+  const std::string whole = ReadBytes(file_);
+  auto expectSettings = [](const PreferenceStore& s) {
+    EXPECT_EQ(s.GetString("UnlockedStickers"), "3,14,15,9,26,5,35,8,97,32,38,46");
+    EXPECT_EQ(s.GetInt("KioskMode"), 1);
+    EXPECT_EQ(s.GetInt("PlayTimeLimit"), 30);
+    EXPECT_EQ(s.GetString("HiddenEntries"), "PlayPuzzle,PlayCooking,PlayNumber");
+  };
+
+  {
+    SCOPED_TRACE("CRLF");
+    std::string crlf;
+    for (char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteBytes(file_, crlf);
+    PreferenceStore store(file_);
+    store.Load();
+    expectSettings(store);
+    EXPECT_EQ(store.GetInt("se-mute"), 1);
+    EXPECT_TRUE(LogTexts("warning").empty());
+    EXPECT_TRUE(AsideFiles(file_).empty()) << "a whole file is no damage";
+  }
+  {
+    SCOPED_TRACE("5 bytes short");
+    WriteBytes(file_, whole.substr(0, whole.size() - 5));
+    PreferenceStore store(file_);
+    store.Load();
+    expectSettings(store);
+    EXPECT_FALSE(store.HasKey("se-mute"));
+    const auto warnings = LogTexts("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("line 6 (no line end)"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("kept the 4 settings"), std::string::npos) << warnings[0];
+    ASSERT_EQ(AsideFiles(file_).size(), 1u);
+    ASSERT_TRUE(store.Save());
+    PreferenceStore next(file_);
+    next.Load();
+    expectSettings(next);
+  }
+}
+
+TEST_F(PrefsFileTest, EveryNumberIsCheckedAgainstTheRangeOfItsKey) {
+  struct Row {
+    const char* line;
+    std::optional<int> read;  // nullopt: dropped, so the reader gets its default
+  };
+  const std::vector<Row> rows = {
+      {"i\tPlayTimeUsed\t2147483600", 90000},  // a count towards a limit is held at its end
+      {"i\tPlayTimeUsed\t99999999999999999999999", 90000},
+      {"i\tPlayTimeUsed\t-5", 0},
+      {"i\tPlayTimeGranted\t-2147483648", 0},
+      {"i\tPlayTimeLimit\t100000", 1440},
+      {"i\tLocaleIDKey\t13", std::nullopt},  // a switch or an index goes back to its default
+      {"i\tSecondLocaleIDKey\t-2", std::nullopt},
+      {"i\tKioskMode\t2", std::nullopt},
+      {"i\tEffectsVolume\t-1", std::nullopt},
+      {"i\tscore-4\t-7", std::nullopt},
+      {"i\tNumRemainShakes\t40", std::nullopt},
+      {"f\tAspectRatio\tnan", std::nullopt},
+      {"f\tAspectRatio\tinf", std::nullopt},
+      {"f\tAspectRatio\t0", std::nullopt},
+  };
+  for (size_t n = 0; n < rows.size(); ++n) {
+    const Row& row = rows[n];
+    SCOPED_TRACE(row.line);
+    const fs::path folder = dir_ / std::to_string(n);
+    const fs::path file = folder / "prefs.txt";
+    fs::create_directory(folder);
+    const std::string line = row.line;
+    const std::string key = line.substr(2, line.find('\t', 2) - 2);
+    const std::string bytes = "kinnoli-prefs 1\n" + line + "\ni\tzz-kept\t7\n";
+    WriteBytes(file, bytes);
+    Trace::Clear();
+    PreferenceStore store(file);
+    store.Load();
+    EXPECT_EQ(store.GetInt("zz-kept"), 7);
+    if (row.read) {
+      EXPECT_EQ(store.GetInt(key, -99), *row.read);
+    } else {
+      EXPECT_FALSE(store.HasKey(key));
+    }
+    const auto warnings = LogTexts("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string note = "line 2 (\"" + key + "\" " + line.substr(line.rfind('\t') + 1) + " is outside";
+    EXPECT_NE(warnings[0].find(note), std::string::npos) << warnings[0];
+    const auto aside = AsideFiles(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bytes);
+  }
+
+  // The ends of each range are in it, and keys the game does not know keep any int or float.
+  WriteBytes(file_, "kinnoli-prefs 1\ni\tPlayTimeUsed\t90000\ni\tLocaleIDKey\t12\ni\tSecondLocaleIDKey\t-1\n"
+                    "i\tscore-11\t2147483647\nf\tAspectRatio\t1.7777778\ni\tstars\t-2147483648\nf\tspeed\tinf\n");
+  Trace::Clear();
+  PreferenceStore store(file_);
+  store.Load();
+  EXPECT_TRUE(LogTexts("warning").empty());
+  EXPECT_TRUE(AsideFiles(file_).empty());
+  EXPECT_EQ(store.GetInt("PlayTimeUsed"), 90000);
+  EXPECT_EQ(store.GetInt("SecondLocaleIDKey"), -1);
+  EXPECT_EQ(store.GetInt("score-11"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetInt("stars"), std::numeric_limits<int>::min());
+  EXPECT_TRUE(std::isinf(store.GetFloat("speed")));
+}
+
 TEST_F(PrefsFileTest, UnreadableFileIsSetAside) {
-  fs::create_directory(file_);  // a folder where the file should be
-  WriteBytes(file_ / "inside", "keep me");
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads it anyway";
+  WriteGoodFile(file_);
+  fs::permissions(file_, fs::perms::none);
   PreferenceStore store(file_);
   store.Load();
   const auto aside = AsideFiles(file_);
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(aside[0] / "inside"), "keep me");
-  EXPECT_EQ(LogTexts("warning").size(), 1u);
+  const auto warnings = LogTexts("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("unreadable"), std::string::npos) << warnings[0];
   store.SetInt("fresh", 1);
   EXPECT_TRUE(store.Save());
   EXPECT_TRUE(fs::is_regular_file(file_));
+}
+
+TEST_F(PrefsFileTest, SomethingOtherThanAFileInItsPlaceIsNeitherReadNorMoved) {
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Row> rows = {
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"folder",
+       [](const fs::path& f) {
+         fs::create_directory(f);
+         WriteBytes(f / "inside", "keep me");
+       }},
+      {"link to a FIFO",
+       [](const fs::path& f) {
+         ASSERT_EQ(::mkfifo((f.string() + "-fifo").c_str(), 0644), 0);
+         fs::create_symlink(f.string() + "-fifo", f);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path folder = dir_ / row.name;
+    const fs::path file = folder / "prefs.txt";
+    fs::create_directory(folder);
+    row.make(file);
+    const auto kind = fs::symlink_status(file).type();
+    Trace::Clear();
+
+    PreferenceStore store(file);
+    store.Load();
+    const auto warnings = LogTexts("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not a file"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(AsideFiles(file).empty());
+    store.SetInt("fresh", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(fs::symlink_status(file).type(), kind) << "it was replaced";
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_TRUE(LogTexts("error").empty()) << "told once, at load";
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "folder" / "prefs.txt" / "inside"), "keep me");
 }
 
 TEST_F(PrefsFileTest, SetAsideNeverReplacesAnEarlierOne) {
@@ -484,7 +665,7 @@ TEST_F(PrefsFileTest, OutOfDescriptorsAtLoadLeavesTheFileAlone) {
   EXPECT_EQ(store.GetInt("stars"), 12);
 }
 
-TEST_F(PrefsFileTest, PlayerPrefsUsesTheChosenStore) {
+TEST_F(PrefsFileTest, StaticAccessUsesTheChosenStore) {
   PreferenceStore memory;
   memory.SetInt("a", 1);
   EXPECT_TRUE(memory.Save());

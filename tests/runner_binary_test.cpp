@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -483,6 +484,59 @@ TEST_F(BinaryTest, ASecondCopyOnTheSameDataFolderIsTurnedAwayAndTheFirstStopsOnS
   EXPECT_NE(prefs.str().find("\tPlayTimeDay\t"), std::string::npos) << prefs.str();
   // Gone, it holds nothing: the next copy starts.
   EXPECT_EQ(Kinnoli("--headless --seed 1 --until 1").status, 0);
+}
+
+TEST_F(BinaryTest, WhatCannotBePrintedIsAFailedRunThatSaysSo) {
+  for (const std::string flag : {"--help", "--version", "--list-entries"}) {
+    SCOPED_TRACE(flag);
+    const fs::path err = dir / "stderr";
+    const int raw =
+        std::system((Quote(KINNOLI_BIN_PATH) + " " + flag + " >/dev/full 2>" + Quote(err) + " </dev/null").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_NE(text.str().find("kinnoli: cannot write the "), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("No space left on device"), std::string::npos) << text.str();
+  }
+}
+
+// The event file is only where sent events are kept: without it the game still becomes ready, so the
+// menu opens on time, the language is reported and the fruit game's tools are traced.
+TEST_F(BinaryTest, AnEventFileTheFolderCannotTakeHoldsNoEventBack) {
+  const fs::path data = dir / "data", trace = dir / "trace.jsonl";
+  fs::create_directories(data / "analytics.jsonl");  // in the file's way, for root too
+  Outcome o = Kinnoli("--headless --seed 1 --autoplay PlayWatermelon --until 40 --trace " + Quote(trace));
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> events;
+  double menuAt = -1;
+  for (const Line& l : ReadTrace(trace)) {
+    if (l.kind == "event") events.push_back(l.Text("name"));
+    if (l.kind == "scene" && l.Text("name") == "MainMenu" && menuAt < 0) menuAt = l.t;
+    if (l.kind == "log") {
+      EXPECT_NE(l.Text("level"), "error") << l.Text("text");
+      EXPECT_EQ(l.Text("text").find("belum siap"), std::string::npos) << l.Text("text");
+    }
+  }
+  EXPECT_GT(std::count(events.begin(), events.end(), "active_locale"), 0);
+  EXPECT_GT(std::count(events.begin(), events.end(), "Click Bowl Shaker"), 0);
+  EXPECT_LT(menuAt, 5) << "the start-up screen waited for the service";
+  EXPECT_NE(o.err.find("events are traced but not stored"), std::string::npos) << o.err;
+}
+
+TEST_F(BinaryTest, AFolderTheGameMayNotWriteToIsToldInPlainWords) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anyway";
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  Outcome o = Kinnoli("--headless --seed 1 --until 6");
+  fs::permissions(data, fs::perms::owner_all);
+  EXPECT_EQ(o.status, 0) << o.err;
+  // The lock's reason is the folder's, not that of the retry that found no lock file there.
+  EXPECT_NE(o.err.find("cannot lock the data folder " + data.string() + " (Permission denied)"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("Progress cannot be saved in " + data.string() + " (Permission denied): the games play on"),
+            std::string::npos)
+      << o.err;
 }
 
 TEST_F(BinaryTest, NoKioskKeepsTheStoredKioskSwitchOffForOneRun) {

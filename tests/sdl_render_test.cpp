@@ -95,6 +95,15 @@ class SdlRenderTest : public ::testing::Test {
     return r;
   }
 
+  // The same square made as a picture: upright, a flat box is filled without one; a quarter turn of a
+  // square is the square again, drawn from a texture of its own.
+  Sprite* Tile(const std::string& name, Vec3 at, float side, Color color, int order = 0,
+               SceneObject* parent = nullptr) {
+    Sprite* r = Square(name, at, side, color, order, parent);
+    r->owner().transform.localRotation = 90;
+    return r;
+  }
+
   Rgb Pixel(int x, int y) {
     Uint32 v = 0;
     SDL_Rect one{x, y, 1, 1};
@@ -365,6 +374,84 @@ TEST_F(SdlRenderTest, LogicalSizeScalesEverythingAndTheStillLayerAlike) {
   EXPECT_GT(Scene().layeredCount(), 0);
 }
 
+// A window of another size shows the 1280×720 game letterboxed: scaled by 0.625 at 800×600 and by 1.5625
+// at 2000×1200. A picture's opaque middle is copied apart from the blended bands round it; no line of
+// the background may show between them, wherever the picture lands.
+class SeamTest : public SdlRenderTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SeamTest, NoLineOfTheBackgroundShowsInsideAPicture) {
+  const auto [windowW, windowH] = GetParam();
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, windowW, windowH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(window, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(window);
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_EQ(SDL_RenderSetLogicalSize(sdl, 1280, 720), 0) << SDL_GetError();
+  engine_.SetScreenSize(1280, 720);
+  camera_->backgroundColor = {1, 0, 1, 1};  // magenta: in none of the pictures
+  const char* pictures[] = {"shape:close", "shape:button", "shape:boat", "shape:card"};
+  int n = 0;
+  for (float y = -3.9f; y < 4; y += 2.6f)
+    for (float x = -7.6f; x < 7.8f; x += 2.35f) {
+      SceneObject& o = engine_.CreateObject("Picture " + std::to_string(n));
+      o.transform.localPosition = {x + 0.013f * static_cast<float>(n), y + 0.029f * static_cast<float>(n), 0};
+      auto* sprite = o.Add<Sprite>();
+      sprite->SetSprite(MakeSprite(pictures[n % 4], {1.1f + 0.037f * static_cast<float>(n % 7), 1.3f}));
+      ++n;
+    }
+  {
+    SceneRenderer scene(sdl);
+    for (int frame = 0; frame < 4; ++frame) {  // the exact pictures are made once asked for a few frames
+      scene.Invalidate();
+      scene.Draw(engine_);
+    }
+    std::vector<Uint32> px(static_cast<size_t>(windowW) * static_cast<size_t>(windowH));
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), windowW * 4), 0);
+    auto background = [&](int x, int y) {
+      return (px[static_cast<size_t>(y) * static_cast<size_t>(windowW) + static_cast<size_t>(x)] & 0xFFFFFFu) ==
+             0xFF00FFu;
+    };
+    // A seam: a background pixel with picture on both sides of it, across or along.
+    int seams = 0;
+    for (int y = 1; y + 1 < windowH; ++y)
+      for (int x = 1; x + 1 < windowW; ++x)
+        if (background(x, y) && ((!background(x - 1, y) && !background(x + 1, y)) ||
+                                 (!background(x, y - 1) && !background(x, y + 1))))
+          ++seams;
+    EXPECT_EQ(seams, 0) << windowW << "x" << windowH;
+
+    // While a new scene waits for its pictures the window shows the last frame again, kept as one
+    // picture once the last scene's weigh more than it: here with a card as big as the view behind.
+    SceneObject& card = engine_.CreateObject("Card");
+    card.Add<Sprite>()->SetSprite(MakeSprite("shape:card", {16, 9}));
+    card.Get<Sprite>()->sortingOrder = -1;
+    for (int frame = 0; frame < 4; ++frame) {
+      scene.Invalidate();
+      scene.Draw(engine_);
+    }
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), windowW * 4), 0);
+    std::vector<SceneObject*> all;
+    engine_.Visit([&](SceneObject& o) { if (o.name != "Main Camera") all.push_back(&o); }, true);
+    for (SceneObject* o : all) engine_.RequestDestroy(o, 0);
+    engine_.Step(1.0 / 60);
+    scene.PrepareNewScene(engine_);
+    EXPECT_EQ(scene.pictures().textureCount(), 0) << "the last scene's pictures were kept through the wait";
+    scene.Repeat();
+    std::vector<Uint32> again(px.size());
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, again.data(), windowW * 4), 0);
+    int moved = 0;
+    for (size_t i = 0; i < px.size(); ++i) moved += (px[i] & 0xFFFFFFu) != (again[i] & 0xFFFFFFu);
+    EXPECT_EQ(moved, 0) << "the held frame differs from the frame it holds";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SeamTest,
+                         ::testing::Values(std::pair{800, 600}, std::pair{2000, 1200}, std::pair{1280, 720}),
+                         [](const auto& param) {
+                           return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
+
 // ------------------------------------------------------------------ motions
 
 TEST_F(SdlRenderTest, HopLiftsTheObjectAndItsChildrenWhileTheTransformStays) {
@@ -513,6 +600,28 @@ TEST_F(SdlRenderTest, EmojiComeOutInColour) {
   EXPECT_FALSE(Warned("emoji"));
 }
 
+// The colour font's glyphs are PNGs: a scene drawn ahead has them decoded on the worker, so the frame at
+// a scene switch decodes none. A picture the font turns out not to have is still drawn, with one warning.
+TEST_F(SdlRenderTest, AScenesEmojiAreDecodedOnTheWorkerAndAMissingOneStandsInWithAWarning) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  const char* pictures[] = {"🐸", "🦆", "🐄", "🍎", "一"};  // the last is no emoji
+  float x = -6;
+  for (const char* picture : pictures) {
+    SceneObject& o = engine_.CreateObject(picture);
+    o.transform.localPosition = {x, 0, 0};
+    o.Add<Sprite>()->SetSprite(MakeSprite(picture, {2, 2}));
+    x += 3;
+  }
+  Scene().PrepareNewScene(engine_);
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  Scene().ForgetOtherScenes();
+  Draw();
+  EXPECT_EQ(Scene().pictures().glyphsMadeHere(), 0);
+  EXPECT_TRUE(Warned("cannot draw '一'"));
+  EXPECT_FALSE(Warned("cannot draw '🐸'"));
+  EXPECT_FALSE(Near(At(6, 0), kBlueRgb, 20)) << "the stand-in tile is missing";
+}
+
 TEST_F(SdlRenderTest, APieceGrowingInIsNeverItsTinyPictureStretchedUp) {
   if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
   camera_->backgroundColor = {1, 1, 1, 1};
@@ -657,9 +766,9 @@ TEST_F(SdlRenderTest, ALineLongerThanItsWidestIsDrawnSmallerToFit) {
 // scene makes nothing of its own and shows what it always showed, a hidden panel shown later included.
 TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.label)) GTEST_SKIP() << "no label font installed";
-  Square("Sky", {0, 0, 0}, 8, kRed);
+  Tile("Sky", {0, 0, 0}, 8, kRed);
   SceneObject& panel = engine_.CreateObject("Panel");
-  Square("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
+  Tile("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
   SceneObject& title = engine_.CreateObject("Title", &panel);
   title.transform.localPosition = {-3, 2, 0};
   auto* text = title.Add<Text>();
@@ -668,7 +777,7 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   text->color = kGreen;
   text->sortingOrder = 3;
   panel.SetActive(false);
-  Sprite* ghost = Square("Ghost", {-3, -2, 0}, 2, kGreen, 1);
+  Sprite* ghost = Tile("Ghost", {-3, -2, 0}, 2, kGreen, 1);
   ghost->color.a = 0;  // fades in later: its opaque look is the one every step draws from
 
   Scene().Prepare(engine_);
@@ -690,10 +799,10 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
 }
 
 TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
-  Square("Stays", {-2, 0, 0}, 2, kRed);
-  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  Tile("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Tile("Goes", {2, 0, 0}, 2, kGreen);
   SceneObject& hidden = engine_.CreateObject("Hidden");
-  Square("Card", {0, 2, 0}, 3, kRed, 1, &hidden);
+  Tile("Card", {0, 2, 0}, 3, kRed, 1, &hidden);
   hidden.SetActive(false);
   Draw();
   Draw();
@@ -720,8 +829,8 @@ TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
 }
 
 TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) {
-  Square("Stays", {-2, 0, 0}, 2, kRed);
-  Sprite* gone = Square("Goes", {2, 0, 0}, 2, kGreen);
+  Tile("Stays", {-2, 0, 0}, 2, kRed);
+  Sprite* gone = Tile("Goes", {2, 0, 0}, 2, kGreen);
   Draw();
   Draw();
   ASSERT_EQ(Scene().pictures().textureCount(), 2);
@@ -733,10 +842,13 @@ TEST_F(SdlRenderTest, APictureIsReleasedAfterItsSecondsHoweverSlowlyFramesCome) 
   EXPECT_EQ(Scene().pictures().textureCount(), 1) << "a picture unasked for 5 s of slow frames is still held";
 }
 
-TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
+// Two scenes' pictures are never held at once: the last scene's go as soon as the new one has said what it
+// shows, and the window shows the last frame, kept as one picture, until the new scene's are made. Where
+// the last scene's pictures weigh less than that frame, they stay for the wait instead.
+TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoBeforeItsOwnAreMade) {
   SceneObject& menu = engine_.CreateObject("Menu");
-  Square("Tile", {-2, 0, 0}, 2, kGreen, 0, &menu);
-  Square("Close", {3, 2, 0}, 1, kRed, 0, &menu);
+  Tile("Tile", {-2, 0, 0}, 14, kGreen, 0, &menu);  // bigger than the whole view: more than a frame
+  Tile("Close", {3, 2, 0}, 1, kRed, 1, &menu);
   Draw();
   Draw();
   ASSERT_EQ(Scene().pictures().textureCount(), 2);
@@ -744,18 +856,34 @@ TEST_F(SdlRenderTest, ANewSceneLetsTheLastScenesPicturesGoOnceItsOwnAreMade) {
   engine_.RequestDestroy(&menu, 0);
   engine_.Step(1.0 / 60);
   SceneObject& game = engine_.CreateObject("Game");
-  Square("Close", {3, 2, 0}, 1, kRed, 0, &game);  // the same picture in both scenes
-  Square("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
+  Tile("Close", {3, 2, 0}, 1, kRed, 1, &game);  // the same picture in both scenes
+  Tile("Piece", {0, -2, 0}, 3, kGreen, 0, &game);
   Scene().PrepareNewScene(engine_);
+  EXPECT_EQ(Scene().pictures().textureCount(), 1) << "the menu's tile is still held";
+  Scene().Repeat();
+  EXPECT_TRUE(Near(At(-2, 0.5f), kGreenRgb)) << "the last frame is not shown while the new scene waits";
+  EXPECT_TRUE(Near(At(3, 2), kRedRgb));
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
   Scene().ForgetOtherScenes();
-  EXPECT_EQ(Scene().pictures().textureCount(), 2) << "the menu's tile is still held";
+  EXPECT_EQ(Scene().pictures().textureCount(), 2);
 
   Draw();
   EXPECT_TRUE(Near(At(0, -2), kGreenRgb));
   EXPECT_TRUE(Near(At(3, 2), kRedRgb));
   EXPECT_TRUE(Near(At(-2, 0.5f), kBlueRgb)) << "the gone tile is still on screen";
   EXPECT_EQ(Scene().pictures().textureCount(), 2) << "a picture both scenes show was made again";
+
+  // The game's two small pictures weigh less than a frame: they stay until the next scene's are made.
+  engine_.RequestDestroy(&game, 0);
+  engine_.Step(1.0 / 60);
+  Tile("Next", {-4, 2, 0}, 2, kGreen, 0, &engine_.CreateObject("Next scene"));
+  Scene().PrepareNewScene(engine_);
+  EXPECT_EQ(Scene().pictures().textureCount(), 2);
+  Scene().Repeat();
+  EXPECT_TRUE(Near(At(0, -2), kGreenRgb));
+  for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  Scene().ForgetOtherScenes();
+  EXPECT_EQ(Scene().pictures().textureCount(), 1);
 }
 
 TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {
@@ -776,12 +904,12 @@ TEST_F(SdlRenderTest, ASkyIsPaintedAtHalfItsSizeAndStillCoversItsBox) {
 }
 
 TEST_F(SdlRenderTest, APictureFadingInFromNearlyClearIsDrawnAheadInsteadOfHoldingTheFrame) {
-  Square("Backdrop", {-3, 0, 0}, 2, kGreen);
+  Tile("Backdrop", {-3, 0, 0}, 2, kGreen);
   Scene().Prepare(engine_);  // as the window does: the worker is running
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
   const int before = Scene().pictures().textureCount();
 
-  Sprite* panel = Square("Panel", {2, 0, 0}, 3, Color{1, 0, 0, 0.02f});
+  Sprite* panel = Tile("Panel", {2, 0, 0}, 3, Color{1, 0, 0, 0.02f});
   Draw();
   EXPECT_EQ(Scene().pictures().textureCount(), before) << "the faint first sight was made while drawing";
   for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
@@ -794,8 +922,8 @@ TEST_F(SdlRenderTest, APictureFadingInFromNearlyClearIsDrawnAheadInsteadOfHoldin
 }
 
 TEST_F(SdlRenderTest, TwoSpritesFadingTogetherShareOnePictureForTheWholeFade) {
-  Sprite* a = Square("Ring", {-2, 0, 0}, 2, kRed);
-  Sprite* b = Square("Outline", {2, 0, 0}, 2, kRed);
+  Sprite* a = Tile("Ring", {-2, 0, 0}, 2, kRed);
+  Sprite* b = Tile("Outline", {2, 0, 0}, 2, kRed);
   Draw();
   Draw();
   const int resting = Scene().pictures().textureCount();

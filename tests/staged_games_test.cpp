@@ -387,6 +387,22 @@ TEST_F(StagedTest, ToysSixthToyCelebratesAtOneShowsTheEggAtTwoAndTheChildLeavesA
   EXPECT_LT(poin, jump);
 }
 
+// Each toy given before its child's bubble has opened (the bubble opens 2 s after the child comes in):
+// the bubble stays shut, so it never stands empty beside the egg.
+TEST_F(StagedTest, ToysABubbleStaysShutOnceItsToyIsGiven) {
+  Start(106);
+  WinToy* win = SceneObject::FindByName("WinToy")->Get<WinToy>();
+  w.Run(2.5);  // the first child is in
+  for (int k = 1; k <= 6; ++k) {
+    win->AddPoints();
+    w.Run(4.5);  // the next child comes in at 4 s; its toy is given half a second later
+  }
+  w.Run(4);
+  EXPECT_TRUE(EggShown());
+  EXPECT_TRUE(Fired("BubbleSpeech", "BubblePopIn").empty());
+  EXPECT_FLOAT_EQ(win->BubbleSpeech->transform.localScale.x, 0);
+}
+
 // ---------------------------------------------------------------- shared rules
 
 struct LastCount {

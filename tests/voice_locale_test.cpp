@@ -442,6 +442,40 @@ TEST_F(VoiceTest, ClipsAreRegisteredFromTheBuildsIndexesWithoutReadingTheirFiles
   EXPECT_TRUE(w.Logged("clip index voice.index:3 is not name<TAB>seconds<TAB>file; skipped", "warning"));
   EXPECT_TRUE(w.Logged("clip index voice.index:4 is not name<TAB>seconds<TAB>file; skipped", "warning"));
 
+  // A damaged or planted index names no file outside the folder and holds no length that never ends.
+  struct Row {
+    const char* line;
+    const char* why;  // "" = taken
+  };
+  const std::vector<Row> rows = {
+      {"a\t0.5\tsfx/a.ogg", ""},
+      {"a\t3600\tmusic/a.ogg", ""},
+      {"a\tinf\tsfx/a.ogg", "has a length outside"},
+      {"a\tnan\tsfx/a.ogg", "has a length outside"},
+      {"a\t-0.5\tsfx/a.ogg", "has a length outside"},
+      {"a\t1e300\tsfx/a.ogg", "has a length outside"},
+      {"a\t3600.5\tsfx/a.ogg", "has a length outside"},
+      {"a\t0.5\t../../../../etc/passwd", "names a file outside the asset folder"},
+      {"a\t0.5\tsfx/../../x.ogg", "names a file outside the asset folder"},
+      {"a\t0.5\t/etc/passwd", "names a file outside the asset folder"},
+      {"a\t0.5\tsfx/..x.ogg", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    Trace::Clear();
+    const auto clips = Assets::ParseClipIndex(std::string("# head\n") + row.line + "\n", "x.index");
+    if (*row.why == '\0') {
+      ASSERT_EQ(clips.size(), 1u);
+      EXPECT_EQ(clips[0].file, std::string(row.line).substr(std::string(row.line).rfind('\t') + 1));
+    } else {
+      EXPECT_TRUE(clips.empty());
+      const auto logs = w.Events("log");
+      ASSERT_EQ(logs.size(), 1u);
+      EXPECT_EQ(logs[0].Text("text").rfind("clip index x.index:2 " + std::string(row.why), 0), 0u)
+          << logs[0].Text("text");
+    }
+  }
+
   const fs::path empty = root / "empty";
   fs::create_directories(empty);
   EXPECT_EQ(Assets::RegisterClips(empty.string()), 0);
@@ -467,6 +501,16 @@ TEST_F(VoiceTest, LocalizationStartsUpAfterItsDelayAndForgetsListenersOfDestroye
   w.Frames(1);
   Localization::Select(kHindi);
   EXPECT_EQ(delivered, (std::vector<std::string>{"voice/en/praise_2", "voice/id/praise_2"}));
+
+  // A long run in one language: every scene's speakers come and go, and their listeners with them.
+  const size_t before = Localization::SelectionListenerCount();
+  for (int scene = 0; scene < 500; ++scene) {
+    SceneObject& speaker = w.engine.CreateObject("Speaker");
+    speaker.Add<LocalizeAudioClipEvent>()->SetEntry("praise_1");
+    Destroy(&speaker);
+    w.Frames(1);
+  }
+  EXPECT_LE(Localization::SelectionListenerCount(), before + 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct EventQueue {
   // Guards the queue and the ready transition together, so no event can slip past a flush out of order.
   std::mutex mutex;
   std::deque<std::string> pending;
+  bool overflowTold = false;
 };
 EventQueue& Queue() { return RunContext::Current().Get<EventQueue>(); }
 
@@ -33,6 +34,7 @@ void AnalyticsInit::ResetClassState() {
   std::lock_guard lock(Queue().mutex);
   Queue().ready = false;
   Queue().pending.clear();
+  Queue().overflowTold = false;
 }
 
 void AnalyticsInit::LogEvent(const std::string& eventName) {
@@ -47,7 +49,15 @@ void AnalyticsInit::LogEvent(const std::string& eventName) {
     return;
   }
   Log::Warning("[Tallyo] Tallyo belum siap, antrikan event: " + eventName);
-  Queue().pending.push_back(eventName);
+  EventQueue& queue = Queue();
+  if (queue.pending.size() >= kMaxPending) {
+    if (!queue.overflowTold)
+      Log::Warning("Analytics: " + std::to_string(kMaxPending) +
+                   " events are waiting for the service; the oldest is dropped for each new one");
+    queue.overflowTold = true;
+    queue.pending.pop_front();
+  }
+  queue.pending.push_back(eventName);
 }
 
 void AnalyticsInit::OnDependencyCheck(DependencyStatus status) {

@@ -12,7 +12,10 @@ class AnalyticsInit : public Component {
  public:
   /// True once the service has passed its start-up check. Written by the check's worker, read by the main loop.
   static bool IsReady();
-  /// Sends now when ready; otherwise queues the name (first in, first out) until readiness.
+  /// At most this many events wait for readiness; past it the oldest goes (a failed check never ends).
+  static constexpr size_t kMaxPending = 100;
+  /// Sends now when ready; otherwise queues the name (first in, first out) until readiness. A full queue
+  /// drops its oldest name, told once a run.
   static void LogEvent(const std::string& eventName);
   /// The check's completion step; runs on the service's worker thread.
   static void OnDependencyCheck(DependencyStatus status);

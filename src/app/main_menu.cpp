@@ -86,6 +86,27 @@ void MainMenu::SetShown(const std::string& entry, bool shown) {
   Prefs::Save();
 }
 
+void MenuGrid::Arrange() {
+  // A menu with nothing to tap leaves a child stuck (the system settings could hide every game): all show.
+  const bool any = std::any_of(tiles.begin(), tiles.end(), [](const Tile& t) { return MainMenu::IsShown(t.entry); });
+  if (!any && !tiles.empty()) Log::Warning("MainMenu: every game is hidden; the menu shows them all.");
+  std::vector<SceneObject*> shown;
+  for (const Tile& t : tiles) {
+    if (!t.object) continue;
+    const bool show = !any || MainMenu::IsShown(t.entry);
+    if (t.object->active() != show) t.object->SetActive(show);
+    if (show) shown.push_back(t.object.Get());
+  }
+  const int count = static_cast<int>(shown.size());
+  for (int slot = 0; slot < count; ++slot) {
+    const int row = slot / columns;
+    const int inRow = std::min(columns, count - row * columns);
+    const float x = (static_cast<float>(slot % columns) - static_cast<float>(inRow - 1) / 2.0f) * columnPitch;
+    const float y = topRowY - static_cast<float>(row) * rowPitch;
+    shown[static_cast<size_t>(slot)]->transform.localPosition = {x, y, 0};
+  }
+}
+
 void MainMenu::LogPlayEvent(const std::string& eventName) {
   PlayRecord::SetGame(eventName);
   try {

@@ -28,7 +28,7 @@ class MainMenu : public Component {
 
   /// Whether the family lets the menu show `entry`.
   static bool IsShown(const std::string& entry);
-  /// Shows or hides `entry` from the next menu on, stored at once.
+  /// Shows or hides `entry` (stored at once); an open menu follows when its grid is arranged again.
   static void SetShown(const std::string& entry, bool shown);
   static std::vector<std::string> HiddenEntries();
 
@@ -67,6 +67,24 @@ class MainMenu : public Component {
   void PlayRange(const char* event, int first, int last, const Template* handler, const char* handlerField);
   void PlayNamed(const char* event, const char* scene);
   double leaveHintUntil_ = -1;  ///< real time; a Back before it quits
+};
+
+/// The menu's tiles in menu order: the ones the family lets it show stand in rows, gaps closed up and a
+/// short last row centred; the hidden ones are switched off.
+class MenuGrid : public Component {
+ public:
+  struct Tile {
+    std::string entry;
+    Ref<SceneObject> object;
+  };
+  std::vector<Tile> tiles;
+  int columns = 6;
+  float columnPitch = 2.4f;
+  float rowPitch = 2.2f;
+  float topRowY = 3.0f;
+
+  /// Places the tiles again from the stored choice (at the start, and when the parents' corner closes).
+  void Arrange();
 };
 
 }  // namespace Kinnoli

@@ -90,6 +90,7 @@ void ParentsCorner::Close() {
   if (gamesPage) gamesPage->SetActive(false);
   if (eraseQuestion) eraseQuestion->SetActive(false);
   owner().SetActive(false);
+  if (closed) closed();
   if (closeGoesToMenu) SceneLoader::Load(PlayTime::kMenuScene);
 }
 

@@ -3,6 +3,7 @@
 // play by tapping, the second language for names, the loudness of music, voices and sounds, the games the
 // menu shows, erasing the album, the policy pages and the one Quit of kiosk mode.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,8 @@ class ParentsCorner : public Component {
   std::vector<LockableSetting> lockable;
   /// Where the close button leads: false = the panel just closes; true = back to the menu (bedtime).
   bool closeGoesToMenu = false;
+  /// Runs when the panel closes (the menu closes up round the games just hidden); may be empty.
+  std::function<void()> closed;
   Color chosenColor{0.55f, 0.85f, 0.6f, 1};
   Color otherColor{1, 1, 1, 1};
 
@@ -101,7 +104,7 @@ class ParentsCorner : public Component {
   void SetTapMode(bool on);
   /// Stores and applies the loudness of one kind of sound; a sound playing follows at once.
   void SetVolume(SoundLevels::Group group, SoundLevels::Level level);
-  /// The games page: a switch per menu entry. A hidden entry leaves the menu from its next showing; the
+  /// The games page: a switch per menu entry. A hidden entry leaves the open menu when the corner closes; the
   /// last one shown stays.
   void OpenGames();
   void CloseGames();

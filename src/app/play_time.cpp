@@ -2,6 +2,7 @@
 #include "app/play_time.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/closing_script.h"
 #include "app/game_end.h"
@@ -32,9 +33,12 @@ void PlayTime::SetLimitMinutes(int minutes) {
   Prefs::Save();
 }
 
-PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
+int PlayTime::usedSeconds() const {
+  constexpr double kMost = std::numeric_limits<int>::max();
+  return used_ < kMost ? static_cast<int>(used_) : std::numeric_limits<int>::max();
+}
 
-std::string PlayTime::Today() { return LocalDate::Now().Format("yyyy-MM-dd"); }
+PlayTime* PlayTime::Find() { return SceneObject::FindFirst<PlayTime>(); }
 
 void PlayTime::ReadStored() {
   day_ = Prefs::GetString(PlayTimeDayKey, "");
@@ -44,6 +48,7 @@ void PlayTime::ReadStored() {
   upSince_ = -1;
   bedtimeAsked_ = false;
   recordPending_ = 0;
+  dayWatch_ = {};  // another child's store may hold another day
   RollDay();
 }
 
@@ -63,7 +68,10 @@ bool PlayTime::timeUp() const {
 }
 
 bool PlayTime::RollDay() {
-  const std::string today = Today();
+  // Formatting the day every frame was a twelfth of a headless game's work; it changes only at midnight.
+  if (!dayWatch_.Due()) return false;
+  today_ = dayWatch_.Read();
+  const std::string today = today_.Format("yyyy-MM-dd");
   if (today == day_) return false;
   const bool first = day_.empty();
   day_ = today;
@@ -104,7 +112,7 @@ void PlayTime::OnFrame() {
   }
   used_ += Clock::frameDelta();
   // The week page's records: whole seconds per game, on the local day they were played.
-  const LocalDate today = LocalDate::Now();
+  const LocalDate& today = today_;
   const std::string game = scene.buildIndex == kMenuScene ? PlayRecord::kMenu : PlayRecord::Game();
   if (!(today == recordDay_) || game != recordGame_) {
     FlushRecord();

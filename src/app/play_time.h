@@ -44,8 +44,8 @@ class PlayTime : public Component {
   /// Reads the counts of the chosen child again (after a switch of child).
   void ReadStored();
 
-  /// Whole seconds played today.
-  int usedSeconds() const { return static_cast<int>(used_); }
+  /// Whole seconds played today (held at the largest int: a count read as huge must not wrap round).
+  int usedSeconds() const;
   /// True while a limit is set and today's play has reached it (less what a grown-up let go).
   bool timeUp() const;
   /// A grown-up passed the check: play may go on for another full limit today.
@@ -59,9 +59,10 @@ class PlayTime : public Component {
   void StoreUsed();
   /// Hands the whole seconds counted since the last time to the child's daily records.
   void FlushRecord();
-  static std::string Today();
 
   std::string day_;
+  LocalDayWatch dayWatch_;
+  LocalDate today_;  // the day dayWatch_ last read
   double used_ = 0;
   int granted_ = 0;
   int storedUsed_ = -1;

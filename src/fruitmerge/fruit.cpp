@@ -59,6 +59,7 @@ void Fruit::OnContactBegin(const Contact& contact) {
   Fruit* other = Of(*contact.other);
   if (!canCollide) return;
   if (other && !other->canCollide) return;
+  _hitHoldsItUp = HeldUpBy(*contact.other, other);
   _onHit.Invoke(this);
   if (_toBeDelete) return;
   if (!other || other == this || other->_toBeDelete || other->_size != _size) return;
@@ -86,6 +87,13 @@ void Fruit::OnContactBegin(const Contact& contact) {
       if (auto* effect = fx->FindInChildren<ParticleEffect>()) effect->Play();
   }
   if (shaker) shaker->Shake(size + 1);
+}
+
+bool Fruit::HeldUpBy(const class Collider& touched, const Fruit* fruit) const {
+  const float centreY = transform().position().y;
+  const Bounds b = touched.bounds();
+  if (fruit) return b.center.y < centreY;
+  return b.center.y + b.extents().y <= centreY;
 }
 
 void Fruit::Delete() {

@@ -36,6 +36,9 @@ class Fruit : public Component {
   bool IgnoreGameOverCollider() const { return _ignoreGameOverCollider; }
   void SetIgnoreGameOverCollider(bool v) { _ignoreGameOverCollider = v; }
   Event<Fruit*>& OnHit() { return _onHit; }
+  /// Whether the contact OnHit is raised for holds the fruit up: a fruit lower down, or a box (the floor)
+  /// whose top is below the fruit's centre. Rubbing a wall on the way down is no landing.
+  bool HitHoldsItUp() const { return _hitHoldsItUp; }
 
   /// Body dynamic, collider on "Default" (the collider itself is switched on by the reset routine).
   void EnablePhysics();
@@ -55,6 +58,7 @@ class Fruit : public Component {
   static Fruit* Of(const class Collider& collider);
 
  private:
+  bool HeldUpBy(const class Collider& touched, const Fruit* fruit) const;
   Routine ScheduleEnableCollision();
   Routine ColliderReset();
 
@@ -69,6 +73,7 @@ class Fruit : public Component {
   int _size = 0;
   bool _toBeDelete = false;
   bool _ignoreGameOverCollider = false;
+  bool _hitHoldsItUp = false;
   Event<Fruit*> _onHit;
 };
 

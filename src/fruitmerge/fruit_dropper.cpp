@@ -103,8 +103,18 @@ void FruitDropper::DropFruit() {
 void FruitDropper::OnFruitHit(Fruit* fruit) {
   if (!fruit) return;
   fruit->OnHit().RemoveAllListeners();
-  fruit->SetIgnoreGameOverCollider(false);
   GenerateFruit();
+  // The first touch of any kind brings the next fruit; the top zone counts this one only once it has
+  // landed on something that holds it up (a wall brushed on the way down is no landing).
+  auto landed = [](Fruit* f) {
+    if (!f->HitHoldsItUp()) return false;
+    f->SetIgnoreGameOverCollider(false);
+    return true;
+  };
+  if (landed(fruit)) return;
+  fruit->OnHit().AddListener([landed](Fruit* f) {
+    if (f && landed(f)) f->OnHit().RemoveAllListeners();
+  });
 }
 
 void FruitDropper::UpdateFruitPose() {

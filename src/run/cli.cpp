@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "run/script.h"
@@ -135,6 +136,11 @@ bool ParseSeed(std::string_view text, std::uint64_t& out, std::string& error) {
   std::uint64_t value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+  if (ec == std::errc::result_out_of_range && ptr == end) {
+    error = "--seed: " + std::string(text) + " is out of range (0.." +
+            std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")";
+    return false;
+  }
   if (ec != std::errc() || ptr != end) {
     error = "--seed: " + Quoted(text) + " is not an unsigned 64-bit integer";
     return false;
@@ -330,6 +336,8 @@ CliResult ParseCommandLine(const std::vector<std::string>& args) {
 
   if (o.screenshotAt && o.screenshotPath.empty()) return Fail("--at needs --screenshot FILE");
   if (!o.screenshotPath.empty() && !o.screenshotAt) return Fail("--screenshot needs --at T");
+  // Headless runs draw nothing, so there is no picture to write.
+  if (!o.screenshotPath.empty() && o.headless) return Fail("--screenshot needs the window, not --headless");
   return CliResult{std::move(o), {}};
 }
 

@@ -232,10 +232,15 @@ std::unique_ptr<DataFolderClaim> DataFolderClaim::Take(const Options& options, i
   claim->dir_ = dataDir;
   const fs::path file = fs::path(dataDir) / "kinnoli.lock";
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int openErr = errno;
   // A read-only folder can still be locked through a lock file that is already there.
-  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (openErr == EROFS || openErr == EACCES)) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // No lock file there: the reason is still that the folder takes no new file.
+    if (fd < 0 && errno != ENOENT) openErr = errno;
+  }
   if (fd < 0) {
-    claim->unlockable_ = std::strerror(errno);
+    claim->unlockable_ = std::strerror(openErr);
     status = 0;
     return claim;
   }
@@ -331,6 +336,11 @@ std::unique_ptr<Session> Session::Start(const Options& options,
     Log::Warning("cannot lock the data folder " + dataDir + " (" + s->claim->unlockable_ +
                  "); a second copy of the game on it would not be noticed");
   if (!layout) Log::Warning("Profiles: " + profilesWhy + "; this run keeps one store for everything");
+  // The lines above and the services' own name their parts; this one tells a parent what it means.
+  if (::access(dataDir.c_str(), W_OK | X_OK) != 0)
+    Log::Warning("Progress cannot be saved in " + dataDir + " (" + std::strerror(errno) +
+                 "): the games play on, but new stickers and changed settings are lost when the game "
+                 "closes. Pass --data-dir with a folder the game may write to.");
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) std::cerr << "kinnoli: seed " << seed << "\n";  // so the run can be replayed

@@ -14,6 +14,7 @@
 namespace Kinnoli {
 class Engine;
 class AnimationController;
+class ParentsCorner;
 }
 
 namespace Kinnoli::Scenes {
@@ -105,8 +106,8 @@ std::span<const MenuEntryLook> MenuEntryLooks();
 SceneObject& BuildPrivacyGate();
 /// The parents' corner: the gear "ParentsCornerButton" at `gearAt` and the hidden "ParentsCornerPanel",
 /// both behind the check on `gatePanel`. At bedtime a pass also lets play go on, and closing the panel
-/// leads to the menu.
-void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime = false);
+/// leads to the menu. Returns the panel's corner component.
+ParentsCorner& AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime = false);
 /// The calm scene after the day's play time: a sleeping bear under the moon, a lullaby, only the gear.
 void BuildGoodNight();
 /// Registers "GoodNight" and makes the run-long "ParentsCorner" object (play time, kiosk pointer) at the

@@ -10,6 +10,7 @@
 #include "app/language_panel.h"
 #include "app/main_menu.h"
 #include "app/parental_gate.h"
+#include "app/parents_corner.h"
 #include "app/review.h"
 #include "app/ui_texts.h"
 #include "platform/services/profiles.h"
@@ -164,13 +165,8 @@ Text* AddLocalizedText(SceneObject& o, const char* UiTexts::*words, float fontSi
   return text;
 }
 
-void AddEntry(const Ref<MainMenu>& menu, const MenuEntryLook& e, int slot, int count) {
-  // A short last row is centred under the full ones.
-  const int row = slot / kColumns;
-  const int inRow = std::min(kColumns, count - row * kColumns);
-  float x = (static_cast<float>(slot % kColumns) - (inRow - 1) / 2.0f) * kColumnPitch;
-  float y = kTopRowY - static_cast<float>(slot / kColumns) * kRowPitch;
-  SceneObject& o = MakeRoot(e.entry, {x, y, 0});
+SceneObject& AddEntry(const Ref<MainMenu>& menu, const MenuEntryLook& e) {
+  SceneObject& o = MakeRoot(e.entry);
   auto* button = o.Add<Button>();
   button->size = {kTile, kTile};
   button->AddListener([menu, entry = std::string(e.entry)] {
@@ -182,6 +178,7 @@ void AddEntry(const Ref<MainMenu>& menu, const MenuEntryLook& e, int slot, int c
   hint->kind = PlayHint::Kind::MenuEntry;
   hint->entry = e.entry;
   hint->built = IsBuilt(e.entry);
+  return o;
 }
 
 /// A round picture button at the menu's edge; `onClick` is its one listener.
@@ -417,17 +414,14 @@ void BuildMainMenu() {
   // On the menu itself, never on the panel: the stored language must apply on every visit, panel or not.
   Ref<LocaleSelector> selector = menuObject.Add<LocaleSelector>();
 
-  // Entries the family hid are left out; the rest close up.
-  std::vector<const MenuEntryLook*> shown;
-  for (const MenuEntryLook& e : kEntries)
-    if (MainMenu::IsShown(e.entry)) shown.push_back(&e);
-  // A menu with nothing to tap leaves a child stuck (the system settings could hide every game): all show.
-  if (shown.empty()) {
-    Log::Warning("MainMenu: every game is hidden; the menu shows them all.");
-    for (const MenuEntryLook& e : kEntries) shown.push_back(&e);
-  }
-  int slot = 0;
-  for (const MenuEntryLook* e : shown) AddEntry(menu, *e, slot++, static_cast<int>(shown.size()));
+  // Entries the family hid are switched off; the rest close up, again whenever the parents' corner closes.
+  Ref<MenuGrid> grid = menuObject.Add<MenuGrid>();
+  grid->columns = kColumns;
+  grid->columnPitch = kColumnPitch;
+  grid->rowPitch = kRowPitch;
+  grid->topRowY = kTopRowY;
+  for (const MenuEntryLook& e : kEntries) grid->tiles.push_back({e.entry, &AddEntry(menu, e)});
+  grid->Arrange();
 
   SceneObject& leaveHint = MakeRoot(kLeaveHintName, kLeaveHintAt);
   AddImage(leaveHint, "shape:rounded_rect", kLeaveHintBox, Layer::Panel - 50, {1, 1, 1, 0.92f});
@@ -469,7 +463,10 @@ void BuildMainMenu() {
   AddCornerButton(kPrivacyButton, [menu] {
     if (menu) menu->ShowPrivacyPanel();
   });
-  AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
+  ParentsCorner& corner = AddParentsCorner(*menu->PrivacyPanel, kParentsCornerAt);
+  corner.closed = [grid] {
+    if (grid) grid->Arrange();
+  };
   AddChildChooser();
 }
 

@@ -605,10 +605,11 @@ void MakeKeeper() {
 
 }  // namespace
 
-void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime) {
+ParentsCorner& AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime) {
   Ref<ParentalKeypadPrivacy> gate = gatePanel.Get<ParentalKeypadPrivacy>();
   if (!gate) Log::Warning("ParentsCorner: the gate panel has no keypad; the corner cannot open.");
-  Ref<ParentsCorner> corner = BuildPanel(gate, bedtime).Get<ParentsCorner>();
+  ParentsCorner& built = *BuildPanel(gate, bedtime).Get<ParentsCorner>();
+  Ref<ParentsCorner> corner = &built;
 
   SceneObject& gear = MakeRoot(kGearName, gearAt);
   auto* button = gear.Add<Button>();
@@ -623,6 +624,7 @@ void AddParentsCorner(SceneObject& gatePanel, Vec3 gearAt, bool bedtime) {
   });
   AddImage(gear, "shape:circle", {kGearSize, kGearSize}, 5, {1, 1, 1, 0.9f});
   AddImage(MakeChild(gear, "Icon"), kGearIcon, {kGearSize * 0.7f, kGearSize * 0.7f}, 6);
+  return built;
 }
 
 void RegisterParentsCorner(Engine& engine) {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 0: the brand face that says "Kin-no-li", and the objects that live for the whole run.
+#include <filesystem>
+#include <string>
+
 #include "app/analytics_init.h"
 #include "app/splash.h"
 #include "platform/core/animation.h"
 #include "platform/media/audio.h"
+#include "platform/services/locale.h"
 #include "scenes/builders.h"
 #include "scenes/content.h"
+#include "voice/locale_selector.h"
 #include "voice/localized_audio_changer.h"
 
 namespace Kinnoli::Scenes {
@@ -32,6 +37,23 @@ Template AnimalNameTemplate() {
   return VoiceTemplate("AnimalName", std::move(phrases));
 }
 
+/// The voice folder the jingle is said in: the language the run starts in, where its syllables are on this
+/// machine (a web page fetches a language's voices after the start, in its pack), else English. Each
+/// table spells the syllables so that its own voice says "Kin-no-li" the same way.
+std::string JingleVoice() {
+  const auto& locales = Localization::AvailableLocales();
+  const int index = LocaleSelector::StartingLocale();
+  if (index <= 0 || index >= static_cast<int>(locales.size())) return "en";
+  const std::string code = locales[static_cast<size_t>(index)].code;
+  for (int i = 0; i < kJingleSyllables; ++i) {
+    const std::string name = "voice/" + code + "/jingle_" + std::to_string(i);
+    ClipRef clip = AudioClips::Has(name) ? AudioClips::Get(name) : nullptr;
+    std::error_code ec;
+    if (!clip || clip->path.empty() || !std::filesystem::is_regular_file(clip->path, ec)) return "en";
+  }
+  return code;
+}
+
 constexpr Color kSkin{1.0f, 0.82f, 0.55f, 1};
 constexpr Color kInk{0.25f, 0.16f, 0.12f, 1};
 constexpr float kMouthY = -0.9f;
@@ -52,8 +74,9 @@ void BuildSplash() {
   auto* say = splashObject.Add<AudioSource>();
   auto* splash = splashObject.Add<Splash>();
   splash->Say = say;
+  const std::string voice = JingleVoice();
   for (int i = 0; i < kJingleSyllables; ++i)
-    splash->audioClipArray.push_back(AudioClips::Get("voice/en/jingle_" + std::to_string(i)));
+    splash->audioClipArray.push_back(AudioClips::Get("voice/" + voice + "/jingle_" + std::to_string(i)));
 
   SceneObject& head = MakeRoot("Head", {0, 0.3f, 0});
   AddSprite(head, "shape:head", {4.4f, 4.4f}, 0, kSkin);

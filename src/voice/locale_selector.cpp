@@ -34,14 +34,16 @@ void TakeSource(const Ref<SceneObject>& voice, Ref<AudioSource>& into, const std
 }
 }  // namespace
 
+int LocaleSelector::StartingLocale() {
+  // Nothing stored yet (a first start): the device's own language, when it is one of ours.
+  return Prefs::HasKey(kLocaleKey) ? Prefs::GetInt(kLocaleKey, 0) : Localization::SystemLocaleIndex();
+}
+
 void LocaleSelector::OnBegin() { StartRoutine(StartUp()); }
 
 Routine LocaleSelector::StartUp() {
-  // Nothing stored yet (a first start): the device's own language, when it is one of ours.
-  if (Prefs::HasKey(kLocaleKey)) {
-    localeKeyValue = Prefs::GetInt(kLocaleKey, 0);
-  } else {
-    localeKeyValue = Localization::SystemLocaleIndex();
+  localeKeyValue = StartingLocale();
+  if (!Prefs::HasKey(kLocaleKey)) {
     if (localeKeyValue != 0)
       Log::Info("LocaleSelector: first start in \"" +
                 Localization::AvailableLocales()[static_cast<size_t>(localeKeyValue)].code + "\", the device's language.");

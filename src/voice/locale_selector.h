@@ -21,6 +21,10 @@ class LocaleSelector : public Component {
   std::vector<std::string> locales = {"English", "Indonesia", "Chinese", "Spanish", "Arabic",   "Portuguese", "Russian",
                                       "French",  "German",    "Italian", "Japanese", "Turkish", "Hindi"};
 
+  /// The locale a run starts in: the stored "LocaleIDKey" (as stored, even out of range), or on a first
+  /// start the device's language when it is one of ours, else English (0).
+  static int StartingLocale();
+
   /// Starts the start-up routine: apply the stored locale (nothing stored: the device's language, else 0), wait for analytics, report the locale,
   /// find the initiator object (warning when absent).
   void OnBegin() override;

@@ -17,7 +17,6 @@ int Run(const Options& options, const std::function<void(Engine&)>& registerScen
   int status = 0;
   std::unique_ptr<Session> session = Session::Start(options, registerScenes, status);
   if (!session) return status;
-  if (!options.screenshotPath.empty()) std::cerr << "kinnoli: --screenshot needs the window; ignored with --headless\n";
 
   Engine& engine = session->engine();
   try {

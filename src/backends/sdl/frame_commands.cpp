@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "backends/sdl/renderer.h"
 
@@ -153,7 +155,59 @@ void SceneRenderer::Execute() {
   std::swap(previous_, frame_);
 }
 
+void SceneRenderer::PrepareNewScene(Engine& engine) {
+  pictures_.StartScene();
+  Prepare(engine);
+  // The still layer is the last scene's: it goes now (3.7 MB at 1280×720) and is made again from the new one.
+  layer_.Clear();
+  layerValid_ = false;
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
+  // Where the last scene's own pictures weigh less than the frame kept in their place (the start-up
+  // screen's few), they stay for the wait and go once the new scene's are made.
+  const size_t frameBytes = static_cast<size_t>(std::lround(static_cast<float>(width_) * outScale_)) *
+                            static_cast<size_t>(std::lround(static_cast<float>(height_) * outScale_)) * 4;
+  if (pictures_.OtherScenesBytes() <= frameBytes) return;
+  HoldLastFrame();
+  if (!heldFrame_) return;
+  pictures_.ForgetOtherScenes();
+  // The last frame's list names released textures (a new one may come at the same address): Repeat
+  // shows the held frame.
+  previous_.cmds.clear();
+  shown_ = false;
+}
+
+void SceneRenderer::ForgetOtherScenes() {
+  pictures_.ForgetOtherScenes();
+  if (heldFrame_) SDL_DestroyTexture(heldFrame_);
+  heldFrame_ = nullptr;
+  shown_ = false;  // the last frame's draw list may name released textures
+}
+
+void SceneRenderer::HoldLastFrame() {
+  if (heldFrame_) SDL_DestroyTexture(heldFrame_);
+  heldFrame_ = nullptr;
+  if (previous_.cmds.empty() && previous_.width == 0) return;  // nothing drawn yet
+  // What the view shows in output pixels (the letterbox bars are not part of it).
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * outScale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * outScale_)));
+  std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return;
+  heldFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!heldFrame_) return;
+  SDL_UpdateTexture(heldFrame_, nullptr, px.data(), w * 4);
+  SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
+  heldW_ = w, heldH_ = h;
+}
+
 void SceneRenderer::Repeat() {
+  if (heldFrame_) {
+    shown_ = true;
+    SDL_FRect all{0.01f / outScale_, 0.01f / outScale_, (static_cast<float>(heldW_) + 0.01f) / outScale_,
+                  (static_cast<float>(heldH_) + 0.01f) / outScale_};
+    SDL_RenderCopyF(renderer_, heldFrame_, nullptr, &all);
+    return;
+  }
   if (previous_.cmds.empty() && previous_.width == 0) return;
   shown_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

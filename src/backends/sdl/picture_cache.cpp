@@ -51,27 +51,51 @@ Core OpaqueCore(const std::vector<Uint32>& argb, int w, int h) {
 
 }  // namespace
 
-Pixels ToPixels(const Image& img) {
-  Pixels out;
-  out.w = img.w, out.h = img.h;
-  std::vector<Uint32>& argb = out.argb;
-  argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
-  bool& opaque = out.opaque;
-  opaque = true;
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const float* p = &img.px[i * 4];
+void StoreRows(const Image& band, int rowFrom, Pixels& out) {
+  Uint32* argb = out.argb.data() + static_cast<size_t>(rowFrom) * static_cast<size_t>(out.w);
+  const size_t n = static_cast<size_t>(band.w) * static_cast<size_t>(band.h);
+  for (size_t i = 0; i < n; ++i) {
+    const float* p = &band.px[i * 4];
     float a = Clamp01(p[3]);
     float unmul = a > 0 ? 1 / a : 0;
     auto ch = [&](float v) { return static_cast<Uint32>(Clamp01(v * unmul) * 255 + 0.5f); };
     Uint32 a8 = static_cast<Uint32>(a * 255 + 0.5f);
-    if (a8 < 255) opaque = false;
+    if (a8 < 255) out.opaque = false;
     argb[i] = a8 << 24 | ch(p[0]) << 16 | ch(p[1]) << 8 | ch(p[2]);
   }
+}
+
+namespace {
+void FindCore(Pixels& out) {
   // Blending costs several times a plain copy in software: a big opaque middle is worth copying apart.
-  if (!opaque && img.w >= 16 && img.h >= 16) {
-    Core c = OpaqueCore(argb, img.w, img.h);
-    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= img.w * img.h * 3) out.core = c;
+  if (!out.opaque && out.w >= 16 && out.h >= 16) {
+    Core c = OpaqueCore(out.argb, out.w, out.h);
+    if (c.w >= 8 && c.h >= 8 && c.w * c.h * 10 >= out.w * out.h * 3) out.core = c;
   }
+}
+}  // namespace
+
+Pixels ToPixels(const Image& img) {
+  Pixels out;
+  out.w = img.w, out.h = img.h;
+  out.argb.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  StoreRows(img, 0, out);
+  FindCore(out);
+  return out;
+}
+
+Pixels PaintInBands(int w, int h, const std::function<void(Image& band, int rowFrom)>& paint) {
+  Pixels out;
+  out.w = w, out.h = h;
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // A band of about 256 K floats (1 MB): a screen-wide picture is never held whole in floats.
+  const int rows = std::clamp((1 << 16) / std::max(1, w), 8, std::max(8, h));
+  for (int from = 0; from < h; from += rows) {
+    Image band(w, std::min(rows, h - from));
+    paint(band, from);
+    StoreRows(band, from, out);
+  }
+  FindCore(out);
   return out;
 }
 
@@ -104,15 +128,30 @@ constexpr std::uint8_t kFadingIn = 64;     // this faint at first sight, missing
 using namespace Paint;
 
 // A whole composition at `ppu` pixels per unit: its background, then each layer from its ink.
+namespace {
+// `src` (premultiplied floats) drawn over `dst` (premultiplied bytes) with its top-left corner at (x0, y0).
+void BlitOverPacked(PackedImage& dst, const Image& src, int x0, int y0) {
+  for (int y = std::max(0, -y0); y < src.h && y + y0 < dst.h; ++y)
+    for (int x = std::max(0, -x0); x < src.w && x + x0 < dst.w; ++x) {
+      const float* s = src.at(x, y);
+      if (s[3] <= 0) continue;
+      std::uint8_t* d = &dst.px[(static_cast<size_t>(y + y0) * static_cast<size_t>(dst.w) + static_cast<size_t>(x + x0)) * 4];
+      const float keep = (1 - Clamp01(s[3])) * (1.0f / 255);
+      for (int ch = 0; ch < 4; ++ch)
+        d[ch] = static_cast<std::uint8_t>(Clamp01(s[ch] + static_cast<float>(d[ch]) * keep) * 255 + 0.5f);
+    }
+}
+}  // namespace
+
+// Painted straight into bytes, a layer as big as the picture band by band: the puzzle's sky held 21 MB
+// of floats for a picture of 5 MB.
 PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, float ppu, const std::vector<Ink>& inks) {
   const int W = std::clamp(static_cast<int>(std::lround(picture.size.x * ppu)), 1, kMaxSide);
   const int H = std::clamp(static_cast<int>(std::lround(picture.size.y * ppu)), 1, kMaxSide);
-  Image whole(W, H);
+  PackedImage whole(W, H);
   const Color bg = picture.background;
-  for (size_t i = 0; i < whole.px.size(); i += 4) {
-    whole.px[i] = bg.r * bg.a, whole.px[i + 1] = bg.g * bg.a, whole.px[i + 2] = bg.b * bg.a;
-    whole.px[i + 3] = bg.a;
-  }
+  const std::uint8_t fill[4] = {Quantize(bg.r * bg.a), Quantize(bg.g * bg.a), Quantize(bg.b * bg.a), Quantize(bg.a)};
+  for (size_t i = 0; i < whole.px.size(); i += 4) std::copy(fill, fill + 4, &whole.px[i]);
   for (size_t k = 0; k < picture.layers.size() && k < inks.size(); ++k) {
     const PictureLayer& layer = picture.layers[k];
     const Ink& ink = inks[k];
@@ -122,14 +161,32 @@ PackedImage Pictures::Compositions::PaintWhole(const ComposedPicture& picture, f
       continue;  // a composition is not made of compositions
     Color tint = layer.tint;
     tint.a = 1;
-    Image img = ink.Draw(lw, lh, tint, layer.tint.a);
     const int degrees = ((static_cast<int>(std::lround(layer.rotation)) % 360) + 360) % 360;
-    if (degrees != 0 || layer.flipX) img = TurnImage(img, degrees, layer.flipX);
-    const int x0 = static_cast<int>(std::lround(static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(img.w) / 2));
-    const int y0 = static_cast<int>(std::lround(static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(img.h) / 2));
-    BlitOver(whole, img, x0, y0);
+    const bool turned = degrees != 0 || layer.flipX;
+    auto place = [&](int w, int h, float& x0, float& y0) {
+      x0 = static_cast<float>(W) / 2 + layer.centre.x * ppu - static_cast<float>(w) / 2;
+      y0 = static_cast<float>(H) / 2 - layer.centre.y * ppu - static_cast<float>(h) / 2;
+    };
+    if (ink.kind != Entry::Kind::Emoji && !turned) {
+      float fx, fy;
+      place(lw, lh, fx, fy);
+      const int x0 = static_cast<int>(std::lround(fx)), y0 = static_cast<int>(std::lround(fy));
+      const int rows = std::clamp((1 << 16) / lw, 8, std::max(8, lh));
+      for (int from = 0; from < lh; from += rows) {
+        if (y0 + from >= H || y0 + from + rows <= 0) continue;  // outside the picture
+        Image band(lw, std::min(rows, lh - from));
+        ink.DrawRows(band, from, lw, lh, tint, layer.tint.a);
+        BlitOverPacked(whole, band, x0, y0 + from);
+      }
+      continue;
+    }
+    Image img = ink.Draw(lw, lh, tint, layer.tint.a);
+    if (turned) img = TurnImage(img, degrees, layer.flipX);
+    float fx, fy;
+    place(img.w, img.h, fx, fy);
+    BlitOverPacked(whole, img, static_cast<int>(std::lround(fx)), static_cast<int>(std::lround(fy)));
   }
-  return Pack(whole);
+  return whole;
 }
 
 std::shared_ptr<const PackedImage> Pictures::Compositions::Get(const std::string& name,
@@ -163,19 +220,57 @@ Image Pictures::Compositions::Part(const std::shared_ptr<const ComposedPicture>&
   });
 }
 
+std::shared_ptr<const PackedImage> Glyphs::Get(EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  if (m.made) return m.image;
+  m.made = true;
+  if (std::this_thread::get_id() == owner_) ++madeOnOwner_;
+  if (font_ && TTF_GlyphIsProvided32(font_, FirstCodePoint(m.text))) {
+    if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(font_, m.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      m.image = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
+      SDL_FreeSurface(glyph);
+    }
+  }
+  return m.image;
+}
+
+bool Glyphs::KnownMissing(const EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  return m.made && !m.image;
+}
+
 Image Pictures::Ink::Draw(int w, int h, Color tint, float alpha) const {
   if (kind == Entry::Kind::Emoji) {
-    Image img = FitInto(*master, w, h);
-    TintImage(img, tint, alpha);
-    return img;
+    std::shared_ptr<const PackedImage> glyph = master && glyphs ? glyphs->Get(*master) : nullptr;
+    if (glyph) {
+      Image img = FitInto(*glyph, w, h);
+      TintImage(img, tint, alpha);
+      return img;
+    }
+    // No such glyph after all: the stand-in tile (the main thread says so once it knows).
+    return Ink{Entry::Kind::Fallback, nullptr, nullptr, fallback, nullptr}.Draw(w, h, tint, alpha);
   }
-  Canvas canvas(w, h);
+  Image img(w, 0);
+  DrawRows(img, 0, w, h, tint, alpha);
+  return img;
+}
+
+void Pictures::Ink::DrawRows(Image& band, int rowFrom, int w, int h, Color tint, float alpha) const {
+  const int rows = band.h > 0 ? band.h : h;
+  Canvas canvas(w, h, rowFrom, rows);
   if (kind == Entry::Kind::Shape)
     shape->draw(canvas, tint);
   else
     DrawRoundedRect(canvas, Tinted(fallback, tint));
   if (alpha < 1) TintImage(canvas.img, Color::White(), alpha);
-  return std::move(canvas.img);
+  band = std::move(canvas.img);
+}
+
+Pixels Pictures::Ink::Paint(int w, int h, Color tint, float alpha) const {
+  if (kind == Entry::Kind::Emoji && master && glyphs && glyphs->Get(*master)) return ToPixels(Draw(w, h, tint, alpha));
+  if (kind == Entry::Kind::Emoji)
+    return Ink{Entry::Kind::Fallback, nullptr, nullptr, fallback, nullptr}.Paint(w, h, tint, alpha);
+  return PaintInBands(w, h, [&](Image& band, int rowFrom) { DrawRows(band, rowFrom, w, h, tint, alpha); });
 }
 
 void Pictures::Compositions::KeepOnly(const std::function<bool(std::string_view)>& used) {
@@ -188,14 +283,19 @@ void Pictures::Job::Draw() {
   Color tint = look.color();
   float alpha = tint.a;
   tint.a = 1;
+  const bool turned = look.rotation != 0 || look.flip;
+  if (!turned && !(kind == Entry::Kind::Composed && composition)) {
+    pixels = Ink{kind, shape, master, fallback, glyphs}.Paint(w, h, tint, alpha);
+    return;
+  }
   Image img;
   if (kind == Entry::Kind::Composed && composition) {
     img = compositions->Part(composition, part, w, h, inks);
     TintImage(img, tint, alpha);
   } else {
-    img = Ink{kind, shape, master, fallback}.Draw(w, h, tint, alpha);
+    img = Ink{kind, shape, master, fallback, glyphs}.Draw(w, h, tint, alpha);
   }
-  if (look.rotation != 0 || look.flip) img = TurnImage(img, look.rotation, look.flip);
+  if (turned) img = TurnImage(img, look.rotation, look.flip);
   pixels = ToPixels(img);
 }
 
@@ -223,6 +323,14 @@ class Pictures::Worker {
     std::lock_guard lock(mutex_);
     return std::exchange(done_, {});
   }
+  /// Pixels taken from TakeDone have been made into textures (or dropped): the worker may draw on.
+  void Uploaded(size_t bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ -= std::min(held_, bytes);
+    }
+    wake_.notify_all();
+  }
   int waiting() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(todo_.size() + done_.size()) + busy_;
@@ -232,7 +340,9 @@ class Pictures::Worker {
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      // Drawn pixels wait for the main thread's frame budget to become textures: the worker stays at
+      // most kAheadBytes ahead of it, so a scene's pictures never sit in memory twice over.
+      wake_.wait(lock, [&] { return stop_ || (!todo_.empty() && held_ < kAheadBytes); });
       if (stop_) return;
       std::unique_ptr<Job> job = std::move(todo_.front());
       todo_.pop_front();
@@ -241,9 +351,13 @@ class Pictures::Worker {
       job->Draw();
       lock.lock();
       --busy_;
+      held_ += job->pixels.argb.size() * sizeof(Uint32);
       done_.push_back(std::move(job));
     }
   }
+
+  static constexpr size_t kAheadBytes = 8u << 20;
+  size_t held_ = 0;  // bytes of pixels drawn and not yet uploaded
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -259,6 +373,7 @@ Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
       fonts_(std::move(fonts)),
       finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)),
       compositions_(std::make_unique<Compositions>()) {
+  glyphs_ = std::make_unique<Glyphs>();
   if (TTF_Init() == 0)
     ttfStarted_ = true;
   else
@@ -296,6 +411,15 @@ void Pictures::ForgetOtherScenes() {
   Forget([&](const Variant& v) { return v.texture && v.lastAsked < sceneFrame_; });
 }
 
+size_t Pictures::OtherScenesBytes() const {
+  size_t bytes = 0;
+  for (auto* map : {&entries_, &labels_})
+    for (auto& [name, e] : *map)
+      for (const Variant& v : e->variants)
+        if (v.texture && v.lastAsked < sceneFrame_) bytes += static_cast<size_t>(v.texW) * static_cast<size_t>(v.texH) * 4;
+  return bytes;
+}
+
 void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
   std::vector<std::string_view> inUse;  // what the cuts and compositions still shown are taken from
   for (auto* map : {&entries_, &labels_})
@@ -314,6 +438,8 @@ void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
     if (!e->wholes.empty() && !used(name)) e->wholes.clear();
   compositions_->KeepOnly(used);
 }
+
+int Pictures::glyphsMadeHere() const { return glyphs_->madeOnOwnThread(); }
 
 int Pictures::textureCount() const {
   int n = 0;
@@ -356,23 +482,30 @@ Pictures::Entry& Pictures::Find(const std::string& picture) {
       emojiFontTried_ = true;
       const FontFile file = FontNamed(fonts_.emoji);
       if (ttfStarted_ && file) emojiFont_ = TTF_OpenFontIndex(file.path.c_str(), kEmojiPointSize, file.index);
+      glyphs_->SetFont(emojiFont_);
       if (!emojiFont_)
         Log::Warning("Pictures: no emoji font " + fonts_.emoji +
                      (file ? " (" + std::string(TTF_GetError()) + ")" : std::string(" (fontconfig finds none)")) +
                      "; pictures are drawn as plain shapes.");
     }
-    if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(picture))) {
-      if (SDL_Surface* glyph = TTF_RenderUTF8_Blended(emojiFont_, picture.c_str(), SDL_Color{255, 255, 255, 255})) {
-        e->master = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
-        SDL_FreeSurface(glyph);
-      }
-    }
-    if (e->master)
+    // The glyph itself (its PNG decoded) is made where it is first drawn: on the worker for a scene
+    // drawn ahead, so that a scene switch decodes none on this thread.
+    if (emojiFont_) {
       e->kind = Entry::Kind::Emoji;
-    else
+      e->master = std::make_shared<EmojiMaster>();
+      e->master->text = picture;
+    } else {
       Log::Warning("Pictures: cannot draw '" + picture + "'; a plain rounded shape stands in.");
+    }
   }
   return *entries_.emplace(picture, std::move(e)).first->second;
+}
+
+bool Pictures::FlatBox(const std::string& picture) {
+  constexpr std::string_view kPrefix = "shape:";
+  if (!picture.starts_with(kPrefix)) return false;
+  const ShapeInfo* shape = FindShape(std::string_view(picture).substr(kPrefix.size()));
+  return shape && shape->flat;
 }
 
 Pictures::Look Pictures::LookFor(const Entry& e, Color tint, float rotation, bool flipX) const {
@@ -480,6 +613,7 @@ void Pictures::Land(Job& job) {
   }
   v->queued = false;
   v->lastAsked = std::max(v->lastAsked, frame_);
+  if (!job.label) NoteMissingGlyph(e);
   if (v->texture) return;  // made at first sight meanwhile
   if (job.label || !Job::WorkerCanDraw(job.kind)) {
     Make(e, *v);
@@ -496,9 +630,13 @@ bool Pictures::Pump(double budgetMs) {
   auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
   if (worker_)
     for (std::unique_ptr<Job>& job : worker_->TakeDone()) landing_.push_back(std::move(job));
-  size_t landed = 0;
-  while (landed < landing_.size() && spent() < budgetMs) Land(*landing_[landed++]);
+  size_t landed = 0, bytes = 0;
+  while (landed < landing_.size() && spent() < budgetMs) {
+    bytes += landing_[landed]->pixels.argb.size() * sizeof(Uint32);
+    Land(*landing_[landed++]);
+  }
   landing_.erase(landing_.begin(), landing_.begin() + static_cast<std::ptrdiff_t>(landed));
+  if (worker_ && bytes > 0) worker_->Uploaded(bytes);
   size_t answered = 0;
   while (answered < asks_.size() && spent() < budgetMs) Answer(asks_[answered++]);
   asks_.erase(asks_.begin(), asks_.begin() + static_cast<std::ptrdiff_t>(answered));
@@ -655,6 +793,7 @@ void Pictures::Make(Entry& e, Variant& v) {
   job.w = v.w, job.h = v.h, job.look = v.look;
   Describe(e, job);
   job.Draw();
+  NoteMissingGlyph(e);
   v.texW = job.pixels.w, v.texH = job.pixels.h;
   v.opaque = job.pixels.opaque;
   v.texture = Upload(renderer_, job.pixels);
@@ -666,7 +805,7 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
   switch (e.kind) {
     case Entry::Kind::Board: {
       Entry& emoji = Find(e.board.emoji);
-      out.img = BoardImage(e.board, emoji.kind == Entry::Kind::Emoji ? emoji.master.get() : nullptr, w, h);
+      out.img = BoardImage(e.board, MasterOf(emoji), w, h);
       TintImage(out.img, tint, 1);
       return out;
     }
@@ -689,7 +828,7 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       [[fallthrough]];
     }
     default:  // an emoji, a shape, or a composition gone since: the stand-in tile
-      out.img = Ink{e.kind, e.shape, e.master, e.fallback}.Draw(w, h, tint, 1);
+      out.img = Ink{e.kind, e.shape, e.master, e.fallback, glyphs_.get()}.Draw(w, h, tint, 1);
       return out;
   }
 }
@@ -705,11 +844,25 @@ const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int
   return *e.wholes.back();
 }
 
+const PackedImage* Pictures::MasterOf(Entry& e) {
+  if (e.kind != Entry::Kind::Emoji || !e.master) return nullptr;
+  const PackedImage* glyph = glyphs_->Get(*e.master).get();  // kept alive by the master
+  NoteMissingGlyph(e);
+  return glyph;
+}
+
+void Pictures::NoteMissingGlyph(Entry& e) {
+  if (e.kind != Entry::Kind::Emoji || !e.master || !glyphs_->KnownMissing(*e.master)) return;
+  Log::Warning("Pictures: cannot draw '" + e.key + "'; a plain rounded shape stands in.");
+  e.kind = Entry::Kind::Fallback;
+}
+
 void Pictures::Describe(Entry& e, Job& job) {
   job.kind = e.kind;
   job.shape = e.shape;
   job.master = e.master;
   job.fallback = e.fallback;
+  job.glyphs = glyphs_.get();
   if (e.kind != Entry::Kind::Composed) return;
   job.composition = ComposedPictures::Shared(e.composed.composition);
   if (!job.composition) {  // gone since: a plain rounded shape stands in, as for any picture not found
@@ -720,7 +873,7 @@ void Pictures::Describe(Entry& e, Job& job) {
   job.compositions = compositions_.get();
   for (const PictureLayer& layer : job.composition->layers) {
     const Entry& le = Find(layer.picture);
-    job.inks.push_back({le.kind, le.shape, le.master, le.fallback});
+    job.inks.push_back({le.kind, le.shape, le.master, le.fallback, glyphs_.get()});
   }
 }
 

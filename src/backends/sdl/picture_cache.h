@@ -4,12 +4,14 @@
 // pieces are cut from, and the jobs that make them.
 #pragma once
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ struct Pixels {
 
 /// The pixels as a texture takes them, and a big opaque middle worth copying apart.
 Pixels ToPixels(const Image& img);
+/// Rows rowFrom .. of `out` (sized already) from premultiplied `band`; clears out.opaque where it is not.
+void StoreRows(const Image& band, int rowFrom, Pixels& out);
+/// A w×h picture painted band by band by `paint` (given an empty band image and its first row; it leaves
+/// the band's rows painted in it), so that no more than a band is held in floats.
+Pixels PaintInBands(int w, int h, const std::function<void(Image& band, int rowFrom)>& paint);
 /// A texture of `px`; null, logged, if SDL fails.
 SDL_Texture* Upload(SDL_Renderer* renderer, const Pixels& px);
 
@@ -54,6 +61,35 @@ using Paint::PackedImage;
 using Paint::Pixels;
 using Paint::Quantize;
 using Paint::ShapeInfo;
+
+// An emoji's trimmed glyph from the colour font (its PNG decoded), made once by whichever thread needs it
+// first: the worker, for a scene drawn ahead, so a scene switch decodes none on the main thread.
+struct EmojiMaster {
+  std::string text;
+  bool made = false;                         // guarded by the Glyphs' lock
+  std::shared_ptr<const PackedImage> image;  // null once made: the font has no such glyph
+};
+
+// The emoji font, used by one thread at a time.
+class Glyphs {
+ public:
+  /// `m`'s glyph, made now if it is not yet; null when the font has none.
+  std::shared_ptr<const PackedImage> Get(EmojiMaster& m);
+  /// Whether `m` is made, and without a glyph (the main thread's check before it warns).
+  bool KnownMissing(const EmojiMaster& m);
+  void SetFont(TTF_Font* font) { font_ = font; }
+  /// Glyphs made on the thread that made this object (the main thread), for tests.
+  int madeOnOwnThread() {
+    std::lock_guard lock(mutex_);
+    return madeOnOwner_;
+  }
+
+ private:
+  std::mutex mutex_;
+  TTF_Font* font_ = nullptr;  // set on the main thread before any job can ask
+  const std::thread::id owner_ = std::this_thread::get_id();
+  int madeOnOwner_ = 0;
+};
 
 // What is drawn into a variant besides its size. SDL's software blitter modulates colour or alpha about
 // eight times slower than it blends, and turns pictures by making a new surface per draw, so a look that
@@ -96,7 +132,7 @@ struct Pictures::Entry {
   std::string key;     // the name it was asked for
   std::string source;  // the emoji or label text; cuts: the whole picture's name
   const ShapeInfo* shape = nullptr;
-  std::shared_ptr<const PackedImage> master;  // emoji: the trimmed glyph (the worker draws from it too)
+  std::shared_ptr<EmojiMaster> master;  // emoji: its glyph, made by the worker or at first sight
   std::vector<LabelRun> runs;     // labels: in screen order, each with its font
   Color fallback;
   BoardPicture board;                         // boards
@@ -112,10 +148,15 @@ struct Pictures::Entry {
 struct Pictures::Ink {
   Entry::Kind kind = Entry::Kind::Fallback;
   const ShapeInfo* shape = nullptr;
-  std::shared_ptr<const PackedImage> master;
+  std::shared_ptr<EmojiMaster> master;
   Color fallback;
+  Glyphs* glyphs = nullptr;  // emoji: where the master is made
   /// The emoji, shape or stand-in tile w×h, tinted, `alpha` opaque.
   Image Draw(int w, int h, Color tint, float alpha) const;
+  /// A shape or stand-in tile's rows rowFrom .. rowFrom + band.h - 1 (all of them when band.h is 0) into `band`.
+  void DrawRows(Image& band, int rowFrom, int w, int h, Color tint, float alpha) const;
+  /// Draw's picture as a texture takes it, painted band by band where it can be.
+  Pixels Paint(int w, int h, Color tint, float alpha) const;
 };
 
 // Whole compositions at a scale, which their pieces are cut from; shared by the main thread and the worker.
@@ -154,8 +195,9 @@ struct Pictures::Job {
   Look look;
   Entry::Kind kind = Entry::Kind::Fallback;
   const ShapeInfo* shape = nullptr;
-  std::shared_ptr<const PackedImage> master;
+  std::shared_ptr<EmojiMaster> master;
   Color fallback;
+  Glyphs* glyphs = nullptr;
   std::shared_ptr<const ComposedPicture> composition;  // compositions: the one it is a part of, and its layers
   ComposedPart part;
   std::vector<Ink> inks;

@@ -30,6 +30,11 @@ struct ComposedPicture;
 
 namespace Kinnoli::Sdl {
 
+class Glyphs;
+namespace Paint {
+struct PackedImage;
+}
+
 /// Which fonts draw: a fontconfig name ("DejaVu Sans:bold"), found wherever the system keeps its fonts, or
 /// a file path (starting with "/"). A missing font is warned about once and its pictures or labels come out
 /// as plain rounded shapes.
@@ -74,6 +79,9 @@ class Pictures {
   /// drawing it is a plain copy; a passing one (a tween, a spin) gets the upright untinted picture for
   /// the caller to stretch, turn and modulate. Texture is null only if SDL fails.
   Picture Get(const std::string& picture, int w, int h, Color tint, float rotation = 0, bool flipX = false);
+  /// True for a picture that is one flat box of its tint ("shape:panel"): upright, the caller fills a
+  /// rectangle instead of asking for it.
+  static bool FlatBox(const std::string& picture);
   /// `text` in the label font, `pixelHeight` output pixels per line, in `color` (alpha included).
   Picture Label(const std::string& text, int pixelHeight, Color color);
   /// `text` set in a box: at `pixelHeight` per line where its words fit in `maxLines` lines, each no wider
@@ -110,8 +118,12 @@ class Pictures {
   /// taken from) once a new scene's own pictures are made, rather than a few seconds later, so that two
   /// scenes' pictures are not held at once.
   void ForgetOtherScenes();
+  /// Bytes of the textures ForgetOtherScenes would release now.
+  size_t OtherScenesBytes() const;
   /// Live textures (tests, benchmarks).
   int textureCount() const;
+  /// Emoji glyphs (their PNGs decoded) made on this thread rather than the worker (tests).
+  int glyphsMadeHere() const;
 
  private:
   struct Look;
@@ -146,6 +158,10 @@ class Pictures {
   /// What a job needs to draw `e` without looking anything up (the worker may not).
   void Describe(Entry& e, Job& job);
   Entry& FindLabel(const std::string& text);
+  /// The glyph of emoji entry `e`, made here if nobody has yet (boards, drawn on this thread).
+  const Paint::PackedImage* MasterOf(Entry& e);
+  /// An emoji whose glyph the font turned out not to have becomes a stand-in tile, with one warning.
+  void NoteMissingGlyph(Entry& e);
   Picture Choose(Entry& e, int w, int h, const Look& look);
   /// Releases the variants `stale` picks, and what only they were drawn from.
   void Forget(const std::function<bool(const Variant&)>& stale);
@@ -171,6 +187,7 @@ class Pictures {
   SDL_Renderer* renderer_;
   PictureFonts fonts_;
   TTF_Font* emojiFont_ = nullptr;
+  std::unique_ptr<Glyphs> glyphs_;  // the emoji font, shared with the worker
   bool emojiFontTried_ = false;
   std::unique_ptr<FontFinder> finder_;
   struct LabelFace {

@@ -29,6 +29,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureFonts fonts)
 
 SceneRenderer::~SceneRenderer() {
   if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  if (heldFrame_) SDL_DestroyTexture(heldFrame_);
 }
 // ------------------------------------------------------------------ collecting
 
@@ -261,6 +262,7 @@ void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
     const Vec2 size{Pixels(r.size.x * std::fabs(xf.scale.x)), Pixels(r.size.y * std::fabs(xf.scale.y))};
     if (size.x < 0.5f || size.y < 0.5f) continue;
     if (color.a <= 0) color.a = 1;
+    if (std::fabs(std::remainder(xf.rot, 360.0f)) < 0.5f && Pictures::FlatBox((*sprite)->picture)) continue;
     pictures_.Prepare((*sprite)->picture, OutputPixels(size.x), OutputPixels(size.y), color, xf.rot, flip);
   }
   for (const auto& child : o.children()) PrepareTree(*child, xf);
@@ -321,40 +323,37 @@ void SceneRenderer::Quad(const Picture& pic, Vec2 c, Vec2 size, float rotation, 
     cmd.rect = {centre.x - box.x / 2, centre.y - box.y / 2, box.x, box.y};
     if (ClipToView(cmd.rect, cmd.source, pic.width, pic.height)) frame_.cmds.push_back(cmd);
   };
-  // Whole output pixels, so SDL copies rows as they are instead of stretching them.
-  auto snap = [&](Vec2 centre, int w, int h) {
-    float x = std::round(centre.x * outScale_ - static_cast<float>(w) / 2),
-          y = std::round(centre.y * outScale_ - static_cast<float>(h) / 2);
-    return Vec2{(x + static_cast<float>(w) / 2) / outScale_, (y + static_cast<float>(h) / 2) / outScale_};
-  };
-  auto whole = [&](int w, int h) {
-    return Vec2{(static_cast<float>(w) + 0.01f) / outScale_, (static_cast<float>(h) + 0.01f) / outScale_};
-  };
-  // Pixel for pixel: the opaque middle as a plain copy, the four bands round it blended.
+  // Pixel for pixel, in whole output pixels, so SDL copies rows as they are instead of stretching them.
+  // Every edge is worked out in output pixels and handed over a hundredth of a pixel past it: SDL turns
+  // each rectangle's place and size into whole pixels on its own (truncating), and an edge that came back
+  // a hair short of its pixel (0.625 and 1.5625 do not divide evenly) fell a whole pixel short, leaving a
+  // hairline between the opaque middle and the bands round it.
   auto exact = [&](bool opaque) {
-    Vec2 at = snap(c, pic.width, pic.height);
-    if (opaque || pic.coreW == 0 || a != 255 || (r & g & b) != 255) {
-      copy(at, whole(pic.width, pic.height), opaque);
-      return;
-    }
-    float left = at.x - static_cast<float>(pic.width) / 2 / outScale_,
-          top = at.y - static_cast<float>(pic.height) / 2 / outScale_;
-    auto part = [&](int x, int y, int w, int h, SDL_BlendMode blend) {
+    const int left = static_cast<int>(std::lround(c.x * outScale_ - static_cast<float>(pic.width) / 2));
+    const int top = static_cast<int>(std::lround(c.y * outScale_ - static_cast<float>(pic.height) / 2));
+    auto part = [&](int x, int y, int w, int h, SDL_BlendMode blend, bool whole) {
       if (w <= 0 || h <= 0) return;
+      constexpr float kPast = 0.01f;
       Cmd cmd;
       cmd.texture = pic.texture;
       cmd.blend = blend;
-      cmd.source = {x, y, w, h};
-      cmd.rect = {left + static_cast<float>(x) / outScale_, top + static_cast<float>(y) / outScale_,
-                  (static_cast<float>(w) + 0.01f) / outScale_, (static_cast<float>(h) + 0.01f) / outScale_};
-      frame_.cmds.push_back(cmd);
+      cmd.color = {r, g, b, a};
+      if (!whole) cmd.source = {x, y, w, h};
+      cmd.rect = {(static_cast<float>(left + x) + kPast) / outScale_, (static_cast<float>(top + y) + kPast) / outScale_,
+                  (static_cast<float>(w) + kPast) / outScale_, (static_cast<float>(h) + kPast) / outScale_};
+      if (!whole || ClipToView(cmd.rect, cmd.source, pic.width, pic.height)) frame_.cmds.push_back(cmd);
     };
-    int x0 = pic.coreX, y0 = pic.coreY, x1 = pic.coreX + pic.coreW, y1 = pic.coreY + pic.coreH;
-    part(x0, y0, pic.coreW, pic.coreH, SDL_BLENDMODE_NONE);
-    part(0, 0, pic.width, y0, SDL_BLENDMODE_BLEND);
-    part(0, y1, pic.width, pic.height - y1, SDL_BLENDMODE_BLEND);
-    part(0, y0, x0, pic.coreH, SDL_BLENDMODE_BLEND);
-    part(x1, y0, pic.width - x1, pic.coreH, SDL_BLENDMODE_BLEND);
+    if (opaque || pic.coreW == 0 || a != 255 || (r & g & b) != 255) {
+      part(0, 0, pic.width, pic.height, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, true);
+      return;
+    }
+    // The opaque middle as a plain copy, the four bands round it blended.
+    const int x0 = pic.coreX, y0 = pic.coreY, x1 = pic.coreX + pic.coreW, y1 = pic.coreY + pic.coreH;
+    part(x0, y0, pic.coreW, pic.coreH, SDL_BLENDMODE_NONE, false);
+    part(0, 0, pic.width, y0, SDL_BLENDMODE_BLEND, false);
+    part(0, y1, pic.width, pic.height - y1, SDL_BLENDMODE_BLEND, false);
+    part(0, y0, x0, pic.coreH, SDL_BLENDMODE_BLEND, false);
+    part(x1, y0, pic.width - x1, pic.coreH, SDL_BLENDMODE_BLEND, false);
   };
   if (pic.rotation != 0 || pic.flipped) {  // the turn is drawn in: copy its bounding box
     exact(false);
@@ -403,8 +402,9 @@ void SceneRenderer::DrawPicture(const Item& item) {
   Vec2 size{Pixels(std::fabs(item.size.x)), Pixels(std::fabs(item.size.y))};
   if (size.x < 0.5f || size.y < 0.5f || !OnScreen(c, size)) return;
   const SpriteRef* sprite = item.sprite;
-  if (!sprite || !*sprite || (*sprite)->picture.empty()) {
-    // A widget image without a picture is a plain box of its colour.
+  const bool upright = std::fabs(std::remainder(item.rotation, 360.0f)) < 0.5f;
+  if (!sprite || !*sprite || (*sprite)->picture.empty() || (upright && Pictures::FlatBox((*sprite)->picture))) {
+    // A widget image without a picture, or a flat one, is a plain box of its colour.
     Cmd cmd;
     cmd.op = Cmd::Op::Fill;
     cmd.blend = item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;

@@ -49,14 +49,11 @@ class SceneRenderer {
   void Prepare(Engine& engine);
   /// Prepare for a scene just loaded; once its pictures are made, ForgetOtherScenes lets the last
   /// scene's go.
-  void PrepareNewScene(Engine& engine) {
-    pictures_.StartScene();
-    Prepare(engine);
-  }
-  void ForgetOtherScenes() {
-    pictures_.ForgetOtherScenes();
-    shown_ = false;  // the last frame's draw list may name released textures
-  }
+  ///
+  /// The last frame is kept as one picture for Repeat, and the pictures only the scenes before it drew go
+  /// at once, before the new scene's are made: the two scenes' pictures are never held together.
+  void PrepareNewScene(Engine& engine);
+  void ForgetOtherScenes();
   /// Makes prepared work into textures for about `budgetMs`; true when none is left.
   bool Pump(double budgetMs) { return pictures_.Pump(budgetMs); }
   /// Draws the last frame again, unchanged (while the next one waits for its pictures). Does not present.
@@ -147,6 +144,8 @@ class SceneRenderer {
   void DrawPicture(const Item& item);
   void DrawLabel(const Item& item);
   void DrawLine(const Item& item);
+  /// Keeps what the view shows now as one texture, for Repeat.
+  void HoldLastFrame();
   void AddTriangles(SDL_Texture* texture, const SDL_Vertex* v, int nv, const int* idx, int ni);
   void FlushFlakes();
 
@@ -174,6 +173,8 @@ class SceneRenderer {
   std::unordered_map<const Trail*, TrailRibbon> trails_;
   Frame frame_, previous_, layer_;
   SDL_Texture* layerTexture_ = nullptr;
+  SDL_Texture* heldFrame_ = nullptr;  // the last frame while a new scene waits for its pictures
+  int heldW_ = 0, heldH_ = 0;
   int layerW_ = 0, layerH_ = 0, layered_ = 0, drawn_ = 0;
   bool shown_ = false;   // previous_ is what the target holds
   double lastRealtime_ = 0;  // the engine's real time at the last Draw

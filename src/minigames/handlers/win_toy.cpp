@@ -44,7 +44,10 @@ void WinToy::KidsMoveIn(int k) {
     return;
   }
   anim->SetTrigger("KidsMoveIn");
-  WaitSystem::Wait(this, 2, [this] { BubblePopIn(); });
+  // A toy given before the bubble opens has closed it already: it stays shut, never empty at the egg.
+  WaitSystem::Wait(this, 2, [this, k] {
+    if (currentPoints < k) BubblePopIn();
+  });
   if (!BubbleSpeech) {
     Log::Error("WinToy: BubbleSpeech is not set; no silhouette.");
     return;

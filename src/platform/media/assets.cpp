@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -70,6 +72,50 @@ std::string Assets::LocalPage(const std::string& name) {
   return fs::is_regular_file(page, ec) ? page.string() : "";
 }
 
+std::vector<Assets::IndexedClip> Assets::ParseClipIndex(std::string_view text, const std::string& indexName) {
+  std::vector<IndexedClip> clips;
+  int number = 0;
+  auto skip = [&](const std::string& why) {
+    Log::Warning("clip index " + indexName + ":" + std::to_string(number) + " " + why + "; skipped");
+  };
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    const auto tab1 = line.find('\t');
+    const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    double length = -1;
+    bool parsed = false;
+    if (tab2 != std::string_view::npos) {  // from_chars: the index is written with '.', whatever the locale
+      const auto [stop, error] = std::from_chars(line.data() + tab1 + 1, line.data() + tab2, length);
+      parsed = error == std::errc{} && stop == line.data() + tab2;
+    }
+    const std::string_view file = tab2 == std::string_view::npos ? std::string_view() : line.substr(tab2 + 1);
+    if (tab1 == 0 || !parsed || file.empty() || file.find('\t') != std::string_view::npos) {
+      skip("is not name<TAB>seconds<TAB>file");
+      continue;
+    }
+    // A clip's length times its voice line and what waits for it: "inf" or "nan" would wait for ever.
+    if (!std::isfinite(length) || length < 0 || length > kLongestClipSeconds) {
+      skip("has a length outside 0.." + std::to_string(static_cast<int>(kLongestClipSeconds)) + " seconds");
+      continue;
+    }
+    // The file is opened when the clip first plays: it must be one of the asset folder's own.
+    const fs::path path(file);
+    bool inside = !path.is_absolute() && file.find('\0') == std::string_view::npos;
+    for (const fs::path& part : path) inside = inside && part != "..";
+    if (!inside) {
+      skip("names a file outside the asset folder");
+      continue;
+    }
+    clips.push_back({std::string(line.substr(0, tab1)), static_cast<float>(length), std::string(file)});
+  }
+  return clips;
+}
+
 int Assets::RegisterClips(const std::string& root) {
   std::error_code ec;
   if (root.empty() || !fs::is_directory(root, ec)) return 0;
@@ -85,25 +131,10 @@ int Assets::RegisterClips(const std::string& root) {
   int count = 0;
   for (const fs::path& index : indexes) {
     std::ifstream in(index, std::ios::binary);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] == '#') continue;
-      const auto tab1 = line.find('\t');
-      const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-      double length = -1;
-      bool parsed = false;
-      if (tab2 != std::string::npos) {  // from_chars: the index is written with '.', whatever the locale
-        const auto [end, error] = std::from_chars(line.data() + tab1 + 1, line.data() + tab2, length);
-        parsed = error == std::errc{} && end == line.data() + tab2;
-      }
-      const std::string file = tab2 == std::string::npos ? "" : line.substr(tab2 + 1);
-      if (tab1 == 0 || !parsed || !(length >= 0) || file.empty() || file.find('\t') != std::string::npos) {
-        Log::Warning("clip index " + index.filename().string() + ":" + std::to_string(number) +
-                     " is not name<TAB>seconds<TAB>file; skipped");
-        continue;
-      }
-      AudioClips::RegisterFile(line.substr(0, tab1), static_cast<float>(length), prefix + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const IndexedClip& clip : ParseClipIndex(text.str(), index.filename().string())) {
+      AudioClips::RegisterFile(clip.name, clip.seconds, prefix + clip.file);
       ++count;
     }
   }

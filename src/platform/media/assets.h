@@ -2,6 +2,7 @@
 // Where the game's generated assets live (voices, sound effects, music) and how clips are found in them.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kinnoli {
@@ -31,6 +32,18 @@ class Assets {
   /// sound file. Returns how many. A malformed line is skipped with a warning naming it; a root with no
   /// index warns once (the sounds stay silent).
   static int RegisterClips(const std::string& root);
+
+  /// No clip is longer: a length past it is damage (a music track runs a few minutes).
+  static constexpr double kLongestClipSeconds = 3600;
+  struct IndexedClip {
+    std::string name;
+    float seconds = 0;
+    std::string file;  ///< relative to the asset folder, never outside it
+  };
+  /// The clips of one index's text, in order. A line that is not name<TAB>seconds<TAB>file, whose length
+  /// is not a finite number of seconds in 0..kLongestClipSeconds, or whose file is absolute or climbs
+  /// out of the folder ("..") is skipped with a warning naming `indexName` and the line.
+  static std::vector<IndexedClip> ParseClipIndex(std::string_view text, const std::string& indexName);
 };
 
 }  // namespace Kinnoli

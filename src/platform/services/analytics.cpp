@@ -145,6 +145,9 @@ struct AnalyticsService::Impl {
     return std::any_of(checks.begin(), checks.end(), [](const Check& c) { return c.released && !c.done; });
   }
 
+  /// The check proper. The event file is where sent events are kept, not something sending needs: a
+  /// folder that cannot take it (read-only, full, a file in its way) is told here and the service is
+  /// still available, so the game's events are traced and sent all the same.
   DependencyStatus Probe() const {
     if (options.forcedStatus) return *options.forcedStatus;
     if (options.eventFile.empty()) return DependencyStatus::Available;
@@ -154,20 +157,18 @@ struct AnalyticsService::Impl {
       fs::create_directories(folder, ec);
       if (ec) {
         Log::Warning("Analytics: cannot create event folder " + folder.string() + ": " + ec.message());
-        return ec == std::errc::permission_denied ? DependencyStatus::UnavailablePermission
-                                                  : DependencyStatus::UnavailableMissing;
+        return DependencyStatus::Available;
       }
     }
     if (fs::is_directory(options.eventFile, ec)) {
       Log::Warning("Analytics: event file is a folder: " + options.eventFile.string());
-      return DependencyStatus::UnavailableInvalid;
+      return DependencyStatus::Available;
     }
     std::FILE* f = std::fopen(options.eventFile.string().c_str(), "a");
     if (!f) {
       const int err = errno;
       Log::Warning("Analytics: cannot open event file " + options.eventFile.string() + ": " + ErrnoText(err));
-      return (err == EACCES || err == EPERM || err == EROFS) ? DependencyStatus::UnavailablePermission
-                                                             : DependencyStatus::UnavailableOther;
+      return DependencyStatus::Available;
     }
     std::fclose(f);
     return DependencyStatus::Available;

@@ -59,6 +59,8 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsParam>>;
 ///
 /// Sending does not depend on the check: an event sent before the check completed (or after it
 /// reported a failure) is accepted, traced and written as long as the event file can be written.
+/// Nor does the check depend on the event file: one that cannot be made or opened is told as a
+/// warning and the check still yields Available (events are then traced and sent, not stored).
 ///
 /// The event file only ever holds whole lines: a write that fails or falls short is cut back to the
 /// last whole line, and a file found ending in a cut-off line (a crash, a full disk) has that line set

@@ -31,6 +31,7 @@ struct DeviceState {
   bool openUrl = false;
   App::Spawner spawner;
   std::optional<LocalDate> dateOverride;
+  std::uint64_t dateOverrides = 0;  // Override calls so far: a day watch reads the day again after one
   bool kiosk = false;
   bool kioskHeld = false;
   bool screenSaver = false;
@@ -236,7 +237,37 @@ LocalDate LocalDate::FromInstant(std::time_t utc) {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void LocalDate::Override(std::optional<LocalDate> date) { Device().dateOverride = date; }
+void LocalDate::Override(std::optional<LocalDate> date) {
+  Device().dateOverride = date;
+  ++Device().dateOverrides;
+}
+
+bool LocalDayWatch::Due(std::time_t now) const {
+  const DeviceState& device = Device();
+  if (!read_ || overrides_ != device.dateOverrides) return true;
+  return !device.dateOverride && (now < start_ || now >= end_);
+}
+
+LocalDate LocalDayWatch::Read(std::time_t now) {
+  const DeviceState& device = Device();
+  read_ = true;
+  overrides_ = device.dateOverrides;
+  const LocalDate day = device.dateOverride ? *device.dateOverride : LocalDate::FromInstant(now);
+  // The local midnights around `now` (mktime rolls the 32nd over into the next month).
+  std::tm local{};
+  if (!localtime_r(&now, &local)) {
+    start_ = end_ = now;  // read again next time
+    return day;
+  }
+  local.tm_hour = local.tm_min = local.tm_sec = 0;
+  local.tm_isdst = -1;
+  std::tm next = local;
+  ++next.tm_mday;
+  start_ = std::mktime(&local);
+  end_ = std::mktime(&next);
+  if (start_ == -1 || end_ == -1 || end_ <= now) start_ = end_ = now;
+  return day;
+}
 
 std::string LocalDate::Format(std::string_view pattern) const {
   std::string out;

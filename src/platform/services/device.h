@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Device services: memory size, frame rate, quitting, web pages, local date, data folder.
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -75,6 +76,21 @@ struct LocalDate {
   /// `pattern` with "yyyy", "MM" and "dd" replaced by the zero-padded year, month and day.
   std::string Format(std::string_view pattern) const;
   bool operator==(const LocalDate&) const = default;
+};
+
+/// Says cheaply, every frame, whether the local day can have changed since it was last read: the device
+/// clock has left that day (past its midnight, or set back before it began), or Override was called.
+class LocalDayWatch {
+ public:
+  /// True before the first Read, and whenever the day must be read again.
+  bool Due(std::time_t now = std::time(nullptr)) const;
+  /// Today as LocalDate::Now() says at `now`; the watch keeps that day's span on the device clock.
+  LocalDate Read(std::time_t now = std::time(nullptr));
+
+ private:
+  std::time_t start_ = 0, end_ = 0;  // the day read is [start_, end_) on the device clock
+  std::uint64_t overrides_ = 0;      // Override calls seen at the read
+  bool read_ = false;
 };
 
 }  // namespace Kinnoli

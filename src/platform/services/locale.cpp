@@ -73,12 +73,17 @@ void Localization::Select(int index) {
 }
 
 void Localization::AddSelectionListener(std::function<void()> listener, LifeToken owner) {
+  // Every scene's voice objects add one, and a run may play all afternoon in one language: those of
+  // objects that are gone go here too, not only when the language changes.
+  std::erase_if(Locales().listeners, [](const SelectionListener& l) { return !l.Alive(); });
   SelectionListener l;
   l.call = std::move(listener);
   l.owned = owner != nullptr;
   l.owner = owner;
   Locales().listeners.push_back(std::move(l));
 }
+
+size_t Localization::SelectionListenerCount() { return Locales().listeners.size(); }
 
 void Localization::SetSystemLanguages(std::vector<std::string> languages) { Locales().systemLanguages = std::move(languages); }
 

@@ -57,6 +57,8 @@ class Localization {
   /// `listener` is dropped once `owner` (a component's or object's Life()) is gone; an empty owner keeps it
   /// for the run.
   static void AddSelectionListener(std::function<void()> listener, LifeToken owner);
+  /// How many selection listeners are held (tests: the list must not grow with the scenes played).
+  static size_t SelectionListenerCount();
 
   /// The device's preferred languages, most wanted first, as the device names them ("de_DE", "pt-BR", "zh").
   /// The backend sets them at start-up; none set: English is the device's language.

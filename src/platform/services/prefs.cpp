@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/services/disk_writer.h"
@@ -21,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/services/system_settings.h"
 #include "platform/services/trace.h"
+#include "platform/core/utf8.h"
 
 namespace Kinnoli {
 namespace fs = std::filesystem;
@@ -67,7 +72,7 @@ bool Unescape(std::string_view in, std::string& out, std::string& why) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     char c = in[i];
-    if (c == '\r') {  // we always escape CR, so a raw one means the line ends were rewritten
+    if (c == '\r') {  // we always escape CR; one inside a line is damage
       why = "raw carriage return";
       return false;
     }
@@ -99,8 +104,20 @@ void AppendNumber(std::string& out, T value) {
   out.append(buf, result.ptr);
 }
 
-template <class T>
-bool ParseNumber(std::string_view text, T& value) {
+/// A whole number as written, saturated at the ends of long long, so that a number too big for an int
+/// can still be brought back into its key's range instead of being lost.
+bool ParseWhole(std::string_view text, long long& value) {
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value);
+  if (result.ptr != end) return false;
+  if (result.ec == std::errc::result_out_of_range) {
+    value = text.starts_with('-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return true;
+  }
+  return result.ec == std::errc();
+}
+
+bool ParseFloat(std::string_view text, float& value) {
   const char* end = text.data() + text.size();
   auto result = std::from_chars(text.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
@@ -131,94 +148,184 @@ std::string Serialize(const std::map<std::string, std::variant<int, float, std::
   return out;
 }
 
-bool ParseLine(std::string_view line, std::map<std::string, std::variant<int, float, std::string>>& out,
-               std::string& why) {
-  size_t tab1 = line.find('\t');
-  size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-  if (tab2 == std::string_view::npos) {
-    why = "missing fields";
-    return false;
-  }
-  if (line.find('\t', tab2 + 1) != std::string_view::npos) {
-    why = "too many fields";
-    return false;
-  }
-  std::string_view type = line.substr(0, tab1);
-  std::string_view field = line.substr(tab2 + 1);
-  std::string key;
-  if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key, why)) return false;
-  if (out.count(key)) {  // we never write one; which copy would be right?
-    why = "duplicate key";
-    return false;
-  }
-  if (type == "i") {
-    int value = 0;
-    if (!ParseNumber(field, value)) {
-      why = "bad int";
-      return false;
-    }
-    out.emplace(std::move(key), value);
-  } else if (type == "f") {
-    float value = 0;
-    if (!ParseNumber(field, value)) {
-      why = "bad float";
-      return false;
-    }
-    out.emplace(std::move(key), value);
-  } else if (type == "s") {
-    std::string value;
-    if (!Unescape(field, value, why)) return false;
-    out.emplace(std::move(key), std::move(value));
-  } else {
-    why = "unknown type";
-    return false;
-  }
-  return true;
+// --- The numbers this game keeps, and the values each can take ----------------------------------------
+
+/// What becomes of a number outside its range: a count that only ever grows towards a limit (today's
+/// play time) is held at the nearest end, so an edited or damaged file cannot give a child a fresh day;
+/// a switch, an index or a level goes back to its default, where the nearest end would mean nothing.
+enum class Outside { Clamp, Drop };
+
+struct NumberRange {
+  std::string_view key;
+  bool prefix;  // "score-" covers every rank
+  double min, max;
+  Outside outside;
+};
+
+// A day is at most 25 hours long (the day the clocks go back).
+constexpr double kSecondsInLongestDay = 25 * 60 * 60;
+constexpr double kIntMax = std::numeric_limits<int>::max();
+
+constexpr NumberRange kRanges[] = {
+    {"FirstTime", false, 0, 1, Outside::Drop},
+    {"MusicStatus", false, 0, 1, Outside::Drop},
+    {"AspectRatio", false, 1.0 / 1024, 1024, Outside::Drop},  // any window from 16x16384 to 16384x16
+    {"LocaleIDKey", false, 0, 12, Outside::Drop},
+    {"SecondLocaleIDKey", false, -1, 12, Outside::Drop},
+    {"score-", true, -1, kIntMax, Outside::Drop},
+    {"se-mute", false, 0, 1, Outside::Drop},
+    {"bgm-mute", false, 0, 1, Outside::Drop},
+    {"NumRemainShakes", false, 0, 2, Outside::Drop},
+    {"NumRemainDestroy", false, 0, 2, Outside::Drop},
+    {"KioskMode", false, 0, 1, Outside::Drop},
+    {"TapMode", false, 0, 1, Outside::Drop},
+    {"MusicVolume", false, 0, 3, Outside::Drop},
+    {"VoicesVolume", false, 0, 3, Outside::Drop},
+    {"EffectsVolume", false, 0, 3, Outside::Drop},
+    {"PlayTimeLimit", false, 0, 24 * 60, Outside::Clamp},
+    {"PlayTimeUsed", false, 0, kSecondsInLongestDay, Outside::Clamp},
+    {"PlayTimeGranted", false, 0, kSecondsInLongestDay, Outside::Clamp},
+};
+
+const NumberRange* RangeOf(std::string_view key) {
+  for (const NumberRange& r : kRanges)
+    if (r.prefix ? key.starts_with(r.key) : key == r.key) return &r;
+  return nullptr;
 }
 
-/// All or nothing: any line that does not parse rejects the whole file.
-bool Parse(std::string_view bytes, std::map<std::string, std::variant<int, float, std::string>>& out,
-           std::string& why) {
-  out.clear();
+std::string NumberText(double v) {
+  std::string out;
+  if (v == std::floor(v) && std::fabs(v) < 1e15) AppendNumber(out, static_cast<long long>(v));
+  else AppendNumber(out, v);
+  return out;
+}
+
+// --- Reading ---------------------------------------------------------------------------------------
+
+using Values = std::map<std::string, std::variant<int, float, std::string>>;
+
+/// What a file held: every whole, valid line, and a word on each line that was dropped or changed.
+struct Parsed {
+  Values values;
+  std::vector<std::string> notes;  // "line 7 (bad int)", in file order
+  int droppedOrChanged = 0;
+};
+
+/// One line into `out`. Returns "" when the line was taken as written, else what was wrong with it
+/// (a number brought back into its range is taken, and noted all the same).
+std::string ParseLine(std::string_view line, Values& out) {
+  size_t tab1 = line.find('\t');
+  size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab2 == std::string_view::npos) return "missing fields";
+  if (line.find('\t', tab2 + 1) != std::string_view::npos) return "too many fields";
+  std::string_view type = line.substr(0, tab1);
+  std::string_view field = line.substr(tab2 + 1);
+  std::string key, why;
+  if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key, why)) return why;
+  if (out.count(key)) return "a second " + Utf8::QuotedName(key) + "; the first one is kept";  // we never write one
+  const NumberRange* range = RangeOf(key);
+  // A number outside its key's range: held at the nearest end or dropped, as the key asks.
+  auto checked = [&](double value, auto store) -> std::string {
+    if (range && !(value >= range->min && value <= range->max)) {
+      std::string note = Utf8::QuotedName(key) + " " + std::string(field) + " is outside " + NumberText(range->min) +
+                         ".." + NumberText(range->max);
+      if (range->outside == Outside::Drop) return note;
+      const double nearest = value < range->min ? range->min : range->max;  // NaN counts as too big
+      store(nearest);
+      return note + ", kept as " + NumberText(nearest);
+    }
+    store(value);
+    return "";
+  };
+  if (type == "i") {
+    long long value = 0;
+    if (!ParseWhole(field, value)) return "bad int";
+    if (!range && (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()))
+      return "int out of range";
+    return checked(static_cast<double>(value),
+                   [&](double v) { out.emplace(std::move(key), static_cast<int>(v)); });
+  }
+  if (type == "f") {
+    float value = 0;
+    if (!ParseFloat(field, value)) return "bad float";
+    return checked(value, [&](double v) { out.emplace(std::move(key), static_cast<float>(v)); });
+  }
+  if (type == "s") {
+    std::string value;
+    if (!Unescape(field, value, why)) return why;
+    out.emplace(std::move(key), std::move(value));
+    return "";
+  }
+  return "unknown type";
+}
+
+/// Every whole, valid line is kept; each other one is noted. Line ends may be LF or CRLF (a copy made on
+/// another computer): we write LF and escape every CR, so a CR just before an LF can only be a line end.
+Parsed Parse(std::string_view bytes) {
+  Parsed parsed;
+  auto note = [&](int lineNo, const std::string& what) {
+    ++parsed.droppedOrChanged;
+    parsed.notes.push_back("line " + std::to_string(lineNo) + " (" + what + ")");
+  };
   if (bytes.empty()) {
-    why = "empty file";
-    return false;
+    ++parsed.droppedOrChanged;
+    parsed.notes.push_back("empty file");
+    return parsed;
   }
   size_t pos = 0;
   for (int lineNo = 1; pos < bytes.size(); ++lineNo) {
     size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos) {  // we end every line, so this one was cut short
-      why = "line " + std::to_string(lineNo) + ": no line end";
-      return false;
+      note(lineNo, "no line end");
+      break;
     }
     std::string_view line = bytes.substr(pos, end - pos);
     pos = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (lineNo == 1) {
-      if (line != kHeader) {
-        why = "bad header";
-        return false;
-      }
+      if (line != kHeader) note(lineNo, "bad header");
       continue;
     }
-    std::string lineWhy;
-    if (!ParseLine(line, out, lineWhy)) {
-      out.clear();
-      why = "line " + std::to_string(lineNo) + ": " + lineWhy;
-      return false;
-    }
+    if (std::string why = ParseLine(line, parsed.values); !why.empty()) note(lineNo, why);
   }
-  return true;
+  return parsed;
+}
+
+/// The dropped lines for a message: the first few, then how many more.
+std::string NotesText(const std::vector<std::string>& notes) {
+  constexpr size_t kShown = 8;
+  std::string out;
+  for (size_t i = 0; i < notes.size() && i < kShown; ++i) out += (i ? ", " : "") + notes[i];
+  if (notes.size() > kShown) out += " and " + std::to_string(notes.size() - kShown) + " more";
+  return out;
 }
 
 // --- Disk ------------------------------------------------------------------------------------------
 
-enum class ReadStatus { Ok, Missing, Transient, Failed };
+enum class ReadStatus { Ok, Missing, Transient, Failed, NotRegular };
 
-ReadStatus ReadAll(const fs::path& path, std::string& out, int& err) {
+/// "a FIFO", "a folder" ...: what stands where the file should be.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+/// `kind` is set for NotRegular: something that is not a file (a FIFO, a device, a folder) is neither
+/// read nor moved, since reading a FIFO takes what another program meant for someone else.
+ReadStatus ReadAll(const fs::path& path, std::string& out, int& err, std::string& kind) {
   out.clear();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    kind = KindOf(st.st_mode);
+    return ReadStatus::NotRegular;
+  }
   int fd = -1;
   do {
-    // O_NONBLOCK so a FIFO in the file's place reads as empty instead of hanging the app.
+    // O_NONBLOCK so a FIFO put in the file's place since the stat cannot hang the app.
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
@@ -227,6 +334,11 @@ ReadStatus ReadAll(const fs::path& path, std::string& out, int& err) {
     // Out of descriptors or memory says nothing about the file; moving it aside would hide good data.
     if (err == EMFILE || err == ENFILE || err == ENOMEM) return ReadStatus::Transient;
     return ReadStatus::Failed;
+  }
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    kind = KindOf(st.st_mode);
+    return ReadStatus::NotRegular;
   }
   ReadStatus status = ReadStatus::Ok;
   char buf[16384];
@@ -330,8 +442,9 @@ void PreferenceStore::Load() {
     disk_ = DiskState::Unread;
     std::string bytes;
     std::string why;
+    std::string kind;
     int err = 0;
-    switch (ReadAll(file_, bytes, err)) {
+    switch (ReadAll(file_, bytes, err, kind)) {
       case ReadStatus::Missing:
         disk_ = DiskState::Safe;
         return;
@@ -339,16 +452,24 @@ void PreferenceStore::Load() {
         Log::Error("Could not read preferences " + file_.string() + " (" + ErrnoText(err) +
                         "); leaving it untouched and not saving over it");
         return;
+      case ReadStatus::NotRegular:
+        disk_ = DiskState::Refused;
+        Log::Warning("Preferences file " + file_.string() + " is " + kind +
+                     ", not a file; leaving it as it is, starting empty and saving nothing this run");
+        return;
       case ReadStatus::Failed:
         why = "unreadable: " + ErrnoText(err);
         break;
       case ReadStatus::Ok: {
-        std::map<std::string, Value> parsed;
-        if (Parse(bytes, parsed, why)) {
-          values_ = std::move(parsed);
+        Parsed parsed = Parse(bytes);
+        values_ = std::move(parsed.values);
+        if (parsed.droppedOrChanged == 0) {
           disk_ = DiskState::Safe;
           return;
         }
+        why = NotesText(parsed.notes);
+        // What was kept must reach the disk again once the damaged file has gone aside.
+        dirty_ = !values_.empty();
         break;
       }
     }
@@ -381,8 +502,12 @@ bool PreferenceStore::SetAside(std::string_view why) {
   }
   SyncFolder(file_.parent_path());
   disk_ = DiskState::Safe;
+  const std::string kept = values_.empty() ? "starting empty"
+                           : values_.size() == 1 ? "kept the 1 setting on a whole line"
+                                                 : "kept the " + std::to_string(values_.size()) +
+                                                       " settings on whole lines";
   Log::Warning("Preferences file " + file_.string() + " is corrupt (" + std::string(why) + "); moved it to " +
-                    aside.string() + " and starting empty");
+                    aside.string() + " and " + kept);
   return true;
 }
 
@@ -465,6 +590,7 @@ bool PreferenceStore::Save() {
     }
   } timed{started, longestSave_};
   try {
+    if (disk_ == DiskState::Refused) return false;  // told once, at load
     if (disk_ == DiskState::CorruptInPlace && !SetAside("found at load")) return false;
     // A file we never read may hold data this store does not have; replacing it would lose that.
     if (disk_ == DiskState::Unread && !PathFree(file_)) {

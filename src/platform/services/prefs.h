@@ -26,9 +26,14 @@ class PreferenceStore {
   /// `file` empty = in-memory only (Save() is then a no-op that returns true). Nothing is read until Load().
   explicit PreferenceStore(std::filesystem::path file = {});
 
-  /// Replaces the values with the file's. Missing file = empty store, no log. A corrupt/unreadable file is
-  /// renamed aside (to "<file>.corrupt-<UTC yyyymmdd-hhmmss>[-N]"), reported with Log::Warning naming
-  /// both paths, and the store starts empty. Never overwrites the corrupt file before it is set aside.
+  /// Replaces the values with the file's. Missing file = empty store, no log. LF and CRLF line ends.
+  /// A number outside the range of the key it is stored under is held at the range's nearest end or
+  /// dropped, as the key asks (a count towards a limit is held; a switch or an index is dropped).
+  /// A damaged file (lines cut off, unreadable or outside their range) keeps every whole, valid line;
+  /// the file itself is renamed aside (to "<file>.corrupt-<UTC yyyymmdd-hhmmss>[-N]") and reported with
+  /// Log::Warning naming both paths and each line dropped or changed; what was kept is saved anew.
+  /// Never overwrites the damaged file before it is set aside. Something other than a file in its place
+  /// (a FIFO, a device, a folder) is neither read nor moved: a warning, an empty store, and no saves.
   void Load();
 
   bool HasKey(const std::string& key) const;
@@ -71,7 +76,7 @@ class PreferenceStore {
  private:
   using Value = std::variant<int, float, std::string>;
   /// What we know about the file on disk, i.e. whether Save() may replace it.
-  enum class DiskState { Unread, Safe, CorruptInPlace };
+  enum class DiskState { Unread, Safe, CorruptInPlace, Refused };
 
   void Put(const std::string& key, Value value);
   bool SetAside(std::string_view why);

@@ -96,21 +96,29 @@ inline float SdPolygon(Vec2 p, std::span<const Vec2> v) {
   return s * std::sqrt(d);
 }
 
-// A drawing surface in pixel units with the origin at its centre and y up.
+// A drawing surface in pixel units with the origin at its centre and y up. A canvas may hold only a band
+// of the picture's rows (`img` is then that band): a shape drawn on it paints those rows, so a big
+// picture is painted band by band and never held whole in floats.
 class Canvas {
  public:
-  Canvas(int w, int h) : img(w, h), hw(static_cast<float>(w) / 2), hh(static_cast<float>(h) / 2) {}
+  Canvas(int w, int h) : Canvas(w, h, 0, h) {}
+  /// Rows rowFrom .. rowFrom + rows - 1 of a w×h picture.
+  Canvas(int w, int h, int rowFrom, int rows)
+      : img(w, rows), hw(static_cast<float>(w) / 2), hh(static_cast<float>(h) / 2), height_(h), rowFrom_(rowFrom) {}
   Image img;
   float hw, hh;
   float unit() const { return std::min(hw, hh); }
+  /// The whole picture's size in pixels (the band held may be less).
+  int width() const { return img.w; }
+  int height() const { return height_; }
 
   /// Paints `paint(p)` where `dist(p)` < 0, the edge blended over `soft` pixels, within the box lo..hi.
   template <class Dist, class Paint>
   void Fill(Dist dist, Paint paint, float soft = 1, Vec2 lo = {-1e9f, -1e9f}, Vec2 hi = {1e9f, 1e9f}) {
     int x0 = std::max(0, static_cast<int>(std::floor(lo.x + hw - soft)));
     int x1 = std::min(img.w, static_cast<int>(std::ceil(hi.x + hw + soft)));
-    int y0 = std::max(0, static_cast<int>(std::floor(hh - hi.y - soft)));
-    int y1 = std::min(img.h, static_cast<int>(std::ceil(hh - lo.y + soft)));
+    int y0 = std::max(rowFrom_, static_cast<int>(std::floor(hh - hi.y - soft)));
+    int y1 = std::min(rowFrom_ + img.h, static_cast<int>(std::ceil(hh - lo.y + soft)));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         Vec2 p{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y) + 0.5f)};
@@ -122,26 +130,29 @@ class Canvas {
         else
           c = paint(p);
         float a = c.a * cover;
-        float* d = img.at(x, y);
+        float* d = img.at(x, y - rowFrom_);
         d[0] = c.r * a + d[0] * (1 - a);
         d[1] = c.g * a + d[1] * (1 - a);
         d[2] = c.b * a + d[2] * (1 - a);
         d[3] = a + d[3] * (1 - a);
       }
   }
-  /// `dist` worked out once per pixel: a costly outline then reads back for free, layer after layer.
-  /// Points off the canvas read as far outside.
+  /// `dist` worked out once per pixel of the rows held: a costly outline then reads back for free, layer
+  /// after layer. Points on rows not held (a shadow's offset reaches past the band) are worked out as
+  /// asked; points off the canvas read as far outside. `dist` must outlive the result.
   template <class Dist>
   auto Baked(Dist dist) {
     auto field = std::make_shared<std::vector<float>>(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
     for (int y = 0; y < img.h; ++y)
       for (int x = 0; x < img.w; ++x)
         (*field)[static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)] =
-            dist(Vec2{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y) + 0.5f)});
-    return [field, w = img.w, h = img.h, hx = hw, hy = hh](Vec2 p) {
+            dist(Vec2{static_cast<float>(x) + 0.5f - hw, hh - (static_cast<float>(y + rowFrom_) + 0.5f)});
+    return [field, dist, w = img.w, h = height_, from = rowFrom_, rows = img.h, hx = hw, hy = hh](Vec2 p) {
       int x = static_cast<int>(std::floor(p.x + hx)), y = static_cast<int>(std::floor(hy - p.y));
       if (x < 0 || y < 0 || x >= w || y >= h) return 1e9f;
-      return (*field)[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      if (y < from || y >= from + rows)  // as the whole field would read it: at the pixel's centre
+        return dist(Vec2{static_cast<float>(x) + 0.5f - hx, hy - (static_cast<float>(y) + 0.5f)});
+      return (*field)[static_cast<size_t>(y - from) * static_cast<size_t>(w) + static_cast<size_t>(x)];
     };
   }
   /// A soft dark copy of a shape, moved down by `drop` pixels.
@@ -149,6 +160,10 @@ class Canvas {
   void Shadow(Dist dist, float drop, float blur, float alpha = 0.22f) {
     Fill([&](Vec2 p) { return dist({p.x, p.y + drop}); }, Color{0.1f, 0.12f, 0.25f, alpha}, blur);
   }
+
+ private:
+  int height_;
+  int rowFrom_;
 };
 
 // Vertical gradient paint: `bottom` at y = -half, `top` at y = +half.

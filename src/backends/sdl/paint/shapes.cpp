@@ -11,7 +11,7 @@ constexpr ShapeInfo kShapes[] = {
     {"sky", DrawSky, true, 0.5f},       {"water", DrawWater, true},
     {"boat", DrawBoat, true},        {"button", DrawButton, true},
     {"card", DrawCard, true},        {"cover", DrawCover, true},
-    {"panel", DrawPanel, true},      {"info", DrawInfo, true},
+    {"panel", DrawPanel, true, 1, true},      {"info", DrawInfo, true},
     {"close", DrawClose, true},      {"egg_cracked", DrawEggCracked, true},
     {"head", DrawHead, true},        {"eye", DrawEye, true},
     {"eye_wink", DrawEyeWink, true}, {"smile", DrawSmile, true},
@@ -36,6 +36,8 @@ constexpr ShapeInfo kShapes[] = {
 };
 
 }  // namespace
+
+std::span<const ShapeInfo> AllShapes() { return kShapes; }
 
 const ShapeInfo* FindShape(std::string_view name) {
   for (const ShapeInfo& s : kShapes)

@@ -3,6 +3,7 @@
 // theme (shapes_buttons, shapes_figures, shapes_scenery, shapes_vehicles, shapes_kitchen, shapes_night).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "backends/sdl/paint/canvas.h"
@@ -19,10 +20,15 @@ struct ShapeInfo {
   /// The part of its size on screen a picture is painted at, then stretched. Soft pictures as big as the
   /// screen (a sky) look the same from a quarter of the pixels, and take a quarter of the memory.
   float detail = 1;
+  /// One flat box of its tint: drawn as a filled rectangle, never as a picture (a full-view dimmer was a
+  /// 4 MB texture of one colour).
+  bool flat = false;
 };
 
 /// The shape called `name` (without "shape:"), or null.
 const ShapeInfo* FindShape(std::string_view name);
+/// Every shape, in table order.
+std::span<const ShapeInfo> AllShapes();
 // A stand-in for a picture that cannot be drawn: a soft rounded tile in a colour of its own.
 Color FallbackColor(std::string_view picture);
 

@@ -17,7 +17,7 @@ namespace Kinnoli::Sdl::Paint {
 void DrawNightSky(Canvas& c, Color tint) {
   const Color top = Tinted({0.06f, 0.08f, 0.24f, 1}, tint), low = Tinted({0.3f, 0.24f, 0.5f, 1}, tint);
   c.Fill([](Vec2) { return -1e9f; }, Vertical(low, top, c.hh));
-  const float H = static_cast<float>(c.img.h);
+  const float H = static_cast<float>(c.height());
   for (int i = 0; i < 70; ++i) {
     std::uint32_t h = Hash("night" + std::to_string(i));
     float x = (static_cast<float>(h % 1000) / 1000 - 0.5f) * 2 * c.hw;

@@ -38,7 +38,7 @@ void DrawSky(Canvas& c, Color tint) {
   };
   constexpr Cloud clouds[] = {{-0.5f, 0.76f, 1.0f}, {0.12f, 0.84f, 0.8f}, {0.66f, 0.62f, 1.15f}, {-0.22f, 0.5f, 0.6f}};
   for (const Cloud& k : clouds) {
-    float s = 0.075f * static_cast<float>(c.img.h) * k.s;
+    float s = 0.075f * static_cast<float>(c.height()) * k.s;
     Vec2 o{k.x * c.hw, k.y * c.hh};
     auto dist = [=](Vec2 p) {
       float d = SdBox(p, o + Vec2{0.15f * s, -0.2f * s}, {1.25f * s, 0.35f * s}, 0.35f * s);
@@ -54,7 +54,7 @@ void DrawSky(Canvas& c, Color tint) {
 }
 
 void DrawWater(Canvas& c, Color tint) {
-  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  float H = static_cast<float>(c.height()), W = static_cast<float>(c.width());
   float amp = 0.035f * H, wave = std::max(0.11f * W, 8 * amp);
   auto top = [&](float x, float phase) { return c.hh - 1.5f - amp * (1 + std::sin(2 * kPi * x / wave + phase)); };
   c.Fill([&](Vec2 p) { return p.y - top(p.x, 0); }, Vertical(Darker(tint, 0.3f), Lighter(tint, 0.18f), c.hh));
@@ -244,7 +244,7 @@ void DrawBubble(Canvas& c, Color tint) {
 
 // Rolling ground: two bands of soft hills across the picture, a few tufts on the front one.
 void DrawHills(Canvas& c, Color tint) {
-  float H = static_cast<float>(c.img.h);
+  float H = static_cast<float>(c.height());
   auto ridge = [&](float x, float base, float amp, float phase) {
     return base + amp * std::sin(x / c.hw * 2.2f + phase) + 0.4f * amp * std::sin(x / c.hw * 5.1f + 2 * phase);
   };
@@ -271,7 +271,7 @@ void DrawGroundShadow(Canvas& c, Color tint) {
 
 // Rolling ground filling the canvas below a gentle curve: grass, or sand when tinted so.
 void DrawHill(Canvas& c, Color tint) {
-  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  float H = static_cast<float>(c.height()), W = static_cast<float>(c.width());
   auto top = [&](float x) {
     return c.hh - 0.06f * H - 0.1f * H * (1 + std::sin(2 * kPi * x / (0.9f * W) + 0.8f));
   };

@@ -82,7 +82,7 @@ void DrawSail(Canvas& c, Color tint) {
 
 // A street: a kerb along the top, grey tarmac, a dashed white line down the middle.
 void DrawRoad(Canvas& c, Color tint) {
-  float H = static_cast<float>(c.img.h), W = static_cast<float>(c.img.w);
+  float H = static_cast<float>(c.height()), W = static_cast<float>(c.width());
   float kerb = 0.16f * H;
   c.Fill([](Vec2) { return -1e9f; }, Vertical(Darker(tint, 0.15f), tint, c.hh));
   c.Fill([&](Vec2 p) { return (c.hh - kerb) - p.y; }, Lighter(tint, 0.45f));
