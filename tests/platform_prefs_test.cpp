@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/services/disk_writer.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -28,13 +29,6 @@
 namespace Kinnoli {
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

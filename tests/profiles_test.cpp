@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "file_bytes.h"
 #include "platform/core/context.h"
 #include "platform/core/log.h"
 #include "platform/services/trace.h"
@@ -18,13 +19,6 @@
 namespace Kinnoli {
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 struct Killed : std::runtime_error {
   Killed() : std::runtime_error("killed") {}
