@@ -45,6 +45,17 @@ Module.kinnoliVoicePack = function (code) {
 // The order of the languages in the game's locale table (src/platform/services/locale.cpp): LocaleIDKey indexes it.
 const kinnoliLocales = ["en", "id", "cmn", "es-419", "ar", "pt-br", "ru", "fr-fr", "de", "it", "ja", "tr", "hi"];
 
+// The last chosen child's store (children/N/prefs.txt); a folder from before profiles has one store.
+function kinnoliChildPrefs() {
+  try {
+    const last = /^i\tLast\t(\d+)$/m.exec(FS.readFile("/data/children/list.txt", { encoding: "utf8" }));
+    if (last) return "/data/children/" + last[1] + "/prefs.txt";
+  } catch (e) {
+    // not moved yet: the game moves it at its start
+  }
+  return "/data/prefs.txt";
+}
+
 // The data folder is read back from IndexedDB before main, so the preference store finds its file; the
 // stored language's voices are unpacked before main too, so the start-up jingle is there.
 Module.preRun = Module.preRun || [];
@@ -56,15 +67,7 @@ Module.preRun.push(function () {
     if (err) console.warn("kinnoli: stored data not read (" + err + "); starting afresh");
     let code = "en";
     try {
-      // The last chosen child's language (children/N/prefs.txt); a folder from before profiles has one store.
-      let prefs = "/data/prefs.txt";
-      try {
-        const last = /^i\tLast\t(\d+)$/m.exec(FS.readFile("/data/children/list.txt", { encoding: "utf8" }));
-        if (last) prefs = "/data/children/" + last[1] + "/prefs.txt";
-      } catch (e) {
-        // not moved yet: the game moves it at its start
-      }
-      const m = /^i\tLocaleIDKey\t(\d+)$/m.exec(FS.readFile(prefs, { encoding: "utf8" }));
+      const m = /^i\tLocaleIDKey\t(\d+)$/m.exec(FS.readFile(kinnoliChildPrefs(), { encoding: "utf8" }));
       if (m && kinnoliLocales[Number(m[1])]) code = kinnoliLocales[Number(m[1])];
     } catch (e) {
       // a first visit: no preferences yet
@@ -99,7 +102,7 @@ Module.kinnoliStored = function () {
   if (Module.kinnoliPersistAsked || !navigator.storage || !navigator.storage.persist) return;
   let prefs = "";
   try {
-    prefs = FS.readFile("/data/prefs.txt", { encoding: "utf8" });
+    prefs = FS.readFile(kinnoliChildPrefs(), { encoding: "utf8" });
   } catch (e) {
     return;
   }
