@@ -798,6 +798,29 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
 }
 
+// A decoded emoji glyph is held only while a picture of it is: a menu that has shown every game's picture
+// does not keep them all decoded for the rest of the day. Shown again, it is decoded again.
+TEST_F(SdlRenderTest, AnEmojiNobodyShowsAnyMoreLetsGoOfItsGlyph) {
+  if (!Sdl::FontFinder().ByFamily(Sdl::PictureFonts{}.emoji)) GTEST_SKIP() << "no emoji font installed";
+  camera_->backgroundColor = {1, 1, 1, 1};
+  SceneObject& frog = engine_.CreateObject("Frog");
+  frog.Add<Sprite>()->SetSprite(MakeSprite("🐸", {6, 6}));
+  Draw();
+  const Rgb shown = At(0, 0);
+  EXPECT_EQ(Scene().pictures().glyphsHeld(), 1);
+  frog.SetActive(false);
+  for (int i = 0; i < 150; ++i) {  // 5 s at 30 frames a second
+    engine_.Step(1.0 / 30);
+    Draw();
+  }
+  EXPECT_EQ(Scene().pictures().textureCount(), 0);
+  EXPECT_EQ(Scene().pictures().glyphsHeld(), 0) << "a glyph nothing shows is still held decoded";
+  frog.SetActive(true);
+  Draw();
+  EXPECT_TRUE(Near(At(0, 0), shown, 2)) << "shown again, the emoji is not the same";
+  EXPECT_EQ(Scene().pictures().glyphsHeld(), 1);
+}
+
 TEST_F(SdlRenderTest, APictureNobodyAsksForIsReleasedAfterAFewSeconds) {
   Tile("Stays", {-2, 0, 0}, 2, kRed);
   Sprite* gone = Tile("Goes", {2, 0, 0}, 2, kGreen);

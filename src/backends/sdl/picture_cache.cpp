@@ -230,8 +230,22 @@ std::shared_ptr<const PackedImage> Glyphs::Get(EmojiMaster& m) {
       m.image = std::shared_ptr<const PackedImage>(TrimmedImage(glyph));
       SDL_FreeSurface(glyph);
     }
+    // SDL_ttf keeps every glyph it drew (up to 256 of these 70 KB bitmaps); the master is our copy.
+    TTF_SetFontSize(font_, kEmojiPointSize);
   }
   return m.image;
+}
+
+void Glyphs::Release(EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  if (!m.image) return;  // a glyph the font lacks stays known as missing: it is warned about once
+  m.image.reset();
+  m.made = false;
+}
+
+bool Glyphs::Holds(const EmojiMaster& m) {
+  std::lock_guard lock(mutex_);
+  return m.image != nullptr;
 }
 
 bool Glyphs::KnownMissing(const EmojiMaster& m) {
@@ -429,7 +443,10 @@ void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
         if (drop) v.Release();
         return drop;
       });
-      if (e->variants.empty()) continue;
+      if (e->variants.empty()) {
+        if (e->master) glyphs_->Release(*e->master);  // a board or a new size decodes it again
+        continue;
+      }
       if (e->kind == Entry::Kind::Cut) inUse.push_back(e->source);
       if (e->kind == Entry::Kind::Composed) inUse.push_back(e->composed.composition);
     }
@@ -440,6 +457,13 @@ void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
 }
 
 int Pictures::glyphsMadeHere() const { return glyphs_->madeOnOwnThread(); }
+
+int Pictures::glyphsHeld() const {
+  int n = 0;
+  for (const auto& [name, e] : entries_)
+    if (e->master && glyphs_->Holds(*e->master)) ++n;
+  return n;
+}
 
 int Pictures::textureCount() const {
   int n = 0;

@@ -77,6 +77,10 @@ class Glyphs {
   std::shared_ptr<const PackedImage> Get(EmojiMaster& m);
   /// Whether `m` is made, and without a glyph (the main thread's check before it warns).
   bool KnownMissing(const EmojiMaster& m);
+  /// Lets go of `m`'s glyph (about 70 KB) once nothing shows it; the next Get makes it again.
+  void Release(EmojiMaster& m);
+  /// Whether `m`'s glyph is held (tests).
+  bool Holds(const EmojiMaster& m);
   void SetFont(TTF_Font* font) { font_ = font; }
   /// Glyphs made on the thread that made this object (the main thread), for tests.
   int madeOnOwnThread() {

@@ -124,6 +124,8 @@ class Pictures {
   int textureCount() const;
   /// Emoji glyphs (their PNGs decoded) made on this thread rather than the worker (tests).
   int glyphsMadeHere() const;
+  /// Emoji glyphs held decoded (tests): only those of pictures still kept.
+  int glyphsHeld() const;
 
  private:
   struct Look;
