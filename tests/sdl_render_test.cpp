@@ -798,6 +798,33 @@ TEST_F(SdlRenderTest, APreparedSceneIsDrawnWithoutMakingPictures) {
   EXPECT_EQ(Scene().pictures().textureCount(), made) << "a prepared picture was made again";
 }
 
+// A panel only a grown-up opens is not painted while the child plays; once the gate in front of it shows,
+// it is painted ahead like any hidden picture, and shows without being made at first sight.
+TEST_F(SdlRenderTest, APanelBehindAGateIsPaintedAheadOnlyWhileTheGateShows) {
+  Tile("Sky", {0, 0, 0}, 8, kRed);
+  SceneObject& gate = engine_.CreateObject("Gate");
+  Tile("Keypad", {-3, 0, 0}, 2, kGreen, 1, &gate);
+  SceneObject& panel = engine_.CreateObject("Panel");
+  Tile("Card", {3, 1, 0}, 3, kGreen, 2, &panel);
+  gate.SetActive(false);
+  panel.SetActive(false);
+  panel.drawnAhead = false;
+  panel.drawnAheadWhile = &gate;
+  auto prepared = [&] {
+    Scene().Prepare(engine_);
+    for (long spins = 0; !Scene().Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+    return Scene().pictures().textureCount();
+  };
+  EXPECT_EQ(prepared(), 2) << "the sky and the hidden gate, not the panel behind it";
+  gate.SetActive(true);
+  EXPECT_EQ(prepared(), 3);
+  gate.SetActive(false);
+  panel.SetActive(true);
+  Draw();
+  EXPECT_TRUE(Near(At(3, 1), kGreenRgb));
+  EXPECT_EQ(Scene().pictures().textureCount(), 3) << "the panel's picture was made again at first sight";
+}
+
 // A decoded emoji glyph is held only while a picture of it is: a menu that has shown every game's picture
 // does not keep them all decoded for the rest of the day. Shown again, it is decoded again.
 TEST_F(SdlRenderTest, AnEmojiNobodyShowsAnyMoreLetsGoOfItsGlyph) {

@@ -587,6 +587,9 @@ SceneObject& BuildPanel(const Ref<ParentalKeypadPrivacy>& gate, bool bedtime) {
   AddWeekPage(panel, corner);
 
   panel.SetActive(false);
+  // Painted while its gate is up, not while the child plays.
+  panel.drawnAhead = false;
+  if (gate) panel.drawnAheadWhile = &gate->owner();
   return panel;
 }
 

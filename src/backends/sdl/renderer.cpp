@@ -217,6 +217,7 @@ void SceneRenderer::Prepare(Engine& engine) {
 }
 
 void SceneRenderer::PrepareTree(SceneObject& o, const Xf& parent) {
+  if (!o.active() && !o.drawnAhead && !(o.drawnAheadWhile && o.drawnAheadWhile->activeInTree())) return;
   // An object shrunk to nothing is one that grows in later (a piece, a basket): ready it at its grown
   // size, or it would first be drawn tiny and stretched up while it grows.
   Transform grown = o.transform;

@@ -135,6 +135,12 @@ class SceneObject {
   std::string tag;  ///< empty when untagged
   int layer = 0;    ///< physics layer index (PhysicsLayers); 0 is "Default"
   Transform transform;
+  /// Whether the window paints this object's pictures ahead while it is hidden, so that it shows at once.
+  /// A panel only a grown-up opens says no: a child's screen does not hold pictures nobody may see.
+  bool drawnAhead = true;
+  /// With drawnAhead false: painted ahead after all while this object shows (the gate in front of the
+  /// panel, which takes a grown-up some seconds to pass).
+  Ref<SceneObject> drawnAheadWhile;
 
   bool active() const { return active_; }
   bool activeInTree() const;
