@@ -410,8 +410,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         scene->ForgetOtherScenes();
         last = SteadyClock::now();  // the wait is not game time
         heldFor = last - held;
-      } else if (frames % kPrepareEveryFrames == 0) {
-        scene->Prepare(engine);  // keeps hidden pictures ready, finds new objects' ones
+      } else if (steps % kPrepareEveryFrames == 0) {
+        // Keeps hidden pictures ready and finds new objects' ones, on an idle screen too (it steps, but
+        // shows nothing new): a panel opened there is painted ahead like anywhere else.
+        scene->Prepare(engine);
       }
       scene->Pump(kIdleBudgetMs);
       const bool shootNow = !shot && session->Reached(*options.screenshotAt);
