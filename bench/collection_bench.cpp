@@ -5,7 +5,8 @@
 // the one whose frames cost most on average, logic plus drawing; its logic and logic-plus-drawing costs
 // are reported (mean microseconds per frame). Pictures are warmed as the window warms them: a new scene's
 // are drawn ahead while the clock waits (not timed), hidden ones are asked for now and then and uploaded
-// a little every frame (timed with the drawing).
+// a little every frame (timed with the drawing). Each frame of a scene switch is timed on its own as well
+// (the main thread's work only: the worker paints on another core), and the slowest is reported.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -44,15 +45,29 @@ std::vector<std::string> MenuEntries() {
   return Headless::BuiltEntries();
 }
 
-/// What the window does when a scene has loaded: its pictures drawn ahead before its first frame.
-void WarmNewScene(Sdl::SceneRenderer& scene, Engine& engine) {
+constexpr int kFramesAfterSwitch = 5;  // a new scene's first frames still count as its switch
+
+/// What the window does when a scene has loaded: its pictures drawn ahead before its first frame, the last
+/// frame shown again meanwhile. The frame that loaded the scene (from `frameStart`) goes on to ask for
+/// the pictures; each frame of the wait uploads some and shows the last frame again, then waits for the
+/// next frame as the window does. Each such frame's work is noted in `slowest` (seconds). Returns the
+/// start of the frame that goes on to draw the new scene.
+Clock::time_point WarmNewScene(Sdl::SceneRenderer& scene, Engine& engine, SDL_Renderer* renderer,
+                               Clock::time_point frameStart, double& slowest) {
   using namespace Sdl::PictureWarmth;
   scene.PrepareNewScene(engine);
   const Clock::time_point held = Clock::now();
+  Clock::time_point from = frameStart;
   while (!scene.Pump(kWarmBudgetMs) &&
-         std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the window shows its last frame meanwhile
+         std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds) {
+    scene.Repeat();
+    SDL_RenderFlush(renderer);
+    slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - from).count());
+    std::this_thread::sleep_for(std::chrono::microseconds(16'667));  // the window waits for its next frame
+    from = Clock::now();
+  }
   scene.ForgetOtherScenes();
+  return from;
 }
 
 struct SceneCost {
@@ -61,9 +76,10 @@ struct SceneCost {
 };
 
 /// One game from launch to its game over. With `renderer`, every frame is drawn too and its costs are
-/// added to `costs` under the active scene's name. Returns the game seconds played.
+/// added to `costs` under the active scene's name; the slowest frame of its scene switches (seconds) is
+/// kept in `slowestSwitch`. Returns the game seconds played.
 double PlayOneGame(std::uint64_t seed, const std::string& entry, SDL_Renderer* renderer,
-                   std::map<std::string, SceneCost>* costs) {
+                   std::map<std::string, SceneCost>* costs, double* slowestSwitch = nullptr) {
   BenchWorld w(seed);
   Engine& engine = *w.engine;
   Headless::Autoplayer player(engine, entry);
@@ -78,16 +94,20 @@ double PlayOneGame(std::uint64_t seed, const std::string& entry, SDL_Renderer* r
   engine.Boot(0);
   sceneLoaded = false;  // as in the window, the first frame makes its own pictures
   long long frames = 0;
+  int afterSwitch = 0;  // frames of the new scene still counted as its switch
+  double slowest = 0;  // of this game's switch frames
   while (!over && engine.time() < kGameLimit) {
     const Clock::time_point start = Clock::now();
     engine.Step(kFrame);
     if (!scene) continue;
     const Clock::time_point stepped = Clock::now();
     Clock::time_point drawFrom = stepped;
+    Clock::time_point frameFrom = start;  // after a switch's wait: where the frame that draws began
     if (sceneLoaded) {
       sceneLoaded = false;
-      WarmNewScene(*scene, engine);
+      frameFrom = WarmNewScene(*scene, engine, renderer, start, slowest);
       drawFrom = Clock::now();
+      afterSwitch = kFramesAfterSwitch;
     } else if (frames % Sdl::PictureWarmth::kPrepareEveryFrames == 0) {
       scene->Prepare(engine);
     }
@@ -95,11 +115,17 @@ double PlayOneGame(std::uint64_t seed, const std::string& entry, SDL_Renderer* r
     scene->Pump(Sdl::PictureWarmth::kIdleBudgetMs);
     scene->Draw(engine);
     SDL_RenderFlush(renderer);
+    const Clock::time_point drawn = Clock::now();
     SceneCost& c = (*costs)[engine.activeScene().name];
     c.logic += std::chrono::duration<double>(stepped - start).count();
-    c.draw += std::chrono::duration<double>(Clock::now() - drawFrom).count();
+    c.draw += std::chrono::duration<double>(drawn - drawFrom).count();
     ++c.frames;
+    if (afterSwitch > 0) {
+      --afterSwitch;
+      slowest = std::max(slowest, std::chrono::duration<double>(drawn - frameFrom).count());
+    }
   }
+  if (slowestSwitch) *slowestSwitch = std::max(*slowestSwitch, slowest);
   return over ? engine.time() : -1;
 }
 
@@ -127,8 +153,9 @@ void BM_Drawn(benchmark::State& state, const std::string& entry) {
     return;
   }
   std::map<std::string, SceneCost> costs;
+  double slowestSwitch = 0;
   std::uint64_t seed = 1;
-  for (auto _ : state) PlayOneGame(seed++, entry, renderer, &costs);
+  for (auto _ : state) PlayOneGame(seed++, entry, renderer, &costs, &slowestSwitch);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 
@@ -152,6 +179,7 @@ void BM_Drawn(benchmark::State& state, const std::string& entry) {
   state.SetLabel(busiest);
   state.counters["logic_us"] = c.logic / frames * 1e6;
   state.counters["frame_us"] = (c.logic + c.draw) / frames * 1e6;
+  state.counters["switch_frame_ms"] = slowestSwitch * 1e3;
 }
 
 }  // namespace

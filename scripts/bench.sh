@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every speed figure in one table: builds the benchmarks (build/, warnings as errors) and prints, per built
 # menu entry, the headless game seconds per wall second, the busiest scene's frame (logic only, and logic
-# plus drawing with SDL's software renderer at 1280x720), and the peak memory and slowest frame of one
-# whole game in the window; then one physics step of a bowl of 150 fruits, the time from exec to the first
-# drawn frame beside a plain SDL window's (build/bench/plain_window), and the menu sitting idle: its CPU
-# between 5 and 15 s and its resident memory at 10 s.
+# plus drawing with SDL's software renderer at 1280x720), the slowest frame of its scene switches (the main
+# thread's work, drawn the same way), and the peak memory, slowest frame and slowest frame at a scene switch
+# of one whole game in the window; then one physics step of a bowl of 150 fruits, the time from exec to the
+# first drawn frame beside a plain SDL window's (build/bench/plain_window), and the menu sitting idle: its
+# CPU between 5 and 15 s, its resident memory at 10 s and its peak till then.
 #
 #   scripts/bench.sh
 #
@@ -80,10 +81,11 @@ sleep 5
 t0="$(ticks)"
 sleep 5
 rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$menu/status" 2>/dev/null || true)"
+hwm="$(awk '/^VmHWM:/ {print $2}' "/proc/$menu/status" 2>/dev/null || true)"
 sleep 5
 t1="$(ticks)"
 wait "$menu" || true
-echo "$((t1 - t0)) $(getconf CLK_TCK) ${rss:-0}" >"$work/menu.txt"
+echo "$((t1 - t0)) $(getconf CLK_TCK) ${rss:-0} ${hwm:-0}" >"$work/menu.txt"
 
 if [[ "${BENCH_WINDOW:-1}" != 0 ]]; then
   echo "bench: one whole game of each entry in the window ..." >&2
@@ -112,6 +114,7 @@ for b in json.load(open(os.path.join(work, "games.json")))["benchmarks"]:
         g["speed"] = b["game_s_per_wall_s"]
     else:
         g["scene"], g["logic"], g["frame"] = b.get("label", "?"), b["logic_us"], b["frame_us"]
+        g["switch"] = b.get("switch_frame_ms")
 
 def peak(entry):
     try:
@@ -119,24 +122,29 @@ def peak(entry):
     except (OSError, ValueError, IndexError):
         return None
 
-def slowest(entry):  # ms: the slowest frame after the first, as the game itself timed it
+def timed(entry, pattern):  # ms, as the game itself timed it in the window
     try:
-        m = re.search(r"slowest (\d+) ms", open(os.path.join(work, "timing-" + entry + ".txt")).read())
+        m = re.search(pattern, open(os.path.join(work, "timing-" + entry + ".txt")).read())
     except OSError:
         return None
     return int(m.group(1)) if m else None
 
-rows = [("game", "game s / wall s", "busiest scene", "logic µs", "logic+draw µs", "window peak MiB",
-         "slowest frame ms")]
+slowest = lambda entry: timed(entry, r"slowest (\d+) ms")  # the slowest frame after the first
+at_switch = lambda entry: timed(entry, r"slowest at a scene switch (\d+) ms")
+
+rows = [("game", "game s / wall s", "busiest scene", "logic µs", "logic+draw µs", "switch frame ms",
+         "window peak MiB", "slowest frame ms", "at a switch ms")]
 for entry, g in games.items():
-    p, s = peak(entry), slowest(entry)
+    p, s, w = peak(entry), slowest(entry), at_switch(entry)
     rows.append((entry,
                  "%.0f" % g["speed"] if g.get("speed") else "failed",
                  g.get("scene", "failed"),
                  "%.0f" % g["logic"] if "logic" in g else "-",
                  "%.0f" % g["frame"] if "frame" in g else "-",
+                 "%.1f" % g["switch"] if g.get("switch") is not None else "-",
                  "%.1f" % p if p is not None else "-",
-                 "%d" % s if s is not None else "-"))
+                 "%d" % s if s is not None else "-",
+                 "%d" % w if w is not None else "-"))
 widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
 print("CPU: " + cpu)
@@ -164,9 +172,9 @@ if start:
           "%.0f ms over it (medians of %d interleaved runs, %s)" %
           (statistics.median(g for g, _ in start), statistics.median(p for _, p in start),
            statistics.median(g - p for g, p in start), len(start), video))
-ticks, hz, rss = map(int, open(os.path.join(work, "menu.txt")).read().split())
-print("- the menu sitting idle: %.1f %% of a core from 5 to 15 s, %.1f MB resident at 10 s (%s)" %
-      (100.0 * ticks / hz / 10, rss / 1000, video))
+ticks, hz, rss, hwm = map(int, open(os.path.join(work, "menu.txt")).read().split())
+print("- the menu sitting idle: %.1f %% of a core from 5 to 15 s, %.1f MB resident at 10 s, %.1f MB at most "
+      "till then (%s)" % (100.0 * ticks / hz / 10, rss / 1000, hwm / 1000, video))
 peaks = [p for p in (peak(e) for e in games) if p is not None]
 if peaks:
     print("- peak memory over a whole game in the window: %.1f MiB at most (%s)" %
@@ -175,4 +183,8 @@ frames = [s for s in (slowest(e) for e in games) if s is not None]
 if frames:
     print("- slowest frame after the first over a whole game in the window: %d ms at most (%s)" %
           (max(frames), max(games, key=lambda e: slowest(e) or 0)))
+switches = [g["switch"] for g in games.values() if g.get("switch") is not None]
+if switches:
+    print("- slowest frame of a scene switch, the main thread's work drawn in software: %.1f ms at most (%s)" %
+          (max(switches), max(games, key=lambda e: games[e].get("switch") or 0)))
 EOF

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -331,6 +332,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   long long steps = 0;   // stepped: an idle screen steps without showing anything new
   long long late = 0;  // frames after the first that took longer than kLateFrame
   double slowest = 0, slowestAt = 0;  // seconds: the longest frame after the first, and the game time it began at
+  // A scene switch's frames: those that wait for the new scene's pictures and its first few.
+  constexpr int kFramesAfterSwitch = 5;
+  int switchFramesLeft = 0;
+  double slowestSwitch = 0;
   double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
   long savesSeen = 0, savingFrames = 0;
   const SteadyClock::time_point loopStart = SteadyClock::now();
@@ -345,6 +350,10 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     if (frames++ > 0) {
       const double real = std::chrono::duration<double>(now - (idleBefore ? frameStart : lastShown)).count();
       if (real > slowest) slowest = real, slowestAt = engine.time();
+      if (switchFramesLeft > 0) {
+        --switchFramesLeft;
+        slowestSwitch = std::max(slowestSwitch, real);
+      }
       if (real > kLateFrame) ++late;
       if (timing && real > kSlowFrame)
         std::cerr << "kinnoli: slow frame " << static_cast<long>(real * 1000) << " ms (at game time " << engine.time()
@@ -398,6 +407,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (sceneLoaded) {
         // The game waits on the last picture (its clock too) until the new scene can be drawn at once.
         sceneLoaded = false;
+        switchFramesLeft = std::numeric_limits<int>::max();  // every frame of the wait
         scene->PrepareNewScene(engine);
         const SteadyClock::time_point held = SteadyClock::now();
         while (!scene->Pump(kWarmBudgetMs) && !session->Finished() &&
@@ -408,8 +418,12 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
           pacer.Wait(App::targetFrameRate());
         }
         scene->ForgetOtherScenes();
+        switchFramesLeft = kFramesAfterSwitch;
         last = SteadyClock::now();  // the wait is not game time
         heldFor = last - held;
+        if (timing)
+          std::cerr << "kinnoli: a new scene waited " << std::lround(std::chrono::duration<double, std::milli>(heldFor).count())
+                    << " ms for its pictures\n";
       } else if (steps % kPrepareEveryFrames == 0) {
         // Keeps hidden pictures ready and finds new objects' ones, on an idle screen too (it steps, but
         // shows nothing new): a panel opened there is painted ahead like anywhere else.
@@ -458,7 +472,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     std::cerr << "kinnoli: " << frames << " frames in " << static_cast<long>(seconds * 1000) << " ms, "
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, " << late
               << " over 33 ms, slowest "
-              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt << " s); "
+              << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt
+              << " s), the slowest at a scene switch " << static_cast<long>(slowestSwitch * 1000) << " ms; "
               << savingFrames << " frames saved the preferences, the slowest of them worked "
               << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
               << Prefs::Store().LongestSave() * 1000 << " ms; the game stepped " << steps << " times, "
