@@ -153,6 +153,38 @@ TEST_F(CutPictureTest, ASlotIsAnOutlineOverAFaintFill) {
   EXPECT_LT(rim[2], inside[2]);  // the dark line
 }
 
+// A jigsaw's pieces and slots are drawn ahead on the worker, their board painted once for all of them:
+// the frame after a scene switch makes none of them, and shows exactly what pieces made where they are
+// first seen show.
+TEST_F(CutPictureTest, PreparedPiecesAndSlotsAreDrawnOnTheWorkerAsTheyAreMadeAtFirstSight) {
+  auto lay = [&] {
+    for (int column = 0; column < 3; ++column) {
+      PictureCut cut = GridCut(3, 2, column, 0, 7);
+      Vec2 c = CutCellCentre(cut, kBoard);
+      Picture("Piece", CutPictureName(cut, board_), CutPieceSize(cut, kBoard), {c.x, c.y, 0});
+      PictureCut slot = cut;
+      slot.outline = true;
+      Picture("Slot", CutPictureName(slot, board_), CutPieceSize(cut, kBoard), {c.x, c.y - 2, 0});
+    }
+  };
+  lay();
+  Draw();  // made at first sight, on this thread
+  std::vector<Uint32> firstSight(static_cast<size_t>(kW) * kH);
+  ASSERT_EQ(SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, firstSight.data(), kW * 4), 0);
+  ASSERT_GT(scene_->pictures().picturesMadeHere(), 0);
+
+  scene_ = std::make_unique<Sdl::SceneRenderer>(sdl_);  // a fresh window's pictures
+  scene_->PrepareNewScene(engine_);
+  for (long spins = 0; !scene_->Pump(50) && spins < 10'000'000; ++spins) std::this_thread::yield();
+  scene_->ForgetOtherScenes();
+  Draw();
+  EXPECT_EQ(scene_->pictures().picturesMadeHere(), 0) << "a prepared piece was made on the main thread";
+  EXPECT_EQ(scene_->pictures().textureCount(), 6);
+  std::vector<Uint32> ahead(firstSight.size());
+  ASSERT_EQ(SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, ahead.data(), kW * 4), 0);
+  EXPECT_TRUE(ahead == firstSight) << "drawn ahead, the pieces look different";
+}
+
 }  // namespace
 
 // A composition's parts are drawn ahead on the worker thread from what the main thread found for them: a

@@ -220,6 +220,37 @@ Image Pictures::Compositions::Part(const std::shared_ptr<const ComposedPicture>&
   });
 }
 
+std::shared_ptr<const Image> Pictures::Wholes::Get(const std::string& source, int w, int h,
+                                                  const std::function<Image()>& paint) {
+  {
+    std::lock_guard lock(mutex_);
+    for (Kept& k : kept_)
+      if (k.source == source && k.image->w == w && k.image->h == h) {
+        k.lastUsed = ++uses_;
+        return k.image;
+      }
+  }
+  auto image = std::make_shared<const Image>(paint());  // outside the lock: the other thread goes on
+  std::lock_guard lock(mutex_);
+  for (Kept& k : kept_)  // painted by the other thread meanwhile
+    if (k.source == source && k.image->w == w && k.image->h == h) return k.image;
+  auto oldest = kept_.end();
+  size_t sizes = 0;
+  for (auto it = kept_.begin(); it != kept_.end(); ++it)
+    if (it->source == source) {
+      ++sizes;
+      if (oldest == kept_.end() || it->lastUsed < oldest->lastUsed) oldest = it;
+    }
+  if (sizes >= kSizesPerSource) kept_.erase(oldest);
+  kept_.push_back({source, image, ++uses_});
+  return image;
+}
+
+void Pictures::Wholes::KeepOnly(const std::function<bool(std::string_view)>& used) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(kept_, [&](const Kept& k) { return !used(k.source); });
+}
+
 std::shared_ptr<const PackedImage> Glyphs::Get(EmojiMaster& m) {
   std::lock_guard lock(mutex_);
   if (m.made) return m.image;
@@ -298,13 +329,30 @@ void Pictures::Job::Draw() {
   float alpha = tint.a;
   tint.a = 1;
   const bool turned = look.rotation != 0 || look.flip;
-  if (!turned && !(kind == Entry::Kind::Composed && composition)) {
+  const bool cutOut = kind == Entry::Kind::Cut && wholes;
+  auto drawBoard = [&](int bw, int bh) {
+    std::shared_ptr<const PackedImage> glyph = boardMaster && glyphs ? glyphs->Get(*boardMaster) : nullptr;
+    return BoardImage(board, glyph.get(), bw, bh);
+  };
+  if (!turned && !(kind == Entry::Kind::Composed && composition) && !cutOut && kind != Entry::Kind::Board) {
     pixels = Ink{kind, shape, master, fallback, glyphs}.Paint(w, h, tint, alpha);
     return;
   }
   Image img;
   if (kind == Entry::Kind::Composed && composition) {
     img = compositions->Part(composition, part, w, h, inks);
+    TintImage(img, tint, alpha);
+  } else if (cutOut) {
+    const Vec2 cell = CellPixels(w, h);
+    const int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(cut.columns))), 1, kMaxSide);
+    const int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(cut.rows))), 1, kMaxSide);
+    std::shared_ptr<const Image> picture = wholes->Get(wholeName, wholeW, wholeH, [&] {
+      return wholeIsBoard ? drawBoard(wholeW, wholeH) : whole.Draw(wholeW, wholeH, Color::White(), 1);
+    });
+    img = CutImage(cut, *picture, w, h);
+    TintImage(img, tint, alpha);
+  } else if (kind == Entry::Kind::Board) {
+    img = drawBoard(w, h);
     TintImage(img, tint, alpha);
   } else {
     img = Ink{kind, shape, master, fallback, glyphs}.Draw(w, h, tint, alpha);
@@ -386,7 +434,8 @@ Pictures::Pictures(SDL_Renderer* renderer, PictureFonts fonts)
     : renderer_(renderer),
       fonts_(std::move(fonts)),
       finder_(std::make_unique<FontFinder>(fonts_.fontSetUp)),
-      compositions_(std::make_unique<Compositions>()) {
+      compositions_(std::make_unique<Compositions>()),
+      wholes_(std::make_unique<Wholes>()) {
   glyphs_ = std::make_unique<Glyphs>();
   if (TTF_Init() == 0)
     ttfStarted_ = true;
@@ -451,8 +500,7 @@ void Pictures::Forget(const std::function<bool(const Variant&)>& stale) {
       if (e->kind == Entry::Kind::Composed) inUse.push_back(e->composed.composition);
     }
   auto used = [&](std::string_view name) { return std::find(inUse.begin(), inUse.end(), name) != inUse.end(); };
-  for (auto& [name, e] : entries_)
-    if (!e->wholes.empty() && !used(name)) e->wholes.clear();
+  wholes_->KeepOnly(used);
   compositions_->KeepOnly(used);
 }
 
@@ -617,7 +665,8 @@ void Pictures::Queue(Entry& e, bool label, int w, int h, const Look& look) {
   job->source = label ? e.source : e.key;
   job->w = w, job->h = h, job->look = look;
   Describe(e, *job);
-  if (label || !Job::WorkerCanDraw(e.kind)) {
+  job->onWorker = !label && OnWorker(e);
+  if (!job->onWorker) {
     labelJobs_.push_back(std::move(job));
     return;
   }
@@ -639,7 +688,7 @@ void Pictures::Land(Job& job) {
   v->lastAsked = std::max(v->lastAsked, frame_);
   if (!job.label) NoteMissingGlyph(e);
   if (v->texture) return;  // made at first sight meanwhile
-  if (job.label || !Job::WorkerCanDraw(job.kind)) {
+  if (!job.onWorker) {
     Make(e, *v);
     return;
   }
@@ -776,7 +825,7 @@ Picture Pictures::Choose(Entry& e, int w, int h, const Look& look) {
   if (!seen) {
     // Coming in from nearly clear (a panel fading in): its upright picture is drawn ahead on the worker,
     // and for the frame or two that takes nothing shows, where making it here would hold the frame.
-    if (worker_ && look.a < kFadingIn && Job::WorkerCanDraw(e.kind)) {
+    if (worker_ && look.a < kFadingIn && OnWorker(e)) {
       Queue(e, false, w, h, upright);
       return Picture{};
     }
@@ -799,7 +848,8 @@ void Pictures::Make(Entry& e, Variant& v) {
     v.opaque = false;
     return;
   }
-  if (!Job::WorkerCanDraw(e.kind)) {
+  ++picturesMadeHere_;
+  if (!OnWorker(e)) {
     Color tint = v.look.color();
     const float alpha = tint.a;
     tint.a = 1;
@@ -837,7 +887,10 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       Vec2 cell = CellPixels(w, h);
       int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(e.cut.columns))), 1, kMaxSide);
       int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(e.cut.rows))), 1, kMaxSide);
-      out.img = CutImage(e.cut, Whole(e.source, wholeW, wholeH).img, w, h);
+      std::shared_ptr<const Image> whole = wholes_->Get(e.source, wholeW, wholeH, [&] {
+        return std::move(Render(Find(e.source), wholeW, wholeH, Color::White()).img);
+      });
+      out.img = CutImage(e.cut, *whole, w, h);
       TintImage(out.img, tint, 1);
       return out;
     }
@@ -857,16 +910,6 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
   }
 }
 
-const Pictures::Rendered& Pictures::Whole(const std::string& picture, int w, int h) {
-  constexpr size_t kKeptSizes = 3;  // resting, lifted, and one passing size
-  Entry& e = Find(picture);
-  for (auto& p : e.wholes)
-    if (p->img.w == w && p->img.h == h) return *p;
-  auto made = std::make_unique<Rendered>(Render(e, w, h, Color::White()));
-  if (e.wholes.size() >= kKeptSizes) e.wholes.erase(e.wholes.begin());
-  e.wholes.push_back(std::move(made));
-  return *e.wholes.back();
-}
 
 const PackedImage* Pictures::MasterOf(Entry& e) {
   if (e.kind != Entry::Kind::Emoji || !e.master) return nullptr;
@@ -881,12 +924,36 @@ void Pictures::NoteMissingGlyph(Entry& e) {
   e.kind = Entry::Kind::Fallback;
 }
 
+bool Pictures::OnWorker(const Entry& e) {
+  if (Job::WorkerCanDraw(e.kind) || e.kind == Entry::Kind::Board) return true;
+  return e.kind == Entry::Kind::Cut && Job::CutSourceOnWorker(Find(e.source).kind);
+}
+
 void Pictures::Describe(Entry& e, Job& job) {
   job.kind = e.kind;
   job.shape = e.shape;
   job.master = e.master;
   job.fallback = e.fallback;
   job.glyphs = glyphs_.get();
+  auto describeBoard = [&](const BoardPicture& board) {
+    job.board = board;
+    job.boardMaster = Find(board.emoji).master;
+  };
+  if (e.kind == Entry::Kind::Board) {
+    describeBoard(e.board);
+    return;
+  }
+  if (e.kind == Entry::Kind::Cut) {
+    const Entry& whole = Find(e.source);
+    if (!Job::CutSourceOnWorker(whole.kind)) return;
+    job.cut = e.cut;
+    job.wholeName = e.source;
+    job.whole = {whole.kind, whole.shape, whole.master, whole.fallback, glyphs_.get()};
+    job.wholeIsBoard = whole.kind == Entry::Kind::Board;
+    if (job.wholeIsBoard) describeBoard(whole.board);
+    job.wholes = wholes_.get();
+    return;
+  }
   if (e.kind != Entry::Kind::Composed) return;
   job.composition = ComposedPictures::Shared(e.composed.composition);
   if (!job.composition) {  // gone since: a plain rounded shape stands in, as for any picture not found

@@ -141,7 +141,6 @@ struct Pictures::Entry {
   Color fallback;
   BoardPicture board;                         // boards
   PictureCut cut;                             // cuts
-  std::vector<std::unique_ptr<Rendered>> wholes;  // drawn for the cuts taken from it, newest last
   ComposedPart composed;          // compositions: which part of which one
   std::vector<Variant> variants;
   // Particle dots and drops stay white: the renderer colours each one as it goes.
@@ -191,6 +190,27 @@ class Pictures::Compositions {
   long long uses_ = 0;
 };
 
+// Whole pictures at a size, which cuts (a jigsaw's pieces and slots) are taken from; shared by the main
+// thread and the worker, the last few sizes of each.
+class Pictures::Wholes {
+ public:
+  /// `source` at w×h: a kept one, or `paint()` kept.
+  std::shared_ptr<const Image> Get(const std::string& source, int w, int h, const std::function<Image()>& paint);
+  /// Lets go of the pictures of the sources `used` says no cut shows any more.
+  void KeepOnly(const std::function<bool(std::string_view)>& used);
+
+ private:
+  struct Kept {
+    std::string source;
+    std::shared_ptr<const Image> image;
+    long long lastUsed = 0;
+  };
+  static constexpr size_t kSizesPerSource = 3;  // resting, lifted, and one passing size
+  std::mutex mutex_;
+  std::vector<Kept> kept_;
+  long long uses_ = 0;
+};
+
 // One prepared picture or label: what to draw, drawn into `pixels` by the worker (pictures only).
 struct Pictures::Job {
   bool label = false;
@@ -206,13 +226,26 @@ struct Pictures::Job {
   ComposedPart part;
   std::vector<Ink> inks;
   Compositions* compositions = nullptr;
+  BoardPicture board;  // boards, and cuts of a board: the board and its emoji's glyph
+  std::shared_ptr<EmojiMaster> boardMaster;
+  PictureCut cut;  // cuts: which piece of which picture (`whole`, or the board)
+  std::string wholeName;
+  Ink whole;
+  bool wholeIsBoard = false;
+  Wholes* wholes = nullptr;
+  bool onWorker = false;  // else made on the main thread when it lands (labels, boards)
   Pixels pixels;
 
-  /// Boards and cuts are drawn on the main thread: they read the picture cache. A composition's part is
-  /// drawn from what Describe found for it.
+  /// The kinds drawn from what they are alone. A composition's part, a board and a cut are drawn from
+  /// what Describe found for them.
   static bool WorkerCanDraw(Entry::Kind kind) {
     return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback ||
            kind == Entry::Kind::Composed;
+  }
+  /// What a cut can be taken from off the main thread: a picture drawn from what it is alone, or a board.
+  static bool CutSourceOnWorker(Entry::Kind kind) {
+    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback ||
+           kind == Entry::Kind::Board;
   }
 
   // Everything but the upload: the same pixels Make would upload.

@@ -126,6 +126,8 @@ class Pictures {
   int glyphsMadeHere() const;
   /// Emoji glyphs held decoded (tests): only those of pictures still kept.
   int glyphsHeld() const;
+  /// Pictures (not labels) made on this thread rather than drawn ahead on the worker (tests).
+  int picturesMadeHere() const { return picturesMadeHere_; }
 
  private:
   struct Look;
@@ -134,6 +136,7 @@ class Pictures {
   struct Rendered;
   struct Ink;
   class Compositions;
+  class Wholes;
   struct Job;
   class Worker;
   struct Ask {  // a Prepare whose entry is not known yet: finding it (fonts, glyphs) waits for Pump
@@ -154,11 +157,10 @@ class Pictures {
   void Answer(const Ask& ask);
   /// `e` drawn w×h, tinted, fully opaque where it is (no rotation, no fade).
   Rendered Render(Entry& e, int w, int h, Color tint);
-  /// The picture a cut is taken from, drawn untinted at w×h; the last few sizes are kept.
-  const Rendered& Whole(const std::string& picture, int w, int h);
-  /// A composition drawn whole at `pixelsPerUnit`, kept for its next pieces.
   /// What a job needs to draw `e` without looking anything up (the worker may not).
   void Describe(Entry& e, Job& job);
+  /// Whether `e` is drawn on the worker: emoji, shapes, compositions, and cuts of an emoji or a shape.
+  bool OnWorker(const Entry& e);
   Entry& FindLabel(const std::string& text);
   /// The glyph of emoji entry `e`, made here if nobody has yet (boards, drawn on this thread).
   const Paint::PackedImage* MasterOf(Entry& e);
@@ -205,11 +207,13 @@ class Pictures {
   std::map<std::pair<std::string, int>, float> widthsPerHeight_;   // by (line, pixel height)
   std::map<std::tuple<std::string, int, int, int>, LabelFit> fits_;  // by (text, height, width per height, lines)
   std::unique_ptr<Compositions> compositions_;
+  std::unique_ptr<Wholes> wholes_;
   std::unique_ptr<Worker> worker_;              // started by the first Prepare
   std::vector<std::unique_ptr<Job>> landing_;  // drawn by the worker, not yet uploaded
   std::vector<std::unique_ptr<Job>> labelJobs_;
   std::vector<Ask> asks_;
   long long frame_ = 0;
+  int picturesMadeHere_ = 0;
   long long ticks_ = 0;             // sixtieths of a second, from the frames' own times
   std::deque<long long> sweeps_;    // frame_ at each of the last few once-a-second sweeps
   long long sceneFrame_ = 0;
