@@ -191,11 +191,22 @@ void SceneRenderer::HoldLastFrame() {
   // What the view shows in output pixels (the letterbox bars are not part of it).
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * outScale_)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * outScale_)));
-  std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return;
-  heldFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // Read straight into the texture's own pixels where it lends them (drawing in software it does): a
+  // buffer of the frame and a copy of it cost as much as the read, in the frame that loads the scene.
+  heldFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!heldFrame_) return;
-  SDL_UpdateTexture(heldFrame_, nullptr, px.data(), w * 4);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool read = false;
+  if (SDL_LockTexture(heldFrame_, nullptr, &pixels, &pitch) == 0) {
+    read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(heldFrame_);
+  }
+  if (!read) {
+    SDL_DestroyTexture(heldFrame_);
+    heldFrame_ = nullptr;
+    return;
+  }
   SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
   heldW_ = w, heldH_ = h;
 }
