@@ -122,20 +122,23 @@ def peak(entry):
     except (OSError, ValueError, IndexError):
         return None
 
-def timed(entry, pattern):  # ms, as the game itself timed it in the window
+def timed(entry, pattern, group=1):  # ms, as the game itself timed it in the window
     try:
         m = re.search(pattern, open(os.path.join(work, "timing-" + entry + ".txt")).read())
     except OSError:
         return None
-    return int(m.group(1)) if m else None
+    return int(m.group(group)) if m else None
 
 slowest = lambda entry: timed(entry, r"slowest (\d+) ms")  # the slowest frame after the first
-at_switch = lambda entry: timed(entry, r"slowest at a scene switch (\d+) ms")
+# a scene switch's slowest frame, shown to shown, and the most any of its frames worked
+SWITCH = r"slowest at a scene switch (\d+) ms \(the busiest of them worked (\d+) ms\)"
+at_switch = lambda entry: timed(entry, SWITCH)
+switch_work = lambda entry: timed(entry, SWITCH, 2)
 
 rows = [("game", "game s / wall s", "busiest scene", "logic µs", "logic+draw µs", "switch frame ms",
-         "window peak MiB", "slowest frame ms", "at a switch ms")]
+         "window peak MiB", "slowest frame ms", "at a switch ms (working)")]
 for entry, g in games.items():
-    p, s, w = peak(entry), slowest(entry), at_switch(entry)
+    p, s, w, k = peak(entry), slowest(entry), at_switch(entry), switch_work(entry)
     rows.append((entry,
                  "%.0f" % g["speed"] if g.get("speed") else "failed",
                  g.get("scene", "failed"),
@@ -144,7 +147,7 @@ for entry, g in games.items():
                  "%.1f" % g["switch"] if g.get("switch") is not None else "-",
                  "%.1f" % p if p is not None else "-",
                  "%d" % s if s is not None else "-",
-                 "%d" % w if w is not None else "-"))
+                 "%d (%d)" % (w, k) if w is not None and k is not None else "-"))
 widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
 print("CPU: " + cpu)

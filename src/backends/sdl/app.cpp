@@ -335,7 +335,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
   // A scene switch's frames: those that wait for the new scene's pictures and its first few.
   constexpr int kFramesAfterSwitch = 5;
   int switchFramesLeft = 0;
-  double slowestSwitch = 0;
+  double slowestSwitch = 0, busiestSwitch = 0;  // seconds: shown to shown, and a frame's own work
+  SteadyClock::time_point workFrom{};  // where the frame being made began its work (after the pacer's wait)
   double slowestSave = 0;             // seconds: the longest work of a frame in which the preferences were saved
   long savesSeen = 0, savingFrames = 0;
   const SteadyClock::time_point loopStart = SteadyClock::now();
@@ -353,6 +354,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
       if (switchFramesLeft > 0) {
         --switchFramesLeft;
         slowestSwitch = std::max(slowestSwitch, real);
+        busiestSwitch = std::max(busiestSwitch, std::chrono::duration<double>(now - workFrom).count());
       }
       if (real > kLateFrame) ++late;
       if (timing && real > kSlowFrame)
@@ -386,6 +388,7 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
     SteadyClock::time_point last = SteadyClock::now();
     while (!session->Finished()) {
       frameStart = SteadyClock::now();
+      workFrom = frameStart;
       SteadyClock::duration heldFor{};  // a new scene's wait for its pictures
       poll();
       input.Flush(engine);
@@ -410,12 +413,24 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
         switchFramesLeft = std::numeric_limits<int>::max();  // every frame of the wait
         scene->PrepareNewScene(engine);
         const SteadyClock::time_point held = SteadyClock::now();
-        while (!scene->Pump(kWarmBudgetMs) && !session->Finished() &&
+        // Each frame of the wait turns pictures into textures for at most kWarmBudgetMs of its work (the
+        // first has also stepped and asked for them). They are uploaded after the last frame is shown
+        // again, in what would be the wait for the next, so the wait keeps time; and once the last is
+        // uploaded the new scene is drawn at once, not a frame later.
+        auto budget = [&] {
+          return std::max(1.0, kWarmBudgetMs - std::chrono::duration<double, std::milli>(SteadyClock::now() - workFrom).count());
+        };
+        bool ready = scene->Pump(budget());
+        while (!ready && !session->Finished() &&
                std::chrono::duration<double>(SteadyClock::now() - held).count() < kWarmLimitSeconds) {
           poll();  // taps wait in the engine's queue for the scene's first frame
           scene->Repeat();
           present();
+          workFrom = SteadyClock::now();
+          ready = scene->Pump(budget());
+          if (ready) break;
           pacer.Wait(App::targetFrameRate());
+          workFrom = SteadyClock::now();
         }
         scene->ForgetOtherScenes();
         switchFramesLeft = kFramesAfterSwitch;
@@ -473,7 +488,8 @@ int RunWindow(const Headless::Options& options, const std::function<void(Engine&
               << static_cast<long>(static_cast<double>(frames) / seconds + 0.5) << " per second, " << late
               << " over 33 ms, slowest "
               << static_cast<long>(slowest * 1000) << " ms (the frame from game time " << slowestAt
-              << " s), the slowest at a scene switch " << static_cast<long>(slowestSwitch * 1000) << " ms; "
+              << " s), the slowest at a scene switch " << static_cast<long>(slowestSwitch * 1000)
+              << " ms (the busiest of them worked " << static_cast<long>(busiestSwitch * 1000) << " ms); "
               << savingFrames << " frames saved the preferences, the slowest of them worked "
               << static_cast<long>(slowestSave * 1000) << " ms, the longest save held its frame "
               << Prefs::Store().LongestSave() * 1000 << " ms; the game stepped " << steps << " times, "
