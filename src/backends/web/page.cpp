@@ -89,6 +89,7 @@ struct Page {
   std::unique_ptr<Sdl::SceneRenderer> scene;
   std::unique_ptr<Sdl::InputMapper> input;
   Storage storage;
+  ListenerHandle loaded;  // a new scene's pictures are drawn ahead; dropped, the page would never hear of one
   bool sceneLoaded = false;
   bool warming = false;
   bool firstFrame = true;
@@ -225,7 +226,7 @@ int RunPage(const Headless::Options& options, const std::function<void(Engine&)>
   page->scene = std::make_unique<Sdl::SceneRenderer>(page->renderer);
   page->input = std::make_unique<Sdl::InputMapper>(options.width, options.height);
   Page* raw = page.get();
-  SceneLoader::AddLoadListener([raw](const ActiveScene&) { raw->sceneLoaded = true; });
+  page->loaded = SceneLoader::AddLoadListener([raw](const ActiveScene&) { raw->sceneLoaded = true; });
   try {
     engine.Boot(0);
   } catch (const std::exception& ex) {
