@@ -30,8 +30,8 @@ class PuzzleSystem : public DraggablePiece {
 
   void DisableHandGuide();
   void FalsePose();
-  void OrderBack();
-  void HideTrailRenderer();
+  void OrderBack() override;
+  void HideTrailRenderer() override;
 
  private:
   void Snap();

@@ -25,7 +25,6 @@ struct ToyColour {
 constexpr ToyColour kRed{"Red", {"🔴", "🟥", "❤️"}, {0.9f, 0.25f, 0.22f, 1}};
 constexpr ToyColour kBlue{"Blue", {"🔵", "🟦", "💙"}, {0.2f, 0.45f, 0.95f, 1}};
 constexpr ToyColour kYellow{"Yellow", {"🟡", "🟨", "💛"}, {1, 0.82f, 0.15f, 1}};
-constexpr ToyColour kGreen{"Green", {"🟢", "🟩", "💚"}, {0.25f, 0.7f, 0.3f, 1}};
 constexpr ToyColour kOrange{"Orange", {"🟠", "🟧", "🧡"}, {1, 0.58f, 0.15f, 1}};
 constexpr ToyColour kPurple{"Purple", {"🟣", "🟪", "💜"}, {0.6f, 0.35f, 0.85f, 1}};
 constexpr ToyColour kBrown{"Brown", {"🟤", "🟫", "🤎"}, {0.6f, 0.4f, 0.25f, 1}};

@@ -74,7 +74,6 @@ constexpr int Panel = 300;
 }  // namespace Order
 
 constexpr Color kInk{0.3f, 0.22f, 0.4f, 1};
-constexpr Color kGlass{0.75f, 0.9f, 1, 0.55f};
 constexpr Color kWarn{0.95f, 0.15f, 0.2f, 1};
 
 ClipRef ClipAs(const std::string& name, const std::string& source, float fallbackSeconds) {

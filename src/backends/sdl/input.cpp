@@ -2,11 +2,18 @@
 #include "backends/sdl/input.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 
 namespace Kinnoli::Sdl {
+
+namespace {
+// SDL_TOUCH_MOUSEID, the mouse events SDL makes from touches (the touches come as finger events too);
+// spelled out because the macro's cast trips the compiler's old-style-cast warning in our code.
+constexpr Uint32 kTouchMouse = std::numeric_limits<Uint32>::max();
+}  // namespace
 
 Vec2 InputMapper::FromLogical(float x, float y) const { return {x, static_cast<float>(height_) - y}; }
 
@@ -49,7 +56,7 @@ bool InputMapper::Handle(const SDL_Event& event, Engine& engine) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
+      if (event.button.which == kTouchMouse || event.button.button != SDL_BUTTON_LEFT) return true;
       if (finger_) return true;  // a finger has the pointer
       const Vec2 p = FromLogical(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -59,7 +66,7 @@ bool InputMapper::Handle(const SDL_Event& event, Engine& engine) {
       return true;
     }
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || finger_) return true;
+      if (event.motion.which == kTouchMouse || finger_) return true;
       Move(FromLogical(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       return true;
     case SDL_FINGERDOWN:

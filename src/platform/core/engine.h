@@ -220,7 +220,6 @@ class Engine {
   int currentSceneId_ = 0;
   int sceneCounter_ = 0;
   int building_ = 0;  // >0 while a scene or template is being built: waking waits until it is whole
-  size_t buildStart_ = 0;
   double time_ = 0, realtime_ = 0, fixedAccumulator_ = 0;
   float dt_ = 0;
   long long frame_ = 0;
