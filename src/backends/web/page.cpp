@@ -278,7 +278,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kinnoli_hints() {
   using namespace Kinnoli;
   static std::string out;
   out = "[";
-  if (Web::g_page && Web::g_page->session) {
+  // While a new scene waits for its pictures the last frame is on show: nothing of the new one is there yet.
+  if (Web::g_page && Web::g_page->session && !Web::g_page->warming) {
     for (PlayHint* h : SceneObject::FindAll<PlayHint>()) {
       if (!h->enabledInTree() || (h->done && h->done()) || (h->ready && !h->ready())) continue;
       static constexpr const char* kKinds[] = {"menu", "drag", "tap", "leave", "watch", "slide"};
