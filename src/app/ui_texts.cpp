@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <mutex>
 
 #include "platform/services/locale.h"
 #include "platform/services/translations.h"
@@ -102,20 +100,15 @@ constexpr Field kFields[] = {
     &UiTexts::stickersEarned, &UiTexts::dailyLimit, &UiTexts::nameHint};
 static_assert(sizeof(kFields) / sizeof(Field) == sizeof(UiTexts) / sizeof(const char*), "a text without its field");
 
-}  // namespace
-
-const UiTexts& UiTextsFor(std::string_view localeCode) {
-  // One set of words per catalogue read: the catalogues are read once and never change during a run.
-  static std::mutex mutex;
-  static std::map<std::string, UiTexts, std::less<>> made;
-  const std::string key = Translations::CataloguePath(localeCode) + "|" + std::string(localeCode);
-  std::lock_guard lock(mutex);
-  auto it = made.find(key);
-  if (it != made.end()) return it->second;
+UiTexts MakeUiTexts(std::string_view localeCode) {
   UiTexts words = kEnglish;
   for (Field field : kFields) words.*field = Translations::Get(localeCode, kEnglish.*field);
-  return made.emplace(key, words).first->second;
+  return words;
 }
+
+}  // namespace
+
+const UiTexts& UiTextsFor(std::string_view localeCode) { return WordsIn<UiTexts, MakeUiTexts>(localeCode); }
 
 const UiTexts& SelectedUiTexts() { return UiTextsFor(Localization::Selected().code); }
 

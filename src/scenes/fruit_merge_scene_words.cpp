@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/fruit_merge_scene_words.h"
 
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "platform/services/translations.h"
@@ -33,16 +31,7 @@ constexpr FruitWords kEnglish = {
      N_("5<size=30>TH</size>")},
 };
 
-}  // namespace
-
-const FruitWords& FruitWordsFor(std::string_view localeCode) {
-  // One set of words per catalogue read: the catalogues are read once and never change during a run.
-  static std::mutex mutex;
-  static std::map<std::string, FruitWords, std::less<>> made;
-  const std::string key = Translations::CataloguePath(localeCode) + "|" + std::string(localeCode);
-  std::lock_guard lock(mutex);
-  auto it = made.find(key);
-  if (it != made.end()) return it->second;
+FruitWords MakeFruitWords(std::string_view localeCode) {
   auto tr = [&](const char* text) { return Translations::Get(localeCode, text); };
   FruitWords words = kEnglish;
   for (const char* FruitWords::*field : {&FruitWords::score, &FruitWords::best, &FruitWords::next, &FruitWords::shake,
@@ -50,7 +39,13 @@ const FruitWords& FruitWordsFor(std::string_view localeCode) {
                                          &FruitWords::retry})
     words.*field = tr(kEnglish.*field);
   for (size_t i = 0; i < words.ranks.size(); ++i) words.ranks[i] = tr(kEnglish.ranks[i]);
-  return made.emplace(key, words).first->second;
+  return words;
+}
+
+}  // namespace
+
+const FruitWords& FruitWordsFor(std::string_view localeCode) {
+  return WordsIn<FruitWords, MakeFruitWords>(localeCode);
 }
 
 }  // namespace Kinnoli::Scenes

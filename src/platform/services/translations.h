@@ -4,6 +4,9 @@
 // so every build (window, page, headless) and every language switch works alike, whatever locales the
 // system has installed.
 #pragma once
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,5 +45,18 @@ class Translations {
   /// True when the catalogue of `localeCode` was read and holds a translation of `text`.
   static bool Has(std::string_view localeCode, const char* text);
 };
+
+/// A screen's set of words in the language of `localeCode`, made by `Make(localeCode)` once per catalogue
+/// read and kept for the run: the catalogues never change during one, and screens ask every frame.
+template <class Words, Words (*Make)(std::string_view localeCode)>
+const Words& WordsIn(std::string_view localeCode) {
+  static std::mutex mutex;
+  static std::map<std::string, Words, std::less<>> made;
+  const std::string key = Translations::CataloguePath(localeCode) + "|" + std::string(localeCode);
+  std::lock_guard lock(mutex);
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, Make(localeCode)).first;
+  return it->second;
+}
 
 }  // namespace Kinnoli
