@@ -324,6 +324,18 @@ void Pictures::Compositions::KeepOnly(const std::function<bool(std::string_view)
 }
 
 // Everything but the upload: the same pixels Make would upload.
+namespace {
+struct Size {
+  int w, h;
+};
+// The whole picture a w×h piece of `cut` is taken from: its cells at the piece's cell size.
+Size WholeSize(const PictureCut& cut, int w, int h) {
+  const Vec2 cell = CellPixels(w, h);
+  return {std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(cut.columns))), 1, kMaxSide),
+          std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(cut.rows))), 1, kMaxSide)};
+}
+}  // namespace
+
 void Pictures::Job::Draw() {
   Color tint = look.color();
   float alpha = tint.a;
@@ -343,11 +355,9 @@ void Pictures::Job::Draw() {
     img = compositions->Part(composition, part, w, h, inks);
     TintImage(img, tint, alpha);
   } else if (cutOut) {
-    const Vec2 cell = CellPixels(w, h);
-    const int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(cut.columns))), 1, kMaxSide);
-    const int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(cut.rows))), 1, kMaxSide);
-    std::shared_ptr<const Image> picture = wholes->Get(wholeName, wholeW, wholeH, [&] {
-      return wholeIsBoard ? drawBoard(wholeW, wholeH) : whole.Draw(wholeW, wholeH, Color::White(), 1);
+    const Size size = WholeSize(cut, w, h);
+    std::shared_ptr<const Image> picture = wholes->Get(wholeName, size.w, size.h, [&] {
+      return wholeIsBoard ? drawBoard(size.w, size.h) : whole.Draw(size.w, size.h, Color::White(), 1);
     });
     img = CutImage(cut, *picture, w, h);
     TintImage(img, tint, alpha);
@@ -884,11 +894,9 @@ Pictures::Rendered Pictures::Render(Entry& e, int w, int h, Color tint) {
       return out;
     }
     case Entry::Kind::Cut: {
-      Vec2 cell = CellPixels(w, h);
-      int wholeW = std::clamp(static_cast<int>(std::lround(cell.x * static_cast<float>(e.cut.columns))), 1, kMaxSide);
-      int wholeH = std::clamp(static_cast<int>(std::lround(cell.y * static_cast<float>(e.cut.rows))), 1, kMaxSide);
-      std::shared_ptr<const Image> whole = wholes_->Get(e.source, wholeW, wholeH, [&] {
-        return std::move(Render(Find(e.source), wholeW, wholeH, Color::White()).img);
+      const Size size = WholeSize(e.cut, w, h);
+      std::shared_ptr<const Image> whole = wholes_->Get(e.source, size.w, size.h, [&] {
+        return std::move(Render(Find(e.source), size.w, size.h, Color::White()).img);
       });
       out.img = CutImage(e.cut, *whole, w, h);
       TintImage(out.img, tint, 1);
@@ -925,8 +933,7 @@ void Pictures::NoteMissingGlyph(Entry& e) {
 }
 
 bool Pictures::OnWorker(const Entry& e) {
-  if (Job::WorkerCanDraw(e.kind) || e.kind == Entry::Kind::Board) return true;
-  return e.kind == Entry::Kind::Cut && Job::CutSourceOnWorker(Find(e.source).kind);
+  return Job::WorkerCanDraw(e.kind) || (e.kind == Entry::Kind::Cut && Job::CutSourceOnWorker(Find(e.source).kind));
 }
 
 void Pictures::Describe(Entry& e, Job& job) {

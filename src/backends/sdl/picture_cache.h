@@ -77,7 +77,7 @@ class Glyphs {
   std::shared_ptr<const PackedImage> Get(EmojiMaster& m);
   /// Whether `m` is made, and without a glyph (the main thread's check before it warns).
   bool KnownMissing(const EmojiMaster& m);
-  /// Lets go of `m`'s glyph (about 70 KB) once nothing shows it; the next Get makes it again.
+  /// Lets go of `m`'s glyph (about 90 KB) once nothing shows it; the next Get makes it again.
   void Release(EmojiMaster& m);
   /// Whether `m`'s glyph is held (tests).
   bool Holds(const EmojiMaster& m);
@@ -233,20 +233,17 @@ struct Pictures::Job {
   Ink whole;
   bool wholeIsBoard = false;
   Wholes* wholes = nullptr;
-  bool onWorker = false;  // else made on the main thread when it lands (labels, boards)
+  bool onWorker = false;  // else made on the main thread when it lands (labels, cuts of other cuts)
   Pixels pixels;
 
-  /// The kinds drawn from what they are alone. A composition's part, a board and a cut are drawn from
-  /// what Describe found for them.
+  /// The kinds drawn here from what Describe found for them, whatever else is in the cache. A cut may
+  /// be too, when its whole picture is one of these but a composition.
   static bool WorkerCanDraw(Entry::Kind kind) {
     return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback ||
-           kind == Entry::Kind::Composed;
+           kind == Entry::Kind::Composed || kind == Entry::Kind::Board;
   }
-  /// What a cut can be taken from off the main thread: a picture drawn from what it is alone, or a board.
-  static bool CutSourceOnWorker(Entry::Kind kind) {
-    return kind == Entry::Kind::Emoji || kind == Entry::Kind::Shape || kind == Entry::Kind::Fallback ||
-           kind == Entry::Kind::Board;
-  }
+  /// What a cut can be taken from off the main thread.
+  static bool CutSourceOnWorker(Entry::Kind kind) { return WorkerCanDraw(kind) && kind != Entry::Kind::Composed; }
 
   // Everything but the upload: the same pixels Make would upload.
   void Draw();

@@ -159,7 +159,8 @@ class Pictures {
   Rendered Render(Entry& e, int w, int h, Color tint);
   /// What a job needs to draw `e` without looking anything up (the worker may not).
   void Describe(Entry& e, Job& job);
-  /// Whether `e` is drawn on the worker: emoji, shapes, compositions, and cuts of an emoji or a shape.
+  /// Whether `e` is drawn on the worker: emoji, shapes, compositions, boards, and cuts of any of these
+  /// but a composition.
   bool OnWorker(const Entry& e);
   Entry& FindLabel(const std::string& text);
   /// The glyph of emoji entry `e`, made here if nobody has yet (boards, drawn on this thread).
