@@ -49,20 +49,27 @@ constexpr int kFramesAfterSwitch = 5;  // a new scene's first frames still count
 
 /// What the window does when a scene has loaded: its pictures drawn ahead before its first frame, the last
 /// frame shown again meanwhile. The frame that loaded the scene (from `frameStart`) goes on to ask for
-/// the pictures; each frame of the wait uploads some and shows the last frame again, then waits for the
-/// next frame as the window does. Each such frame's work is noted in `slowest` (seconds). Returns the
-/// start of the frame that goes on to draw the new scene.
+/// the pictures and upload some within the frame's budget; each frame of the wait shows the last frame
+/// again, then uploads within its budget and waits for the next frame, unless the last picture landed.
+/// The work of each frame up to its showing is noted in `slowest` (seconds). Returns where the work of
+/// the frame that goes on to draw the new scene began.
 Clock::time_point WarmNewScene(Sdl::SceneRenderer& scene, Engine& engine, SDL_Renderer* renderer,
                                Clock::time_point frameStart, double& slowest) {
   using namespace Sdl::PictureWarmth;
   scene.PrepareNewScene(engine);
   const Clock::time_point held = Clock::now();
   Clock::time_point from = frameStart;
-  while (!scene.Pump(kWarmBudgetMs) &&
-         std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds) {
+  auto budget = [&] {
+    return std::max(1.0, kWarmBudgetMs - std::chrono::duration<double, std::milli>(Clock::now() - from).count());
+  };
+  bool ready = scene.Pump(budget());
+  while (!ready && std::chrono::duration<double>(Clock::now() - held).count() < kWarmLimitSeconds) {
     scene.Repeat();
     SDL_RenderFlush(renderer);
     slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - from).count());
+    from = Clock::now();
+    ready = scene.Pump(budget());
+    if (ready) break;
     std::this_thread::sleep_for(std::chrono::microseconds(16'667));  // the window waits for its next frame
     from = Clock::now();
   }
